@@ -1,0 +1,136 @@
+// The screen, the keyboard and the current colours, as every routine sees them.
+//
+// Console owns the 25 x 80 grid and draws into it in the current standard
+// (or enhanced) colour; it keeps the keyboard buffer into which routines
+// stuff keys, the hot-key table, and the last key. Every key wait of the
+// program (menus, forms, pick lists, the browser, message boxes) goes
+// through wait(), which serves stuffed keys first, then hot keys, then the
+// Alt-C break, and only then hands a key to its caller.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/backend.h"
+#include "ui/color.h"
+#include "ui/screen.h"
+
+namespace veldora::ui {
+
+class Console;
+
+// A hot-key routine gets the interrupted routine's name, its line and the
+// field being edited; the program's own routines ignore them.
+using HotKey = std::function<void(Console&, const std::string& proc, int line, const std::string& field)>;
+
+// A saved rectangle of the screen.
+struct Area {
+  int top = 0, left = 0, bottom = -1, right = -1;
+  std::vector<Cell> cells;
+};
+
+// A saved whole screen with its cursor.
+struct SavedScreen {
+  Screen screen;
+  bool valid = false;
+};
+
+class Console {
+ public:
+  explicit Console(Backend& backend) : backend_(&backend) {}
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  Backend& backend() { return *backend_; }
+
+  // --- colours
+  void set_color(std::string_view colour_string);
+  void set_colors(Colors c) { colors_ = c; }
+  Colors colors() const { return colors_; }
+
+  // --- drawing, in the standard colour unless said otherwise; text is code page 437
+  void say(int row, int col, std::string_view text);
+  void say_enhanced(int row, int col, std::string_view text);
+  void say_attr(int row, int col, std::string_view text, Attr attr);
+  // A number formatted by a display picture ("9999", "9999.9", "#####").
+  void say_number(int row, int col, double value, std::string_view picture);
+  void clear_eol(int row, int col);
+  void box(int top, int left, int bottom, int right, bool double_line);
+  void blank(int top, int left, int bottom, int right);
+  // Blanks the whole screen and puts the cursor at 0, 0.
+  void cls();
+  void set_cursor(int row, int col);
+  void cursor_on(bool on) { screen_.cursor_visible = on; }
+
+  // --- saving the screen
+  SavedScreen save() const { return SavedScreen{screen_, true}; }
+  void restore(const SavedScreen& s);
+  void save_slot() { slot_ = save(); }
+  void restore_slot();  // empties the slot; a second restore does nothing
+  Area save_area(int top, int left, int bottom, int right) const;
+  void restore_area(const Area& a);
+
+  // --- keys
+  // Waits for the next key, serving stuffed keys, hot keys and Alt-C; sets last_key.
+  int wait();
+  int last_key() const { return last_key_; }
+  void set_last_key(int k) { last_key_ = k; }
+  void stuff(int code) { buffer_.push_back(code); }
+  void stuff(std::string_view cp437_text);
+  void clear_buffer() { buffer_.clear(); }
+  bool has_buffered() const { return !buffer_.empty(); }
+
+  // Assigns a routine to a key, or with an empty routine removes it; at most 32 pairs.
+  void set_hot_key(int code, HotKey routine);
+  bool has_hot_key(int code) const { return hot_.count(code) != 0; }
+
+  // The break key's screen (Alt-C) and the fatal error path are supplied by
+  // the error screens; without one, Alt-C is an ordinary key.
+  std::function<void(Console&)> on_break;
+
+  // --- what the error screens name: the routine now running and its line
+  std::string proc = "MAIN";
+  int line = 0;
+  std::string field;  // the field being edited, for hot-key routines
+
+  // --- sound and display
+  void tone(double hz, double ticks) { backend_->tone(hz, ticks); }
+  void flush() { backend_->show(screen_); }
+
+ private:
+  Backend* backend_;
+  Screen screen_;
+  Colors colors_ = parse_colors("W/N,N/W", Colors{});
+  SavedScreen slot_;
+  std::deque<int> buffer_;
+  std::unordered_map<int, HotKey> hot_;
+  int last_key_ = 0;
+};
+
+// Sets the routine name (and line) reported by the error screens for the
+// lifetime of a scope, and puts the caller's back after it.
+class Proc {
+ public:
+  Proc(Console& con, std::string name, int line = 1) : con_(con), saved_(con.proc), saved_line_(con.line) {
+    con.proc = std::move(name);
+    con.line = line;
+  }
+  ~Proc() {
+    con_.proc = saved_;
+    con_.line = saved_line_;
+  }
+  Proc(const Proc&) = delete;
+  Proc& operator=(const Proc&) = delete;
+
+ private:
+  Console& con_;
+  std::string saved_;
+  int saved_line_;
+};
+
+}  // namespace veldora::ui
