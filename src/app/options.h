@@ -1,0 +1,33 @@
+// The command line: settings the operator supplies at start.
+//
+// The own call sign and a preset own locator come from --call and
+// --locator, or from VELDORA_CALL and VELDORA_LOCATOR (the option wins).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veldora::app {
+
+struct Options {
+  std::string call;     // own call sign in capitals, may be empty
+  std::string locator;  // preset own locator in capitals, may be empty
+  std::string dir;      // data directory, empty: the current one
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // one line naming what is wrong; empty when all is well
+};
+
+// args without the program name; env looks up an environment variable.
+ParseResult parse_options(const std::vector<std::string>& args,
+                          std::optional<std::string> (*env)(const char*));
+
+std::string usage_text();
+std::string version_text();
+
+}  // namespace veldora::app

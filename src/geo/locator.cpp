@@ -1,0 +1,53 @@
+#include "geo/locator.h"
+
+namespace veldora::geo {
+
+namespace {
+
+// Position pos (1-based) of loc; a position past the end is the empty character.
+int code(std::string_view loc, std::size_t pos) {
+  return pos <= loc.size() ? static_cast<unsigned char>(loc[pos - 1]) : 0;
+}
+
+int value(std::string_view loc, std::size_t pos) {
+  const int c = code(loc, pos);
+  return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+bool in_range(char c, char first, char last) { return c >= first && c <= last; }
+
+}  // namespace
+
+std::string complete_second(std::string_view LOC2) {
+  const std::size_t end = LOC2.find_last_not_of(' ');
+  const std::size_t trimmed = end == std::string_view::npos ? 0 : end + 1;
+  if (trimmed == 4) return std::string(LOC2.substr(0, 4)) + "MM";
+  return std::string(LOC2);
+}
+
+bool counts_as_equal(std::string_view LOC1, std::string_view LOC2) {
+  return LOC1.starts_with(LOC2);
+}
+
+Coordinates LG_BG(std::string_view loc) {
+  Coordinates c;
+  c.LG = (code(loc, 1) - 65) * 20 - 180 + value(loc, 3) * 2 +
+         (code(loc, 5) - 65) / 12.0 + 1.0 / 24;
+  c.BG = K2 * ((code(loc, 2) - 65) * 10 - 90 + value(loc, 4) +
+               (code(loc, 6) - 65) / 24.0 + 1.0 / 48);
+  return c;
+}
+
+std::optional<LocatorPair> prepare(std::string_view LOC1, std::string_view LOC2) {
+  const std::string second = complete_second(LOC2);
+  if (counts_as_equal(LOC1, second)) return std::nullopt;
+  return LocatorPair{LG_BG(LOC1), LG_BG(second)};
+}
+
+bool valid_locator_form(std::string_view loc) {
+  return loc.size() == 6 && in_range(loc[0], 'A', 'R') && in_range(loc[1], 'A', 'R') &&
+         in_range(loc[2], '0', '9') && in_range(loc[3], '0', '9') &&
+         in_range(loc[4], 'A', 'X') && in_range(loc[5], 'A', 'X');
+}
+
+}  // namespace veldora::geo

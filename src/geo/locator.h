@@ -1,0 +1,49 @@
+// Maidenhead locators and the coordinates of their subsquare centres.
+//
+// A locator is a string of code page 437 bytes, normally 6 characters
+// (field A–R, square 0–9, subsquare A–X, longitude before latitude), blank
+// when unknown. The conversion is plain character arithmetic that accepts any
+// text: positions past the end count as an empty character (code 0, value 0),
+// so a malformed locator still yields a point, possibly off the globe.
+// Longitudes stay in degrees; latitudes are radians scaled with K2, whose
+// decimal 3.1416 (not π) every distance and bearing of the program is
+// built on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veldora::geo {
+
+inline constexpr double K2 = 3.1416 / 180;  // degrees to radians
+
+struct Coordinates {
+  double LG = 0;  // longitude of the subsquare centre, degrees east
+  double BG = 0;  // latitude of the subsquare centre, radians north (K2)
+};
+
+// The other station's locator as the computations read it: a bare square
+// (4 characters before trailing blanks) stands for its middle subsquare "MM".
+std::string complete_second(std::string_view LOC2);
+
+// True when LOC1 begins with the whole of LOC2; such a pair is at distance 0
+// and gets no further computation.
+bool counts_as_equal(std::string_view LOC1, std::string_view LOC2);
+
+Coordinates LG_BG(std::string_view loc);
+
+struct LocatorPair {
+  Coordinates one;  // own station (LOC1)
+  Coordinates two;  // other station (LOC2, completed)
+};
+
+// Completion, equality shortcut and conversion shared by QRB and QTF;
+// nullopt when the pair counts as equal.
+std::optional<LocatorPair> prepare(std::string_view LOC1, std::string_view LOC2);
+
+// The typed form of a locator: 6 characters A–R A–R 0–9 0–9 A–X A–X, in
+// capitals (upper-casing is the caller's business).
+bool valid_locator_form(std::string_view loc);
+
+}  // namespace veldora::geo

@@ -1,0 +1,184 @@
+#include "ui/form.h"
+
+#include <cstdlib>
+
+#include "ui/keys.h"
+#include "ui/picture.h"
+
+namespace veldora::ui {
+
+void Form::add(int row, int col, std::string& var, std::string picture, Valid valid, std::string name) {
+  Field f{Kind::text, row, col, picture.empty() ? std::string(var.size(), 'X') : picture, std::move(valid),
+          std::move(name)};
+  f.text = &var;
+  fields_.push_back(f);
+  draw(fields_.back(), display(fields_.back()));
+}
+
+void Form::add(int row, int col, double& var, std::string picture, Valid valid, std::string name) {
+  Field f{Kind::number, row, col, picture.empty() ? std::string(10, '9') : picture, std::move(valid),
+          std::move(name)};
+  f.number = &var;
+  auto dot = f.picture.find('.');
+  f.decimals = dot == std::string::npos ? 0 : static_cast<int>(f.picture.size() - dot - 1);
+  fields_.push_back(f);
+  draw(fields_.back(), display(fields_.back()));
+}
+
+void Form::add(int row, int col, Date& var, Valid valid, std::string name) {
+  Field f{Kind::date, row, col, "99.99.99", std::move(valid), std::move(name)};
+  f.date = &var;
+  fields_.push_back(f);
+  draw(fields_.back(), display(fields_.back()));
+}
+
+std::string Form::display(const Field& f) const {
+  switch (f.kind) {
+    case Kind::text: {
+      std::string s = f.text->substr(0, f.picture.size());
+      s.resize(f.picture.size(), ' ');
+      // Template characters that are not editable show as they stand.
+      for (size_t i = 0; i < s.size(); ++i)
+        if (!is_template_char(f.picture[i])) s[i] = f.picture[i];
+      return s;
+    }
+    case Kind::number:
+      return format_number(*f.number, static_cast<int>(f.picture.size()), f.decimals);
+    case Kind::date:
+      return f.date->dmy();
+  }
+  return {};
+}
+
+void Form::draw(const Field& f, const std::string& buffer) { con_.say_enhanced(f.row, f.col, buffer); }
+
+bool Form::accept(Field& f, const std::string& buffer) {
+  FieldValue value;
+  switch (f.kind) {
+    case Kind::text: {
+      std::string v = buffer;
+      if (f.text->size() > v.size()) v += f.text->substr(v.size());
+      value = v;
+      break;
+    }
+    case Kind::number: {
+      std::string digits;
+      for (size_t i = 0; i < buffer.size(); ++i)
+        if (is_template_char(f.picture[i]) || buffer[i] == '.') digits += buffer[i];
+      value = std::strtod(digits.c_str(), nullptr);
+      break;
+    }
+    case Kind::date: {
+      auto d = Date::parse_dmy(buffer);
+      if (!d) return false;
+      value = *d;
+      break;
+    }
+  }
+  if (f.valid && !f.valid(value)) return false;
+  switch (f.kind) {
+    case Kind::text: *f.text = std::get<std::string>(value); break;
+    case Kind::number: *f.number = std::get<double>(value); break;
+    case Kind::date: *f.date = std::get<Date>(value); break;
+  }
+  draw(f, display(f));
+  return true;
+}
+
+int Form::edit(Field& f, bool& ran_off) {
+  ran_off = false;
+  std::string buf = display(f);
+  const std::string& pic = f.picture;
+  const int n = static_cast<int>(pic.size());
+  std::vector<int> pos;  // editable positions
+  for (int i = 0; i < n; ++i)
+    if (is_template_char(pic[i])) pos.push_back(i);
+  if (pos.empty()) return key::Enter;
+  const int m = static_cast<int>(pos.size());
+  int p = 0;  // index into pos
+  bool insert = false;
+  bool first_key = true;
+  const bool numeric = f.kind == Kind::number;
+  con_.field = f.name;
+
+  // Shifts the editable characters from index `from` one place left, a blank entering at the end.
+  auto shift_left = [&](int from) {
+    for (int j = from; j < m - 1; ++j) buf[pos[j]] = buf[pos[j + 1]];
+    buf[pos[m - 1]] = ' ';
+  };
+  for (;;) {
+    draw(f, buf);
+    con_.set_cursor(f.row, f.col + pos[p]);
+    int k = con_.wait();
+    switch (k) {
+      case key::Left: if (p > 0) --p; break;
+      case key::Right: if (p < m - 1) ++p; break;
+      case key::Home: p = 0; break;
+      case key::End: p = m - 1; break;
+      case key::Ins: insert = !insert; break;
+      case key::Backspace:
+        if (p > 0) {
+          --p;
+          shift_left(p);
+        }
+        break;
+      case key::Del: shift_left(p); break;
+      case key::Enter: case key::Up: case key::Down: case key::CtrlHome: case key::CtrlW:
+      case key::PgUp: case key::PgDn: case key::Esc:
+        if (k == key::Esc || accept(f, buf)) return k;
+        break;
+      default: {
+        int c = accept_char(pic[pos[p]], k, numeric);
+        if (!c) break;
+        if (numeric && first_key) {
+          for (int j = 0; j < m; ++j) buf[pos[j]] = ' ';
+          p = 0;
+        }
+        first_key = false;
+        if (insert)
+          for (int j = m - 1; j > p; --j) buf[pos[j]] = buf[pos[j - 1]];
+        buf[pos[p]] = static_cast<char>(c);
+        if (p < m - 1) {
+          ++p;
+        } else if (accept(f, buf)) {
+          ran_off = true;
+          return k;
+        }
+      }
+    }
+    first_key = false;
+  }
+}
+
+int Form::read() {
+  auto fields = std::move(fields_);
+  fields_.clear();
+  int last = key::Enter;
+  if (fields.empty()) return last;
+  size_t i = 0;
+  for (;;) {
+    bool ran_off = false;
+    last = edit(fields[i], ran_off);
+    if (ran_off) {
+      if (i + 1 == fields.size()) break;
+      ++i;
+      continue;
+    }
+    if (last == key::Esc || last == key::PgUp || last == key::PgDn || last == key::CtrlW) break;
+    if (last == key::Enter) {
+      if (i + 1 == fields.size()) break;
+      ++i;
+    } else if (last == key::Down) {
+      if (i + 1 < fields.size()) ++i;
+    } else if (last == key::Up) {
+      if (i > 0) --i;
+    } else if (last == key::CtrlHome) {
+      i = 0;
+    }
+  }
+  con_.field.clear();
+  con_.set_last_key(last);
+  return last;
+}
+
+}  // namespace veldora::ui

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/options.h"
+
+namespace veldora {
+namespace {
+
+std::map<std::string, std::string> fake_env;
+std::optional<std::string> lookup(const char* name) {
+  auto it = fake_env.find(name);
+  if (it == fake_env.end()) return std::nullopt;
+  return it->second;
+}
+
+TEST(Options, ParsesAndChecks) {
+  struct Case {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    std::string call, locator;
+    bool error;
+  } cases[] = {
+      {{}, {}, "", "", false},
+      {{"--call", "dl1abc", "--locator", "jn58td"}, {}, "DL1ABC", "JN58TD", false},
+      {{}, {{"VELDORA_CALL", "oe1xyz"}, {"VELDORA_LOCATOR", "JN88EF"}}, "OE1XYZ", "JN88EF", false},
+      {{"--call", "DK0AB"}, {{"VELDORA_CALL", "OE1XYZ"}}, "DK0AB", "", false},
+      {{"--call", "DL1ABCDEFGH"}, {}, "", "", true},
+      {{"--locator", "JN58"}, {}, "", "", true},
+      {{"--locator", "ZZ58TD"}, {}, "", "", true},
+      {{"--locator", "JN5ATD"}, {}, "", "", true},
+      {{"--frobnicate"}, {}, "", "", true},
+      {{"--call"}, {}, "", "", true},
+  };
+  for (const auto& c : cases) {
+    fake_env = c.env;
+    auto r = app::parse_options(c.args, lookup);
+    std::string what = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(!r.error.empty(), c.error) << what << ": " << r.error;
+    if (c.error) continue;
+    EXPECT_EQ(r.options.call, c.call) << what;
+    EXPECT_EQ(r.options.locator, c.locator) << what;
+  }
+}
+
+}  // namespace
+}  // namespace veldora

@@ -1,0 +1,89 @@
+#include "geo/locator.h"
+
+#include <gtest/gtest.h>
+
+namespace veldora::geo {
+namespace {
+
+struct Centre {
+  const char* loc;
+  double lon;  // degrees
+  double lat;  // degrees
+};
+
+TEST(GeoLocator, ConvertsToTheSubsquareCentre) {
+  const Centre cases[] = {
+      {"JN58TD", 11.625, 48.145833},
+      {"JN58MM", 11.041667, 48.520833},
+      {"AA00AA", -179.958333, -89.979167},
+      {"RR99XX", 179.958333, 89.979167},
+      // Nothing is checked: blanks and missing positions count by their codes
+      // (blank 32, missing 0), lower case by its own codes.
+      {"JN58  ", 10 - 2.75 + 1.0 / 24, 48 - 1.375 + 1.0 / 48},
+      {"JN", -65.0 / 12 + 1.0 / 24, 40 - 65.0 / 24 + 1.0 / 48},
+      {"jn58td", 660 + 19.0 / 12 + 1.0 / 24, 538 + 3.0 / 24 + 1.0 / 48},
+      {"JNX8TD", 1.625, 40.145833},
+  };
+  for (const auto& c : cases) {
+    const Coordinates p = LG_BG(c.loc);
+    EXPECT_NEAR(p.LG, c.lon, 1e-6) << c.loc;
+    EXPECT_NEAR(p.BG / K2, c.lat, 1e-6) << c.loc;
+  }
+}
+
+// The latitude is scaled with the decimal 3.1416, not with π.
+TEST(GeoLocator, LatitudeIsInRadiansOfTheDecimalConstant) {
+  EXPECT_NEAR(LG_BG("JN58TD").BG, 0.8403052778, 1e-10);
+  EXPECT_EQ(K2, 3.1416 / 180);
+}
+
+TEST(GeoLocator, OnlyABareSquareIsCompleted) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"JN58", "JN58MM"},       {"JN58  ", "JN58MM"}, {"JN58    ", "JN58MM"},
+      {"JN58TD", "JN58TD"},     {"JN58T", "JN58T"},   {"JN5", "JN5"},
+      {"JN58TD  ", "JN58TD  "}, {"      ", "      "}, {"", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(complete_second(in), out) << '"' << in << '"';
+}
+
+TEST(GeoLocator, EqualityMeansTheFirstBeginsWithTheWholeCompletedSecond) {
+  struct Case {
+    const char* own;
+    const char* other;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"JN58TD", "JN58TD", true},
+      {"JN58MM", "JN58", true},    // completed to the own locator
+      {"JN58MM", "JN58  ", true},
+      {"JN58TD", "JN58", false},   // JN58MM, another subsquare
+      {"JN58TD", "JN58T", true},   // not completed, a beginning of the own
+      {"JN58TD", "", true},
+      {"JN58TD", "JN58TD  ", false},  // longer than the own locator
+      {"JN58TD", "JN58TE", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(!prepare(c.own, c.other).has_value(), c.equal) << c.own << " / \"" << c.other << '"';
+}
+
+TEST(GeoLocator, PreparationConvertsTheCompletedSecondAndTheFirstAsItStands) {
+  const auto pair = prepare("JN58", "JN58");  // own locator typed as a square
+  ASSERT_TRUE(pair.has_value());
+  EXPECT_EQ(pair->one.LG, LG_BG("JN58  ").LG);
+  EXPECT_EQ(pair->one.BG, LG_BG("JN58  ").BG);
+  EXPECT_EQ(pair->two.LG, LG_BG("JN58MM").LG);
+  EXPECT_EQ(pair->two.BG, LG_BG("JN58MM").BG);
+}
+
+TEST(GeoLocator, TypedForm) {
+  const std::pair<const char*, bool> cases[] = {
+      {"JN58TD", true},  {"AA00AA", true},   {"RR99XX", true},  {"SA00AA", false},
+      {"AS00AA", false}, {"JN58YA", false},  {"JN58AY", false}, {"JNA8TD", false},
+      {"JN5XTD", false}, {"jn58td", false},  {"JN58", false},   {"JN58TD ", false},
+      {"      ", false}, {"", false},
+  };
+  for (const auto& [loc, ok] : cases) EXPECT_EQ(valid_locator_form(loc), ok) << '"' << loc << '"';
+}
+
+}  // namespace
+}  // namespace veldora::geo

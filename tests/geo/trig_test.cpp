@@ -1,0 +1,83 @@
+#include "geo/trig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace veldora::geo {
+namespace {
+
+struct Exact {
+  const char* what;
+  double (*fn)(double);
+  double x;
+  double expected;
+};
+
+// Figures the distance and bearing results rest on, to the bit.
+TEST(GeoTrig, ExactResults) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Exact cases[] = {
+      {"SINUS(0)", SINUS, 0, 0},
+      {"COSIN(0)", COSIN, 0, 1.0000000000000002},
+      {"COSIN(pi/2)", COSIN, HALF_PI, 0},
+      {"TANGENS(pi/2)", TANGENS, HALF_PI, 1e99},
+      {"ARCSIN(1)", ARCSIN, 1, 1.570796326792003},
+      {"ARCSIN(-1)", ARCSIN, -1, -1.570796326792003},
+      {"ARCSIN(0)", ARCSIN, 0, 0},
+      {"ARCSIN(1.0000001)", ARCSIN, 1.0000001, 1e99},
+      {"ARCSIN(-1.0000001)", ARCSIN, -1.0000001, 1e99},
+      {"ARCSIN(NaN)", ARCSIN, nan, 1e99},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.fn(c.x), c.expected) << c.what;
+}
+
+double arcsin_series(double x) {
+  return 105 * std::pow(x, 9) / 3456 + std::pow(x, 7) / 22.4 + std::pow(x, 5) * 0.075 +
+         std::pow(x, 3) / 6 + x;
+}
+
+// Below |x| = 0.1 the series is used at once; 0.1 itself is halved first.
+TEST(GeoTrig, ArcsinSeriesAndHalvingPaths) {
+  for (double x : {0.0999, -0.0999, 0.05, 1e-8}) EXPECT_EQ(ARCSIN(x), arcsin_series(x)) << x;
+  for (double x : {0.1, -0.1}) {
+    const double half = x / (std::sqrt(1 + x) + std::sqrt(1 - x));
+    EXPECT_EQ(ARCSIN(x), 2 * arcsin_series(half)) << x;
+    EXPECT_NE(ARCSIN(x), arcsin_series(x)) << x;
+  }
+}
+
+// The series must still be sine, cosine and arc sine: a wrong coefficient,
+// stopping rule or reduction shows up here long before the last digit.
+TEST(GeoTrig, AgreesWithLibraryFunctions) {
+  for (double x = -TWO_PI; x <= TWO_PI; x += 0.01) {
+    EXPECT_NEAR(SINUS(x), std::sin(x), 1e-14) << x;
+    EXPECT_NEAR(COSIN(x), std::cos(x), 1e-14) << x;
+  }
+  for (double x = -1.4; x <= 1.4; x += 0.01) EXPECT_NEAR(TANGENS(x), std::tan(x), 1e-13) << x;
+  for (double x = -1; x <= 1; x += 0.001) EXPECT_NEAR(ARCSIN(x), std::asin(x), 1e-11) << x;
+}
+
+TEST(GeoTrig, LargeArgumentsAreReducedByTheRemainder) {
+  for (double x : {TWO_PI + 1e-9, 7.0, 100.0, 1e6}) {
+    EXPECT_EQ(SINUS(x), SINUS(std::fmod(x, TWO_PI))) << x;
+    EXPECT_EQ(COSIN(x), COSIN(std::fmod(x, TWO_PI))) << x;
+  }
+  // Unreduced, the 21-term series is off in the fourth decimal near −15 and
+  // meaningless below −17.
+  for (double x : {-6.9, -15.0, -17.0, -100.0, -1e6}) {
+    EXPECT_NEAR(SINUS(x), std::sin(x), 1e-9) << x;
+    EXPECT_NEAR(COSIN(x), std::cos(x), 1e-9) << x;
+  }
+}
+
+// The series is odd to the bit, so any touching of arguments in −2π … 0
+// (where they must stay as they are) breaks this symmetry.
+TEST(GeoTrig, NegativeArgumentsDownToMinusTwoPiUseTheSeriesAsItIs) {
+  for (double x : {1e-3, 0.5, 1.0, 3.0, 6.0, 6.28, TWO_PI})
+    EXPECT_EQ(SINUS(-x), -SINUS(x)) << x;
+}
+
+}  // namespace
+}  // namespace veldora::geo
