@@ -21,8 +21,8 @@ TEST(GeoLocator, ConvertsToTheSubsquareCentre) {
       // (blank 32, missing 0), lower case by its own codes.
       {"JN58  ", 10 - 2.75 + 1.0 / 24, 48 - 1.375 + 1.0 / 48},
       {"JN", -65.0 / 12 + 1.0 / 24, 40 - 65.0 / 24 + 1.0 / 48},
-      {"jn58td", 660 + 19.0 / 12 + 1.0 / 24, 538 + 3.0 / 24 + 1.0 / 48},
-      {"JNX8TD", 1.625, 40.145833},
+      {"jn58td", 650 + 51.0 / 12 + 1.0 / 24, 368 + 35.0 / 24 + 1.0 / 48},
+      {"JN5XTD", 11.625, 40.145833},  // a non-digit has the value 0
   };
   for (const auto& c : cases) {
     const Coordinates p = LG_BG(c.loc);

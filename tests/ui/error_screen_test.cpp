@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "screen_harness.h"
+#include "ui/error_screen.h"
+#include "ui/frame.h"
+#include "ui/menu.h"
+
+namespace veldora {
+namespace {
+
+using test::text;
+
+ErrorReport open_error() {
+  return {ErrorClass::open, "OPEN_VHF", 12, "open error", "CALLS.DAT", 2};
+}
+
+TEST(ErrorScreen, ReportLines) {
+  struct Case {
+    ErrorReport r;
+    const char* line;
+  } cases[] = {
+      {open_error(), "Proc OPEN_VHF line 12, open error CALLS.DAT (2)"},
+      {{ErrorClass::expression, "QRB", 3, "zero divide", "", 0}, "Proc QRB line 3, zero divide"},
+      {{ErrorClass::undefined, "ANZEIGEN", 7, "undefined identifier", "LOCNEU", 0},
+       "Proc ANZEIGEN line 7, undefined identifier LOCNEU"},
+      {{ErrorClass::data, "SELEKT", 1, "database required", "", 0}, "Proc SELEKT line 1, database required"},
+      {{ErrorClass::printer, "DRUCK", 4, "", "", 0}, "Proc DRUCK line 4, printer not ready"},
+      {{ErrorClass::fatal, "STAT", 9, "out of memory", "", 0}, "proc STAT line 9, out of memory"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(report_line(c.r), c.line);
+}
+
+TEST(ErrorScreen, RetryWaitsForYesOrNo) {
+  test::Harness h;
+  ui::HAUPTMASKE(h.con);
+  bool returned = h.run("Enter Esc \"q\" \"y\"", [&] { ui::report_retry(h.con, open_error()); });
+  EXPECT_TRUE(returned);
+  ASSERT_EQ(h.be.waits().size(), 4u);
+  const auto& s = h.wait(0);
+  EXPECT_EQ(text(s, 0, 0, 48), "Proc OPEN_VHF line 12, open error CALLS.DAT (2)");
+  EXPECT_EQ(text(s, 0, 48, 17), std::string(17, ' '));
+  EXPECT_EQ(text(s, 0, 65, 12), "Retry? (Y/N)");
+  EXPECT_EQ(h.wait(3), h.wait(0));  // other keys changed nothing
+  EXPECT_EQ(text(h.now(), 0, 0, 80), std::string(80, ' '));
+
+  test::Harness no;
+  try {
+    no.run("\"n\"", [&] { ui::report_retry(no.con, open_error()); });
+    FAIL() << "N must end the program";
+  } catch (const ui::ProgramEnd& e) {
+    EXPECT_EQ(e.message, "Proc OPEN_VHF line 12, open error CALLS.DAT (2)");
+    EXPECT_EQ(text(no.now(), 0, 65, 12), "Retry? (Y/N)");
+  }
+}
+
+TEST(ErrorScreen, FatalAsksContinueThenEnds) {
+  test::Harness h;
+  EXPECT_THROW(h.run("\"y\"", [&] { ui::report_and_end(h.con, {ErrorClass::fatal, "STAT", 9, "multiple errors", "", 0}); }),
+               ui::ProgramEnd);
+  EXPECT_EQ(text(h.wait(0), 0, 0, 33), "proc STAT line 9, multiple errors");
+  EXPECT_EQ(text(h.wait(0), 0, 61, 12), "  Continue? ");
+}
+
+TEST(ErrorScreen, BreakKeyPausesAnyWait) {
+  struct Case {
+    const char* keys;
+    bool continues;
+  } cases[] = {{"AltC \"j\" Enter", true}, {"AltC \"T\" Enter", true}, {"AltC \"y\" Enter", true},
+               {"AltC Esc Enter", false}, {"AltC \"n\" Enter", false}};
+  for (const auto& c : cases) {
+    test::Harness h;
+    ui::install_break(h.con);
+    ui::HAUPTMASKE(h.con);
+    int choice = -1;
+    auto run = [&] {
+      h.run(c.keys, [&] {
+        ui::Proc p(h.con, "VHF_PROC", 5);
+        ui::Menu m(h.con);
+        m.add(11, 34, " ONE ");
+        choice = m.run(1);
+      });
+    };
+    if (c.continues) {
+      run();
+      EXPECT_EQ(choice, 1) << c.keys;
+      EXPECT_EQ(text(h.now(), 0, 0, 80), std::string(80, ' ')) << c.keys;
+    } else {
+      EXPECT_THROW(run(), ui::ProgramEnd) << c.keys;
+    }
+    EXPECT_EQ(text(h.wait(1), 0, 0, 30), "proc VHF_PROC line 5, paused..") << c.keys;
+    EXPECT_EQ(text(h.wait(1), 0, 61, 12), "  Continue? ") << c.keys;
+  }
+}
+
+}  // namespace
+}  // namespace veldora
