@@ -1,6 +1,7 @@
 #include "geo/qrb.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "geo/trig.h"
 
@@ -14,8 +15,13 @@ int QRB(std::string_view LOC1, std::string_view LOC2) {
 int QRB(const LocatorPair& pair) {
   const auto [LG1, BG1] = pair.one;
   const auto [LG2, BG2] = pair.two;
+  const double dl = (LG2 - LG1) * K2;
+  const double angles[] = {cosine_as_sine(dl), cosine_as_sine(BG2), cosine_as_sine(BG1), BG2, BG1};
+  double s[std::size(angles)];
+  SINUS_each(angles, s);
+  const double COSIN_dl = s[0], COSIN_BG2 = s[1], COSIN_BG1 = s[2], SINUS_BG2 = s[3], SINUS_BG1 = s[4];
   // Cosine of the central angle.
-  double DX = COSIN((LG2 - LG1) * K2) * COSIN(BG2) * COSIN(BG1) + SINUS(BG2) * SINUS(BG1);
+  double DX = COSIN_dl * COSIN_BG2 * COSIN_BG1 + SINUS_BG2 * SINUS_BG1;
   // Through the cotangent, the angle is the quarter turn less the arc sine of
   // its own cosine. At (or, by rounding of the series, past) a cosine of ±1 the
   // cotangent has no value; its ratio to √(1 + cot²) then takes its limit ±1,
@@ -41,8 +47,14 @@ int QTF(std::string_view LOC1, std::string_view LOC2) {
 int QTF(const LocatorPair& pair) {
   const auto [LG1, BG1] = pair.one;
   const auto [LG2, BG2] = pair.two;
-  const double BN = SINUS((LG2 - LG1) * K2);
-  const double CN = TANGENS(BG2) * COSIN(BG1) - SINUS(BG1) * COSIN((LG2 - LG1) * K2);
+  const double dl = (LG2 - LG1) * K2;
+  const double angles[] = {dl, BG2, cosine_as_sine(BG2), cosine_as_sine(BG1), BG1, cosine_as_sine(dl)};
+  double s[std::size(angles)];
+  SINUS_each(angles, s);
+  const double SINUS_dl = s[0], SINUS_BG2 = s[1], COSIN_BG2 = s[2], COSIN_BG1 = s[3], SINUS_BG1 = s[4],
+               COSIN_dl = s[5];
+  const double BN = SINUS_dl;
+  const double CN = tangent_of(SINUS_BG2, COSIN_BG2) * COSIN_BG1 - SINUS_BG1 * COSIN_dl;
   // Due east or west the arc tangent of BN / CN has no value; with no east
   // component either, the two points coincide and get the bearing of equal ones.
   if (CN == 0) return BN > 0 ? 90 : BN < 0 ? 270 : 0;

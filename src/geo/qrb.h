@@ -6,7 +6,7 @@
 // program's own trigonometry, and are evaluated in a fixed order so that the
 // whole kilometres and degrees agree with the figures operators have logged
 // for decades. Where a formula would divide by zero the result is its limit:
-// QRB 0 for identical points and 20015 km (3.1416 × 6371) for antipodes, QTF
+// QRB 0 for identical points and 20015 km for antipodes, QTF
 // 90 or 270 due east or west, ELEV 90 at 0 km. No input makes these functions
 // fail; a malformed locator simply lands somewhere.
 #pragma once
@@ -29,7 +29,7 @@ int QTF(std::string_view LOC1, std::string_view LOC2);
 double ELEV(double DX);
 
 // The same formulas on coordinates already converted, with no equality
-// shortcut: the limits above are what two coinciding points get here.
+// shortcut (QRB of two coinciding points is 0 here as well).
 int QRB(const LocatorPair& pair);
 int QTF(const LocatorPair& pair);
 

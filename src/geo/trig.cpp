@@ -1,5 +1,6 @@
 #include "geo/trig.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace veldora::geo {
@@ -30,29 +31,61 @@ double arcsin_series(double x) {
 
 }  // namespace
 
-double SINUS(double x) {
-  x = reduce(x);
-  double term = x;
-  double sum = x;
-  const double m = -x * x;
+namespace {
+
+constexpr std::size_t BLOCK = 8;
+
+// Up to BLOCK series at once; unused lanes hold 0, which ends at the first term.
+void sine_block(const double* x, double* out, std::size_t n) {
+  double term[BLOCK] = {}, sum[BLOCK] = {}, m[BLOCK] = {};
+  bool going[BLOCK] = {};
+  for (std::size_t j = 0; j < n; ++j) {
+    term[j] = sum[j] = reduce(x[j]);
+    m[j] = -term[j] * term[j];
+    going[j] = true;
+  }
+  // Each term is made from the one before it: x − x³/3! + x⁵/5! − …; a series
+  // stops after the addition of a term of at most TERM_LIMIT.
   double k = 1;
-  int i = 0;
-  do {
+  for (int i = 1; i <= MAX_TERMS; ++i) {
     k = k + 2;
-    i = i + 1;
-    term = (m * term) / (i * k * 2);
-    sum = term + sum;
-  } while (std::fabs(term) > TERM_LIMIT && i < MAX_TERMS);
-  return sum;
+    const double divisor = i * k * 2;
+    bool any = false;
+    for (std::size_t j = 0; j < BLOCK; ++j) {
+      const double t = (m[j] * term[j]) / divisor;
+      term[j] = going[j] ? t : term[j];
+      sum[j] = going[j] ? t + sum[j] : sum[j];
+      going[j] = going[j] && std::fabs(t) > TERM_LIMIT;
+      any = any || going[j];
+    }
+    if (!any) break;
+  }
+  for (std::size_t j = 0; j < n; ++j) out[j] = sum[j];
 }
 
-double COSIN(double x) { return SINUS(HALF_PI - reduce(x)); }
+}  // namespace
 
-double TANGENS(double x) {
-  const double cs = COSIN(x);
-  if (cs == 0) return NO_RESULT;
-  return SINUS(x) / cs;
+void SINUS_each(std::span<const double> x, std::span<double> out) {
+  for (std::size_t at = 0; at < x.size() && at < out.size(); at += BLOCK)
+    sine_block(x.data() + at, out.data() + at, std::min({BLOCK, x.size() - at, out.size() - at}));
 }
+
+double SINUS(double x) {
+  double s;
+  SINUS_each({&x, 1}, {&s, 1});
+  return s;
+}
+
+double cosine_as_sine(double x) { return HALF_PI - reduce(x); }
+
+double COSIN(double x) { return SINUS(cosine_as_sine(x)); }
+
+double tangent_of(double sine, double cosine) {
+  if (cosine == 0) return NO_RESULT;
+  return sine / cosine;
+}
+
+double TANGENS(double x) { return tangent_of(SINUS(x), COSIN(x)); }
 
 double ARCSIN(double x) {
   // Written so that a NaN also has no result: the halving below would never

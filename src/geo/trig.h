@@ -9,6 +9,8 @@
 // stands, so those results are fixed to the bit.
 #pragma once
 
+#include <span>
+
 namespace veldora::geo {
 
 inline constexpr double TWO_PI = 6.283185307179586;
@@ -21,5 +23,14 @@ double COSIN(double x);
 double TANGENS(double x);
 // In −π/2 … π/2; NO_RESULT when |x| > 1 (or x is not a number).
 double ARCSIN(double x);
+
+// For the distance and bearing, which need several series at a time: each
+// out[j] is bit for bit SINUS(x[j]), but the series run side by side so that
+// their divisions overlap. Fills as many values as both spans hold.
+void SINUS_each(std::span<const double> x, std::span<double> out);
+// The angle whose SINUS is COSIN(x).
+double cosine_as_sine(double x);
+// TANGENS from the SINUS and COSIN of the same angle.
+double tangent_of(double sine, double cosine);
 
 }  // namespace veldora::geo

@@ -67,7 +67,7 @@ TEST(GeoLocator, EqualityMeansTheFirstBeginsWithTheWholeCompletedSecond) {
 }
 
 TEST(GeoLocator, PreparationConvertsTheCompletedSecondAndTheFirstAsItStands) {
-  const auto pair = prepare("JN58", "JN58");  // own locator typed as a square
+  const auto pair = prepare("JN58  ", "JN58");  // own locator typed as a square
   ASSERT_TRUE(pair.has_value());
   EXPECT_EQ(pair->one.LG, LG_BG("JN58  ").LG);
   EXPECT_EQ(pair->one.BG, LG_BG("JN58  ").BG);

@@ -1,0 +1,86 @@
+#include "app/program.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "app/main_program.h"
+#include "app/options.h"
+#include "geo/own_locator.h"
+#include "platform/terminal.h"
+#include "ui/error_screen.h"
+
+namespace veldora::app {
+namespace {
+
+std::optional<std::string> getenv_opt(const char* name) {
+  const char* v = std::getenv(name);
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+int fail(const std::string& line) {
+  std::cerr << "veldora: " << line << "\n";
+  return 2;
+}
+
+Subsystems subsystems() {
+  Subsystems s;
+  s.own_locator = [](Context& cx) { geo::own_locator_question(cx.con, cx.G.MYLOC); };
+  return s;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args) {
+  ParseResult parsed = parse_options(args, getenv_opt);
+  if (!parsed.error.empty()) return fail(parsed.error + " (see --help)");
+  const Options& o = parsed.options;
+  if (o.help) {
+    std::cout << usage_text();
+    return 0;
+  }
+  if (o.version) {
+    std::cout << version_text();
+    return 0;
+  }
+  if (!o.locator.empty() && !geo::own_locator_acceptable(o.locator))
+    return fail("own locator " + o.locator + " lies 3500 km or more from JN48OS");
+  if (!o.dir.empty() && ::chdir(o.dir.c_str()) != 0)
+    return fail("cannot use data directory " + o.dir + ": " + std::strerror(errno));
+  if (!platform::stdio_is_terminal()) return fail("needs a terminal: standard input and output must be a terminal");
+
+  auto term = platform::Terminal::open_or_report("veldora");
+  if (!term) return 2;
+  ui::Console con(*term);
+  ui::install_break(con);
+  Globals G;
+  G.MYCALL = o.call.empty() ? "      " : o.call;
+  G.MYLOC = o.locator.empty() ? "      " : o.locator;
+  Context cx{G, con};
+
+  int status = 0;
+  std::string message;
+  Subsystems subs = subsystems();
+  try {
+    try {
+      start_up(cx, subs);
+      main_menu(cx, subs);
+      con.flush();
+    } catch (const Error& e) {
+      ui::report_and_end(con, e.report());
+    }
+  } catch (const ui::ProgramEnd& end) {
+    status = end.status;
+    message = end.message;
+    con.flush();
+  }
+  term->close();
+  if (!message.empty()) std::cerr << message << "\n";
+  return status;
+}
+
+}  // namespace veldora::app

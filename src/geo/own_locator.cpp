@@ -1,0 +1,24 @@
+#include "geo/own_locator.h"
+
+#include "geo/qrb.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+
+namespace veldora::geo {
+
+bool own_locator_acceptable(std::string_view MYLOC) { return QRB(MYLOC, kReferenceLocator) < kOwnLocatorLimit; }
+
+void own_locator_question(ui::Console& con, std::string& MYLOC) {
+  ui::Proc proc(con, "OWN_LOC");
+  ui::C_WIN2(con);
+  con.box(10, 30, 12, 50, false);
+  con.blank(11, 31, 11, 49);
+  con.say(11, 31, "WW-Locator: ");
+  MYLOC.resize(6, ' ');
+  ui::Form f(con);
+  f.add(11, 43, MYLOC, "!!99!!",
+        [](const ui::FieldValue& v) { return own_locator_acceptable(std::get<std::string>(v)); }, "MYLOC");
+  f.read();
+}
+
+}  // namespace veldora::geo

@@ -1,0 +1,24 @@
+// The own-locator question at start-up.
+//
+// Asks for the own locator in a small box on the title screen; only a
+// locator less than 3500 km from JN48OS can leave the field. Esc leaves
+// MYLOC blank.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/console.h"
+
+namespace veldora::geo {
+
+inline constexpr std::string_view kReferenceLocator = "JN48OS";
+inline constexpr int kOwnLocatorLimit = 3500;  // km from the reference locator
+
+// The validity test of the question (and of a preset own locator).
+bool own_locator_acceptable(std::string_view MYLOC);
+
+// Runs the question; MYLOC holds six characters afterwards.
+void own_locator_question(ui::Console& con, std::string& MYLOC);
+
+}  // namespace veldora::geo

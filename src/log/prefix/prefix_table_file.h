@@ -1,0 +1,32 @@
+// The prefix table on disk: WAEPRF.DAT (PREFIX C 6, DXCC C 4, one record
+// per row in PREFIX order) with its index WAEPRF.IDX on PREFIX.
+//
+// A new table is written in full beside the old one and only then renamed
+// over it, the table first and its index second, so a failed or refused
+// conversion leaves the old pair as it was. Should the program stop between
+// the two renames, the old index no longer matches the new table and the
+// table engine rebuilds it when the table is next opened.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "log/prefix/prefix_rows.h"
+#include "table/file_system.h"
+
+namespace veldora::prefix {
+
+inline constexpr const char* prefix_table_name = "WAEPRF.DAT";
+inline constexpr const char* prefix_index_name = "WAEPRF.IDX";
+
+// Replaces the prefix table in dir by the rows. Failures are Errors (a
+// directory that cannot be written is a data error with its errno); the
+// old table then stays and no temporary file is left behind.
+void write_prefix_table(const std::vector<PrefixRow>& rows, const std::string& dir,
+                        table::FileSystem& fs = table::posix_file_system());
+
+// The rows of the prefix table in dir, in the order of its index, blanks
+// trimmed. A missing or unreadable table or index is an open Error.
+std::vector<PrefixRow> read_prefix_table(const std::string& dir, table::FileSystem& fs = table::posix_file_system());
+
+}  // namespace veldora::prefix

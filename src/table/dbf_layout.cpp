@@ -1,0 +1,137 @@
+#include "table/dbf_layout.h"
+
+#include <cstring>
+
+namespace veldora::table {
+namespace {
+
+std::uint16_t get_u16(const char* p) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
+}
+void put_u16(char* p, std::uint32_t v) {
+  p[0] = static_cast<char>(v & 0xFF);
+  p[1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+// Field lengths that the stored forms allow; anything else is a damaged file.
+bool valid_stored_field(const FieldDef& f) {
+  switch (f.type) {
+    case 'C': return f.len >= 1 && f.len <= 254;
+    case 'N': return f.len >= 1 && f.len <= 20 && f.dec >= 0 && f.dec < f.len;
+    case 'D': return f.len == 8;
+    case 'L': return f.len == 1;
+    case 'M': return f.len == 10;
+    default: return false;
+  }
+}
+
+void put_date(char* p, Date today) {
+  p[0] = static_cast<char>(today.year() - 1900);
+  p[1] = static_cast<char>(today.month());
+  p[2] = static_cast<char>(today.day());
+}
+
+}  // namespace
+
+void put_u32(char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t get_u32(const char* p) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+  return v;
+}
+
+HeaderCheck header_length(std::string_view prefix, std::uint64_t file_size, std::uint32_t& header_len) {
+  if (!prefix.empty() && (static_cast<unsigned char>(prefix[0]) & 0x7F) != 0x03) return HeaderCheck::not_a_table;
+  if (prefix.size() < kHeaderPrefix) return HeaderCheck::damaged;
+  header_len = get_u16(prefix.data() + 8);
+  // At least one descriptor and the terminator.
+  if (header_len < kHeaderPrefix + 32 + 1 || header_len > file_size) return HeaderCheck::damaged;
+  return HeaderCheck::ok;
+}
+
+HeaderCheck parse_header(std::string_view h, std::uint64_t file_size, Layout& out) {
+  std::uint32_t header_len = 0;
+  if (auto c = header_length(h, file_size, header_len); c != HeaderCheck::ok) return c;
+  if (h.size() < header_len) return HeaderCheck::damaged;
+  Layout l;
+  l.version = static_cast<std::uint8_t>(h[0]);
+  l.language = static_cast<std::uint8_t>(h[29]);
+  l.count = get_u32(h.data() + 4);
+  l.header_len = header_len;
+  l.record_len = get_u16(h.data() + 10);
+
+  std::size_t pos = kHeaderPrefix;
+  std::uint32_t offset = 1;
+  while (true) {
+    if (pos >= header_len) return HeaderCheck::damaged;  // no terminator
+    if (h[pos] == kTerminator) break;
+    if (pos + 32 >= header_len) return HeaderCheck::damaged;
+    const char* d = h.data() + pos;
+    std::size_t name_len = 0;
+    while (name_len < 11 && d[name_len] != '\0') ++name_len;
+    // Bytes after the name's NUL should be NULs too; some writers leave
+    // garbage there, which does no harm, so only the name itself is checked.
+    FieldDef f;
+    f.name = upper_ascii(std::string_view(d, name_len));
+    f.type = upper_ascii(d[11]);
+    f.len = static_cast<unsigned char>(d[16]);
+    f.dec = static_cast<unsigned char>(d[17]);
+    if (!valid_field_name(f.name) || !valid_stored_field(f)) return HeaderCheck::damaged;
+    for (const auto& g : l.fields)
+      if (g.name == f.name) return HeaderCheck::damaged;
+    l.offsets.push_back(offset);
+    offset += static_cast<std::uint32_t>(f.len);
+    l.fields.push_back(std::move(f));
+    pos += 32;
+  }
+  if (l.fields.empty() || offset != l.record_len) return HeaderCheck::damaged;
+  const std::uint64_t data = static_cast<std::uint64_t>(l.count) * l.record_len;
+  if (header_len + data > file_size) return HeaderCheck::damaged;
+  out = std::move(l);
+  return HeaderCheck::ok;
+}
+
+Layout make_layout(const std::vector<FieldDef>& fields) {
+  Layout l;
+  std::uint32_t offset = 1;
+  for (const auto& f : fields) {
+    FieldDef g = f;
+    g.name = upper_ascii(g.name);
+    l.offsets.push_back(offset);
+    offset += static_cast<std::uint32_t>(g.len);
+    l.fields.push_back(std::move(g));
+  }
+  l.record_len = offset;
+  l.header_len = static_cast<std::uint32_t>(kHeaderPrefix + 32 * fields.size() + 1);
+  return l;
+}
+
+std::string header_start(const Layout& l, Date today) {
+  std::string s(12, '\0');
+  s[0] = static_cast<char>(l.version);
+  put_date(s.data() + 1, today);
+  put_u32(s.data() + 4, l.count);
+  put_u16(s.data() + 8, l.header_len);
+  put_u16(s.data() + 10, l.record_len);
+  return s;
+}
+
+std::string header_bytes(const Layout& l, Date today) {
+  std::string s(l.header_len, '\0');
+  std::memcpy(s.data(), header_start(l, today).data(), 12);
+  s[29] = static_cast<char>(l.language);
+  for (std::size_t i = 0; i < l.fields.size(); ++i) {
+    char* d = s.data() + kHeaderPrefix + 32 * i;
+    std::memcpy(d, l.fields[i].name.data(), l.fields[i].name.size());
+    d[11] = l.fields[i].type;
+    d[16] = static_cast<char>(l.fields[i].len);
+    d[17] = static_cast<char>(l.fields[i].dec);
+  }
+  s[kHeaderPrefix + 32 * l.fields.size()] = kTerminator;
+  return s;
+}
+
+}  // namespace veldora::table

@@ -1,0 +1,58 @@
+// The dBASE III header of a table file, decoded and checked.
+//
+// On disk: a 32-byte header (version, date of last update, record count,
+// header length, record length, language driver at offset 29), one 32-byte
+// descriptor per field, the terminator 0x0D, then the records (flag byte ' '
+// or '*' and the fields), then 0x1A. A Layout is only ever made from bytes
+// that passed every check below, so the offsets it holds always lie inside
+// the record and the record count inside the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/date.h"
+#include "table/field.h"
+
+namespace veldora::table {
+
+inline constexpr std::size_t kHeaderPrefix = 32;
+inline constexpr char kTerminator = 0x0D;
+inline constexpr char kEndOfData = 0x1A;
+inline constexpr std::uint8_t kCodePage437 = 0x01;
+
+struct Layout {
+  std::uint8_t version = 0x03;
+  std::uint8_t language = kCodePage437;
+  std::uint32_t count = 0;  // record count in the header
+  std::uint32_t header_len = 0;
+  std::uint32_t record_len = 0;
+  std::vector<FieldDef> fields;
+  std::vector<std::uint32_t> offsets;  // of each field within a record (the flag byte is 0)
+};
+
+enum class HeaderCheck {
+  ok,
+  not_a_table,  // first byte, top bit aside, is not 3: the area stays empty
+  damaged,
+};
+
+// The header length stated in the first 32 bytes; `not_a_table` and
+// `damaged` when those bytes already rule the file out.
+HeaderCheck header_length(std::string_view prefix, std::uint64_t file_size, std::uint32_t& header_len);
+// Decodes the whole header (header_len bytes) of a file of file_size bytes.
+HeaderCheck parse_header(std::string_view header, std::uint64_t file_size, Layout& out);
+
+// A layout for new fields (all checked by valid_definition), no records.
+Layout make_layout(const std::vector<FieldDef>& fields);
+// The complete header of a new file for `layout`, dated `today`.
+std::string header_bytes(const Layout& layout, Date today);
+// The first 12 bytes (version, date, count, lengths) as rewritten at close.
+std::string header_start(const Layout& layout, Date today);
+
+void put_u32(char* p, std::uint32_t v);
+std::uint32_t get_u32(const char* p);
+
+}  // namespace veldora::table

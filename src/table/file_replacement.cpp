@@ -1,0 +1,57 @@
+#include "table/file_replacement.h"
+
+namespace veldora::table {
+
+namespace {
+constexpr std::size_t kBuffer = 1 << 20;
+}
+
+FileReplacement::FileReplacement(FileSystem& fs, std::string path)
+    : fs_(fs), path_(std::move(path)), temp_(path_ + ".new") {}
+
+FileReplacement::~FileReplacement() {
+  if (!committed_ && file_) {
+    file_.reset();
+    fs_.remove(temp_);  // a leftover temporary file is harmless; nothing to report
+  }
+}
+
+int FileReplacement::open() {
+  int err = 0;
+  file_ = fs_.create(temp_, err);
+  return err;
+}
+
+int FileReplacement::flush() {
+  if (buffer_.empty()) return 0;
+  int err = file_->write_at(written_, buffer_.data(), buffer_.size());
+  if (err) return err;
+  written_ += buffer_.size();
+  buffer_.clear();
+  return 0;
+}
+
+int FileReplacement::write(const char* data, std::size_t n) {
+  if (buffer_.size() + n > kBuffer) {
+    if (int err = flush()) return err;
+    if (n > kBuffer) {
+      int err = file_->write_at(written_, data, n);
+      if (!err) written_ += n;
+      return err;
+    }
+  }
+  buffer_.append(data, n);
+  return 0;
+}
+
+int FileReplacement::commit() {
+  if (int err = flush()) return err;
+  if (int err = file_->sync()) return err;
+  if (int err = fs_.rename(temp_, path_)) return err;
+  committed_ = true;
+  return fs_.sync_dir(dir_of(path_));
+}
+
+std::unique_ptr<File> FileReplacement::release() { return std::move(file_); }
+
+}  // namespace veldora::table

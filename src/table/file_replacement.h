@@ -1,0 +1,41 @@
+// A new version of a file, written beside it and renamed over it.
+//
+// Readers and a crash at any moment see either the old file or the whole
+// new one: the bytes go to "<path>.new", are flushed to disk, and only then
+// is that file renamed to <path>. A replacement that is dropped before
+// commit() removes its temporary file and leaves the old one as it was.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "table/file_system.h"
+
+namespace veldora::table {
+
+class FileReplacement {
+ public:
+  FileReplacement(FileSystem& fs, std::string path);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  int open();
+  // Appends bytes (buffered); 0 or errno.
+  int write(const char* data, std::size_t n);
+  int commit();
+  bool committed() const { return committed_; }
+  // The open file, which after commit() is the file at `path`.
+  std::unique_ptr<File> release();
+
+ private:
+  FileSystem& fs_;
+  std::string path_, temp_;
+  std::unique_ptr<File> file_;
+  std::string buffer_;
+  std::uint64_t written_ = 0;
+  bool committed_ = false;
+  int flush();
+};
+
+}  // namespace veldora::table

@@ -1,0 +1,161 @@
+#include "table/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "table/field.h"
+
+namespace veldora::table {
+
+std::string dir_of(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FileSystem::resolve(const std::string& name) {
+  if (name.empty() || exists(name)) return name;
+  std::vector<std::string> names;
+  if (list(dir_of(name), names) != 0) return name;
+  const std::string base = base_of(name);
+  const std::string* best = nullptr;
+  for (const auto& n : names)
+    if (same_name(n, base) && (!best || n < *best)) best = &n;
+  if (!best) return name;
+  auto slash = name.rfind('/');
+  return slash == std::string::npos ? *best : name.substr(0, slash + 1) + *best;
+}
+
+namespace {
+
+class PosixFile : public File {
+ public:
+  PosixFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  int size(std::uint64_t& out) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return errno;
+    out = static_cast<std::uint64_t>(st.st_size);
+    return 0;
+  }
+  int read_at(std::uint64_t offset, char* buf, std::size_t n, std::size_t& got) override {
+    got = 0;
+    while (got < n) {
+      ssize_t r = ::pread(fd_, buf + got, n - got, static_cast<off_t>(offset + got));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (r == 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    return 0;
+  }
+  int write_at(std::uint64_t offset, const char* data, std::size_t n) override {
+    std::size_t done = 0;
+    while (done < n) {
+      ssize_t r = ::pwrite(fd_, data + done, n - done, static_cast<off_t>(offset + done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (r == 0) return ENOSPC;
+      done += static_cast<std::size_t>(r);
+    }
+    return 0;
+  }
+  int truncate(std::uint64_t size) override {
+    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+  }
+  int sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
+  bool writable() const override { return writable_; }
+
+ private:
+  int fd_;
+  bool writable_;
+};
+
+class PosixFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<File> open(const std::string& path, int& err) override {
+    err = 0;
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    bool writable = true;
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      writable = false;
+    }
+    if (fd < 0) {
+      err = errno;
+      return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+      err = errno;
+      ::close(fd);
+      return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+      ::close(fd);
+      return nullptr;
+    }
+    return std::make_unique<PosixFile>(fd, writable);
+  }
+  std::unique_ptr<File> create(const std::string& path, int& err) override {
+    err = 0;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      err = errno;
+      return nullptr;
+    }
+    return std::make_unique<PosixFile>(fd, true);
+  }
+  int rename(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  }
+  int remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+  bool exists(const std::string& path) override {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  }
+  int list(const std::string& dir, std::vector<std::string>& names) override {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return errno;
+    while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+    ::closedir(d);
+    return 0;
+  }
+  int sync_dir(const std::string& dir) override {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int r = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return r;
+  }
+};
+
+}  // namespace
+
+FileSystem& posix_file_system() {
+  static PosixFileSystem fs;
+  return fs;
+}
+
+std::string resolve(const std::string& name) { return posix_file_system().resolve(name); }
+bool file_exists(const std::string& name) {
+  auto& fs = posix_file_system();
+  return fs.exists(fs.resolve(name));
+}
+
+}  // namespace veldora::table

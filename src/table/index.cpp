@@ -1,0 +1,193 @@
+#include "table/index.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace veldora::table {
+
+Index::Index(std::size_t key_len)
+    : key_len_(key_len),
+      entry_len_(key_len + 4),
+      // About 4 KiB per block: one block is a few cache lines of binary search.
+      cap_(std::clamp<std::size_t>(4096 / (key_len + 4), 16, 512)),
+      fill_(cap_ * 3 / 4),
+      scratch_(key_len + 4) {}
+
+void Index::clear() {
+  blocks_.clear();
+  fences_.clear();
+  size_ = 0;
+  ++version_;
+}
+
+Index::Block Index::new_block() const {
+  Block b;
+  b.bytes = std::make_unique_for_overwrite<char[]>(cap_ * entry_len_);
+  return b;
+}
+
+void Index::set_fence(std::size_t b) { std::memcpy(fences_.data() + b * entry_len_, blocks_[b].bytes.get(), entry_len_); }
+
+void Index::make_entry(const char* key, std::uint32_t recno, char* out) const {
+  std::memcpy(out, key, key_len_);
+  out[key_len_] = static_cast<char>(recno >> 24);
+  out[key_len_ + 1] = static_cast<char>(recno >> 16);
+  out[key_len_ + 2] = static_cast<char>(recno >> 8);
+  out[key_len_ + 3] = static_cast<char>(recno);
+}
+
+std::uint32_t Index::recno(Pos p) const {
+  auto e = reinterpret_cast<const unsigned char*>(entry(p)) + key_len_;
+  return (std::uint32_t{e[0]} << 24) | (std::uint32_t{e[1]} << 16) | (std::uint32_t{e[2]} << 8) | e[3];
+}
+
+bool Index::append_sorted(const char* key, std::uint32_t recno) {
+  make_entry(key, recno, scratch_.data());
+  if (size_ > 0 && std::memcmp(entry(last()), scratch_.data(), entry_len_) >= 0) return false;
+  if (blocks_.empty() || blocks_.back().n >= fill_) {
+    blocks_.push_back(new_block());
+    fences_.resize(fences_.size() + entry_len_);
+  }
+  Block& b = blocks_.back();
+  std::memcpy(b.bytes.get() + b.n * entry_len_, scratch_.data(), entry_len_);
+  if (b.n++ == 0) set_fence(blocks_.size() - 1);
+  ++size_;
+  ++version_;
+  return true;
+}
+
+std::size_t Index::block_for(const char* e) const {
+  // The last block whose fence is not above the entry.
+  std::size_t lo = 0, hi = blocks_.size();
+  while (lo < hi) {
+    std::size_t mid = (lo + hi) / 2;
+    if (std::memcmp(fence(mid), e, entry_len_) <= 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo == 0 ? 0 : lo - 1;
+}
+
+std::uint32_t Index::slot_in(const Block& b, const char* bytes, std::size_t len) const {
+  std::uint32_t lo = 0, hi = b.n;
+  while (lo < hi) {
+    std::uint32_t mid = (lo + hi) / 2;
+    if (std::memcmp(b.bytes.get() + mid * entry_len_, bytes, len) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+void Index::insert(const char* key, std::uint32_t recno) {
+  make_entry(key, recno, scratch_.data());
+  const char* e = scratch_.data();
+  ++version_;
+  ++size_;
+  if (blocks_.empty()) {
+    blocks_.push_back(new_block());
+    fences_.resize(entry_len_);
+    std::memcpy(blocks_[0].bytes.get(), e, entry_len_);
+    blocks_[0].n = 1;
+    set_fence(0);
+    return;
+  }
+  std::size_t bi = block_for(e);
+  if (blocks_[bi].n == cap_) {
+    // Split in halves; the fences of the two halves follow.
+    Block upper = new_block();
+    std::uint32_t half = static_cast<std::uint32_t>(cap_ / 2);
+    upper.n = static_cast<std::uint32_t>(cap_) - half;
+    std::memcpy(upper.bytes.get(), blocks_[bi].bytes.get() + half * entry_len_, upper.n * entry_len_);
+    blocks_[bi].n = half;
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(bi + 1), std::move(upper));
+    fences_.insert(fences_.begin() + static_cast<std::ptrdiff_t>((bi + 1) * entry_len_), entry_len_, '\0');
+    set_fence(bi + 1);
+    if (std::memcmp(fence(bi + 1), e, entry_len_) <= 0) ++bi;
+  }
+  Block& b = blocks_[bi];
+  std::uint32_t s = slot_in(b, e, entry_len_);
+  char* at = b.bytes.get() + s * entry_len_;
+  std::memmove(at + entry_len_, at, (b.n - s) * entry_len_);
+  std::memcpy(at, e, entry_len_);
+  ++b.n;
+  if (s == 0) set_fence(bi);
+}
+
+bool Index::erase(const char* key, std::uint32_t recno) {
+  Pos p = find(key, recno);
+  if (p == end()) return false;
+  ++version_;
+  --size_;
+  Block& b = blocks_[p.block];
+  char* at = b.bytes.get() + p.slot * entry_len_;
+  std::memmove(at, at + entry_len_, (b.n - p.slot - 1) * entry_len_);
+  --b.n;
+  if (b.n == 0) {
+    blocks_.erase(blocks_.begin() + p.block);
+    auto f = fences_.begin() + static_cast<std::ptrdiff_t>(p.block * entry_len_);
+    fences_.erase(f, f + static_cast<std::ptrdiff_t>(entry_len_));
+  } else if (p.slot == 0) {
+    set_fence(p.block);
+  }
+  return true;
+}
+
+Index::Pos Index::last() const {
+  if (blocks_.empty()) return end();
+  return {static_cast<std::uint32_t>(blocks_.size() - 1), blocks_.back().n - 1};
+}
+
+Index::Pos Index::next(Pos p) const {
+  if (p.block >= blocks_.size()) return end();
+  if (p.slot + 1 < blocks_[p.block].n) return {p.block, p.slot + 1};
+  return {p.block + 1, 0};
+}
+
+Index::Pos Index::prev(Pos p) const {
+  if (p.block >= blocks_.size()) return last();
+  if (p.slot > 0) return {p.block, p.slot - 1};
+  if (p.block == 0) return end();
+  return {p.block - 1, blocks_[p.block - 1].n - 1};
+}
+
+Index::Pos Index::lower_bound(const char* prefix, std::size_t len) const {
+  if (blocks_.empty()) return end();
+  len = std::min(len, key_len_);
+  // The first block whose fence is not below the prefix; the answer lies at
+  // the end of the block before it or at its start.
+  std::size_t lo = 0, hi = blocks_.size();
+  while (lo < hi) {
+    std::size_t mid = (lo + hi) / 2;
+    if (std::memcmp(fence(mid), prefix, len) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (lo == 0) return begin();
+  std::size_t bi = lo - 1;
+  std::uint32_t s = slot_in(blocks_[bi], prefix, len);
+  if (s < blocks_[bi].n) return {static_cast<std::uint32_t>(bi), s};
+  return {static_cast<std::uint32_t>(lo), 0};
+}
+
+Index::Pos Index::find(const char* key, std::uint32_t recno) const {
+  if (blocks_.empty()) return end();
+  char e[512];
+  std::vector<char> big;
+  char* buf = e;
+  if (entry_len_ > sizeof e) {
+    big.resize(entry_len_);
+    buf = big.data();
+  }
+  make_entry(key, recno, buf);
+  std::size_t bi = block_for(buf);
+  std::uint32_t s = slot_in(blocks_[bi], buf, entry_len_);
+  if (s < blocks_[bi].n && std::memcmp(blocks_[bi].bytes.get() + s * entry_len_, buf, entry_len_) == 0)
+    return {static_cast<std::uint32_t>(bi), s};
+  return end();
+}
+
+}  // namespace veldora::table

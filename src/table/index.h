@@ -1,0 +1,75 @@
+// The records of a table in the order of a key, held in memory.
+//
+// An entry is the encoded key followed by the record number (4 bytes,
+// big-endian), so entries are unique and memcmp over the whole entry orders
+// by key and then by record number: duplicates keep record order. Entries
+// live in blocks of at most cap() entries, each block sorted and every
+// entry of a block below every entry of the next; `fences_` holds the first
+// entry of every block contiguously, so a lookup is a binary search over
+// the fences and one within a block. A Pos stays valid until the next
+// insert or erase (version() tells).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace veldora::table {
+
+class Index {
+ public:
+  struct Pos {
+    std::uint32_t block = 0, slot = 0;
+    friend bool operator==(const Pos&, const Pos&) = default;
+  };
+
+  explicit Index(std::size_t key_len);
+
+  std::size_t key_len() const { return key_len_; }
+  std::size_t entry_len() const { return entry_len_; }
+  std::size_t size() const { return size_; }
+  std::uint64_t version() const { return version_; }
+
+  void clear();
+  // Adds an entry at the end; entries must come in ascending order (loading
+  // and bulk building). Returns false when one does not.
+  bool append_sorted(const char* key, std::uint32_t recno);
+  void insert(const char* key, std::uint32_t recno);
+  // False when there is no such entry.
+  bool erase(const char* key, std::uint32_t recno);
+
+  Pos begin() const { return {0, 0}; }
+  Pos end() const { return {static_cast<std::uint32_t>(blocks_.size()), 0}; }
+  Pos last() const;  // end() when empty
+  Pos next(Pos p) const;
+  Pos prev(Pos p) const;  // end() before the first entry
+  // The first entry whose key, compared over `len` bytes, is not below `prefix`.
+  Pos lower_bound(const char* prefix, std::size_t len) const;
+  Pos find(const char* key, std::uint32_t recno) const;  // end() when absent
+
+  const char* entry(Pos p) const { return blocks_[p.block].bytes.get() + p.slot * entry_len_; }
+  std::uint32_t recno(Pos p) const;
+
+ private:
+  struct Block {
+    std::uint32_t n = 0;
+    std::unique_ptr<char[]> bytes;
+  };
+  std::size_t key_len_, entry_len_, cap_, fill_;
+  std::size_t size_ = 0;
+  std::uint64_t version_ = 0;
+  std::vector<Block> blocks_;
+  std::vector<char> fences_;
+  std::vector<char> scratch_;
+
+  Block new_block() const;
+  const char* fence(std::size_t b) const { return fences_.data() + b * entry_len_; }
+  void set_fence(std::size_t b);
+  void make_entry(const char* key, std::uint32_t recno, char* out) const;
+  // The block that holds (or would hold) a complete entry.
+  std::size_t block_for(const char* entry) const;
+  std::uint32_t slot_in(const Block& b, const char* bytes, std::size_t len) const;
+};
+
+}  // namespace veldora::table

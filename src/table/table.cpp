@@ -1,0 +1,444 @@
+#include "table/table.h"
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+
+#include "table/index_file.h"
+
+namespace veldora::table {
+
+namespace {
+
+ErrorReport open_error(const Site& site, const std::string& name, int err) {
+  return make_report(site, ErrorClass::open, "open error", name, err);
+}
+
+}  // namespace
+
+Table::~Table() = default;
+
+Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& site) {
+  Opened out;
+  std::unique_ptr<Table> t(new Table(fs, site));
+  t->name_ = name;
+  t->path_ = fs.resolve(name);
+  int err = 0;
+  t->file_ = fs.open(t->path_, err);
+  if (!t->file_) {
+    out.error = open_error(site, name, err);
+    return out;
+  }
+  std::uint64_t size = 0;
+  if ((err = t->file_->size(size))) {
+    out.error = open_error(site, name, err);
+    return out;
+  }
+  char prefix[kHeaderPrefix];
+  std::size_t got = 0;
+  if ((err = t->file_->read_at(0, prefix, sizeof prefix, got))) {
+    out.error = open_error(site, name, err);
+    return out;
+  }
+  std::uint32_t header_len = 0;
+  HeaderCheck check = got == 0 ? HeaderCheck::damaged : header_length({prefix, got}, size, header_len);
+  if (check == HeaderCheck::not_a_table) return out;
+  if (check == HeaderCheck::ok) {
+    t->header_.resize(header_len);
+    if ((err = t->file_->read_at(0, t->header_.data(), header_len, got))) {
+      out.error = open_error(site, name, err);
+      return out;
+    }
+    check = got == header_len ? parse_header(t->header_, size, t->layout_) : HeaderCheck::damaged;
+  }
+  if (check != HeaderCheck::ok) {
+    out.error = open_error(site, name, 0);
+    return out;
+  }
+  t->init_memory();
+  const std::size_t bytes = std::size_t{t->layout_.count} * t->layout_.record_len;
+  if ((err = t->file_->read_at(header_len, t->data_.get(), bytes, got))) {
+    out.error = open_error(site, name, err);
+    return out;
+  }
+  if (got != bytes) {
+    out.error = open_error(site, name, 0);
+    return out;
+  }
+  t->go_top();
+  out.table = std::move(t);
+  return out;
+}
+
+void Table::init_memory() {
+  const auto& l = layout_;
+  blank_.assign(l.record_len, ' ');
+  names_.clear();
+  for (const auto& f : l.fields) {
+    std::array<char, 16> n{};
+    std::memcpy(n.data(), f.name.data(), f.name.size());
+    names_.push_back(n);
+  }
+  capacity_ = 0;
+  reserve_records(l.count);
+}
+
+void Table::reserve_records(std::size_t n) {
+  if (n <= capacity_ && data_) return;
+  // Grow by half: appending to a big table must not double its memory.
+  std::size_t cap = std::max<std::size_t>({n, capacity_ + capacity_ / 2, 16});
+  auto bigger = std::make_unique_for_overwrite<char[]>(cap * layout_.record_len);
+  if (data_) std::memcpy(bigger.get(), data_.get(), std::size_t{layout_.count} * layout_.record_len);
+  data_ = std::move(bigger);
+  capacity_ = cap;
+}
+
+void Table::close() {
+  std::optional<Error> first;
+  auto attempt = [&first](auto&& step) {
+    try {
+      step();
+    } catch (const Error& e) {
+      if (!first) first = e;
+    }
+  };
+  if (file_ && changed_) {
+    attempt([this] {
+      layout_.version = static_cast<std::uint8_t>(0x03 | (layout_.version & 0x80));
+      std::string start = header_start(layout_, Date::today());
+      write(0, start.data(), start.size());
+      std::memcpy(header_.data(), start.data(), start.size());
+      if (layout_.language == 0) {
+        // Unmarked files get code page 437, which is what their text is.
+        layout_.language = kCodePage437;
+        char lang = static_cast<char>(kCodePage437);
+        write(29, &lang, 1);
+        header_[29] = lang;
+      }
+      const std::uint64_t end = offset_of(layout_.count + 1);
+      write(end, &kEndOfData, 1);
+      if (int err = file_->truncate(end + 1)) fail_write(err);
+      if (int err = file_->sync()) fail_write(err);
+      changed_ = false;
+    });
+  }
+  for (auto& ix : indexes_)
+    if (ix->dirty) attempt([this, &ix] { write_index_file(*ix); });
+  indexes_.clear();
+  file_.reset();
+  if (first) throw *first;
+}
+
+// --- fields
+
+std::optional<int> Table::find_field(std::string_view name) const {
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  if (name.empty() || name.size() > 10) return std::nullopt;
+  std::array<char, 16> want{};
+  for (std::size_t i = 0; i < name.size(); ++i) want[i] = upper_ascii(name[i]);
+  for (std::size_t i = 0; i < names_.size(); ++i)
+    if (names_[i] == want) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+int Table::field(std::string_view name) const {
+  if (auto i = find_field(name)) return *i;
+  raise(*site_, ErrorClass::undefined, "undefined identifier", upper_ascii(name));
+}
+
+int Table::typed_field(std::string_view name, char type) const {
+  int i = field(name);
+  if (layout_.fields[static_cast<std::size_t>(i)].type != type) raise(*site_, ErrorClass::expression, "type mismatch");
+  return i;
+}
+
+double Table::number(std::string_view name) const { return parse_number(raw(typed_field(name, 'N'))); }
+Date Table::date(std::string_view name) const { return parse_date(raw(typed_field(name, 'D'))); }
+bool Table::logical(std::string_view name) const { return parse_logical(raw(typed_field(name, 'L'))[0]); }
+
+// --- writing through
+
+void Table::fail_write(int err) const { raise(*site_, ErrorClass::data, "write error", name_, err); }
+
+void Table::write(std::uint64_t offset, const char* data, std::size_t n) {
+  if (int err = file_->write_at(offset, data, n)) fail_write(err);
+}
+
+void Table::require_writable() const {
+  if (!file_->writable()) fail_write(EACCES);
+}
+
+void Table::append_blank() {
+  require_writable();
+  const std::uint32_t r = layout_.count + 1;
+  reserve_records(r);
+  char* rec = record_at(r);
+  std::memcpy(rec, blank_.data(), layout_.record_len);
+  std::string bytes(blank_);
+  bytes += kEndOfData;
+  // The record first, the count after: a crash in between leaves a record
+  // beyond the count, which readers ignore.
+  write(offset_of(r), bytes.data(), bytes.size());
+  char count[4];
+  put_u32(count, r);
+  write(4, count, 4);
+  layout_.count = r;
+  changed_ = true;
+  for (auto& ix : indexes_) {
+    key_new_.resize(ix->key.length());
+    ix->key.encode(rec, key_new_.data());
+    ix->index.insert(key_new_.data(), r);
+    ix->dirty = true;
+  }
+  on(r);
+}
+
+void Table::store(int f, const char* bytes) {
+  const auto fi = static_cast<std::size_t>(f);
+  const std::size_t len = static_cast<std::size_t>(layout_.fields[fi].len);
+  char* at = record_at(recno_) + layout_.offsets[fi];
+  if (std::memcmp(at, bytes, len) == 0) return;
+  require_writable();
+  write(offset_of(recno_) + layout_.offsets[fi], bytes, len);
+  const char* rec = record_at(recno_);
+  // Old keys are taken before the record changes.
+  for (auto& ix : indexes_) {
+    if (!ix->key.uses(f)) continue;
+    ix->old_key.resize(ix->key.length());
+    ix->key.encode(rec, ix->old_key.data());
+  }
+  std::memcpy(at, bytes, len);
+  changed_ = true;
+  for (auto& ix : indexes_) {
+    if (!ix->key.uses(f)) continue;
+    key_new_.resize(ix->key.length());
+    ix->key.encode(rec, key_new_.data());
+    if (std::memcmp(ix->old_key.data(), key_new_.data(), key_new_.size()) == 0) continue;
+    ix->index.erase(ix->old_key.data(), recno_);
+    ix->index.insert(key_new_.data(), recno_);
+    ix->dirty = true;
+  }
+}
+
+void Table::replace(std::string_view name, std::string_view value) {
+  const int f = typed_field(name, 'C');
+  if (!on_record()) return;
+  const auto len = static_cast<std::size_t>(layout_.fields[static_cast<std::size_t>(f)].len);
+  std::string bytes(value.substr(0, len));
+  bytes.resize(len, ' ');
+  store(f, bytes.data());
+}
+
+void Table::replace(std::string_view name, double value) {
+  const int f = typed_field(name, 'N');
+  if (!on_record()) return;
+  const FieldDef& d = layout_.fields[static_cast<std::size_t>(f)];
+  char bytes[32];
+  if (!format_number(value, d.len, d.dec, bytes)) raise(*site_, ErrorClass::data, "field numeric overflow");
+  store(f, bytes);
+}
+
+void Table::replace(std::string_view name, Date value) {
+  const int f = typed_field(name, 'D');
+  if (!on_record()) return;
+  store(f, value.ymd().data());
+}
+
+void Table::replace(std::string_view name, bool value) {
+  const int f = typed_field(name, 'L');
+  if (!on_record()) return;
+  const char c = value ? 'T' : 'F';
+  store(f, &c);
+}
+
+void Table::mark_deleted() {
+  if (!on_record() || record()[0] == '*') return;
+  require_writable();
+  const char star = '*';
+  write(offset_of(recno_), &star, 1);
+  record_at(recno_)[0] = '*';
+  changed_ = true;
+}
+
+// --- movement
+
+Index::Pos Table::locate(std::uint32_t r) const {
+  const Index& ix = control()->index;
+  if (pos_version_ == ix.version() && pos_recno_ == r) return pos_;
+  std::vector<char> key(control()->key.length());
+  control()->key.encode(data_.get() + std::size_t{r - 1} * layout_.record_len, key.data());
+  pos_ = ix.find(key.data(), r);
+  pos_version_ = ix.version();
+  pos_recno_ = r;
+  return pos_;
+}
+
+std::uint32_t Table::first_in_order() const {
+  if (!control()) return layout_.count ? 1 : 0;
+  const Index& ix = control()->index;
+  if (ix.size() == 0) return 0;
+  pos_ = ix.begin();
+  pos_version_ = ix.version();
+  return pos_recno_ = ix.recno(pos_);
+}
+
+std::uint32_t Table::last_in_order() const {
+  if (!control()) return layout_.count;
+  const Index& ix = control()->index;
+  if (ix.size() == 0) return 0;
+  pos_ = ix.last();
+  pos_version_ = ix.version();
+  return pos_recno_ = ix.recno(pos_);
+}
+
+std::uint32_t Table::next_in_order(std::uint32_t r) const {
+  if (!control()) return r < layout_.count ? r + 1 : 0;
+  const Index& ix = control()->index;
+  Index::Pos p = ix.next(locate(r));
+  if (p == ix.end()) return 0;
+  pos_ = p;
+  return pos_recno_ = ix.recno(p);
+}
+
+std::uint32_t Table::prev_in_order(std::uint32_t r) const {
+  if (!control()) return r > 1 ? r - 1 : 0;
+  const Index& ix = control()->index;
+  Index::Pos p = ix.prev(locate(r));
+  if (p == ix.end()) return 0;
+  pos_ = p;
+  return pos_recno_ = ix.recno(p);
+}
+
+bool Table::passes(std::uint32_t r) {
+  if (!filter_) return true;
+  recno_ = r;
+  return filter_(*this);
+}
+
+void Table::at_eof() {
+  recno_ = layout_.count + 1;
+  eof_ = true;
+}
+
+void Table::on(std::uint32_t r) {
+  recno_ = r;
+  eof_ = bof_ = false;
+}
+
+void Table::go_top() {
+  std::uint32_t r = first_in_order();
+  while (r && !passes(r)) r = next_in_order(r);
+  if (r) {
+    on(r);
+  } else {
+    at_eof();
+    bof_ = true;
+  }
+}
+
+void Table::go_bottom() {
+  std::uint32_t r = last_in_order();
+  while (r && !passes(r)) r = prev_in_order(r);
+  if (r) {
+    on(r);
+  } else {
+    at_eof();
+    bof_ = true;
+  }
+}
+
+void Table::go_to(std::uint32_t r) {
+  if (r >= 1 && r <= layout_.count) {
+    on(r);
+  } else {
+    at_eof();
+    bof_ = false;
+  }
+}
+
+void Table::skip(long n) {
+  for (; n > 0; --n) {
+    if (!on_record()) {
+      at_eof();
+      return;
+    }
+    std::uint32_t r = next_in_order(recno_);
+    while (r && !passes(r)) r = next_in_order(r);
+    if (!r) {
+      at_eof();
+      bof_ = false;
+      return;
+    }
+    on(r);
+  }
+  for (; n < 0; ++n) {
+    const std::uint32_t from = recno_;
+    std::uint32_t r = on_record() ? prev_in_order(recno_) : last_in_order();
+    while (r && !passes(r)) r = prev_in_order(r);
+    if (!r) {
+      // Before the first record: stay on it (or at end-of-file when there
+      // is none) with the beginning-of-file flag.
+      recno_ = from;
+      if (!on_record()) {
+        at_eof();
+      } else {
+        eof_ = false;
+      }
+      bof_ = true;
+      return;
+    }
+    on(r);
+  }
+}
+
+bool Table::seek_key(const char* key, std::size_t len) {
+  OpenIndex* c = control();
+  if (!c) raise(*site_, ErrorClass::data, "index required");
+  const Index& ix = c->index;
+  len = std::min(len, ix.key_len());
+  Index::Pos p = ix.lower_bound(key, len);
+  while (p != ix.end() && !passes(ix.recno(p))) p = ix.next(p);
+  if (p != ix.end() && std::memcmp(ix.entry(p), key, len) == 0) {
+    on(ix.recno(p));
+    pos_ = p;
+    pos_version_ = ix.version();
+    pos_recno_ = recno_;
+    return found_ = true;
+  }
+  at_eof();
+  bof_ = false;
+  return found_ = false;
+}
+
+bool Table::seek(std::string_view value) {
+  if (control() && control()->key.first_type() == 'N') raise(*site_, ErrorClass::expression, "type mismatch");
+  return seek_key(value.data(), value.size());
+}
+
+bool Table::seek(double value) {
+  if (control() && control()->key.first_type() != 'N') raise(*site_, ErrorClass::expression, "type mismatch");
+  char key[8];
+  encode_number(value, key);
+  return seek_key(key, 8);
+}
+
+bool Table::seek(Date value) {
+  if (control() && control()->key.first_type() != 'D') raise(*site_, ErrorClass::expression, "type mismatch");
+  return seek_key(value.ymd().data(), 8);
+}
+
+std::uint32_t Table::count() {
+  std::uint32_t n = 0;
+  if (!filter_) {
+    n = layout_.count;
+  } else {
+    for (std::uint32_t r = 1; r <= layout_.count; ++r)
+      if (passes(r)) ++n;
+  }
+  at_eof();
+  bof_ = false;
+  return n;
+}
+
+}  // namespace veldora::table

@@ -1,0 +1,217 @@
+// One open table file with its open index files.
+//
+// The records are read into memory in one go when the table is opened and
+// every change is written through at once: an append writes the record
+// (with 0x1A after it) and then the record count in the header, a replace
+// writes the field, a delete mark writes the flag byte. So the file on disk
+// always holds every change that has returned, and a program killed at any
+// moment leaves a file this engine and other readers open (at worst with
+// data beyond the header's record count, which is ignored). Closing a
+// changed table rewrites the header (first byte 3, today's date, count and
+// lengths), ends the file with 0x1A, cuts it there and flushes it; an
+// unchanged table is never written.
+//
+// Indexes are held in memory, follow every append, replace of a key field
+// and pack, and are written to their files (atomically) when the table is
+// closed or an index is built; a file left stale by a crash is rebuilt
+// silently when next opened.
+//
+// Position: recno() is 1..reccount() on a record, reccount() + 1 at
+// end-of-file, where every field reads as its empty value. Records marked
+// deleted stay visible to every operation until pack().
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "base/date.h"
+#include "base/error.h"
+#include "table/dbf_layout.h"
+#include "table/file_system.h"
+#include "table/index.h"
+#include "table/key.h"
+#include "table/site.h"
+
+namespace veldora::table {
+
+class Table;
+using Filter = std::function<bool(const Table&)>;
+
+// An index file named when a table is opened, with the key expression it
+// must have when the caller knows it: a file that cannot be read is then
+// rebuilt on that key instead of being reported as corrupted.
+struct IndexFile {
+  IndexFile(const char* f) : file(f) {}
+  IndexFile(std::string f) : file(std::move(f)) {}
+  IndexFile(std::string f, std::string k) : file(std::move(f)), key(std::move(k)) {}
+  std::string file;
+  std::string key;
+};
+
+class Table {
+ public:
+  struct Opened {
+    std::unique_ptr<Table> table;       // null with no error: not a table (first byte)
+    std::optional<ErrorReport> error;   // an open error to report
+  };
+  // Opens the table file `name` (case-insensitive). A damaged file is an
+  // open error with os_error 0; it is never written to.
+  static Opened open(FileSystem& fs, const std::string& name, const Site& site);
+  // Creates an empty table with these fields (replacing a file of that
+  // name) and opens it. Invalid definitions are a data error.
+  static std::unique_ptr<Table> create(FileSystem& fs, const std::string& name, const std::vector<FieldDef>& fields,
+                                       const Site& site);
+
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  // Writes what the table owes its files (header, dirty indexes) and
+  // releases them; the first failure is thrown after every step was tried.
+  void close();
+
+  // --- index files
+  // Opens an index file (case-insensitive); the first one opened controls
+  // the order. A missing file is returned as the open error to report.
+  std::optional<ErrorReport> open_index(const IndexFile& spec);
+  // Closes the open indexes, builds `file` on `expr` and makes it the only
+  // index; the current record becomes the first in the new order.
+  void build_index(std::string_view expr, const std::string& file);
+  void reindex();
+  std::size_t index_count() const { return indexes_.size(); }
+  const std::string& index_expression(std::size_t i) const { return indexes_[i]->key.expression(); }
+
+  // --- structure
+  const std::string& name() const { return name_; }  // as the program spelled it
+  const std::string& path() const { return path_; }  // as found on disk
+  const std::vector<FieldDef>& fields() const { return layout_.fields; }
+  std::optional<int> find_field(std::string_view name) const;
+  int field(std::string_view name) const;  // an unknown name is an undefined identifier
+
+  // --- status
+  bool eof() const { return eof_; }
+  bool bof() const { return bof_; }
+  bool found() const { return found_; }
+  bool deleted() const { return record()[0] == '*'; }
+  std::uint32_t recno() const { return recno_; }
+  std::uint32_t reccount() const { return layout_.count; }
+  bool changed() const { return changed_; }
+
+  // --- the current record (empty values at end-of-file)
+  std::string_view raw(int field) const {
+    return {record() + layout_.offsets[static_cast<std::size_t>(field)],
+            static_cast<std::size_t>(layout_.fields[static_cast<std::size_t>(field)].len)};
+  }
+  std::string text(std::string_view name) const { return std::string(raw(field(name))); }
+  double number(std::string_view name) const;
+  Date date(std::string_view name) const;
+  bool logical(std::string_view name) const;
+
+  // --- positioning (Part of every movement: the filter, deleted records kept)
+  void go_top();
+  void go_bottom();
+  void go_to(std::uint32_t recno);  // regardless of the filter; out of range is end-of-file
+  void skip(long n = 1);
+  // By the controlling index: the first key that begins with the value.
+  bool seek(std::string_view value);
+  bool seek(double value);
+  bool seek(Date value);
+  std::uint32_t count();  // records passing the filter; ends at end-of-file
+  void set_filter(Filter filter) { filter_ = std::move(filter); }
+  bool filtered() const { return static_cast<bool>(filter_); }
+
+  // --- changes (nothing happens at end-of-file)
+  void append_blank();
+  void replace(std::string_view name, std::string_view value);
+  void replace(std::string_view name, const char* value) { replace(name, std::string_view(value)); }
+  void replace(std::string_view name, const std::string& value) { replace(name, std::string_view(value)); }
+  void replace(std::string_view name, double value);
+  void replace(std::string_view name, Date value);
+  void replace(std::string_view name, bool value);
+  template <class T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, double>)
+  void replace(std::string_view name, T value) {
+    replace(name, static_cast<double>(value));
+  }
+  void mark_deleted();
+  void pack();
+  // Writes the records that pass the filter, in the order of the key
+  // fields, to a new table with the same fields; this table stays as it is.
+  void sort_to(const std::string& target, const std::vector<std::string>& key_fields);
+
+ private:
+  struct OpenIndex {
+    std::string file, path;
+    Key key;
+    Index index;
+    bool dirty = false;
+    std::vector<char> old_key;  // scratch for replace
+  };
+
+  Table(FileSystem& fs, const Site& site) : fs_(fs), site_(&site) {}
+
+  FileSystem& fs_;
+  const Site* site_;
+  std::unique_ptr<File> file_;
+  std::string name_, path_;
+  std::string header_;  // the header bytes as on disk
+  Layout layout_;
+  std::unique_ptr<char[]> data_;  // reccount() records, room for more
+  std::size_t capacity_ = 0;      // in records
+  std::string blank_;             // the empty record, read at end-of-file
+  std::vector<std::array<char, 16>> names_;  // field names, NUL padded, for lookup
+  std::vector<std::unique_ptr<OpenIndex>> indexes_;
+  Filter filter_;
+  std::uint32_t recno_ = 1;
+  bool eof_ = true, bof_ = true, found_ = false;
+  bool changed_ = false;
+  std::vector<char> key_new_;
+
+  // The controlling index's position of recno_ after the last movement.
+  mutable Index::Pos pos_;
+  mutable std::uint64_t pos_version_ = ~0ull;
+  mutable std::uint32_t pos_recno_ = 0;
+
+  const char* record() const {
+    return recno_ >= 1 && recno_ <= layout_.count ? data_.get() + std::size_t{recno_ - 1} * layout_.record_len
+                                                  : blank_.data();
+  }
+  char* record_at(std::uint32_t r) { return data_.get() + std::size_t{r - 1} * layout_.record_len; }
+  std::uint64_t offset_of(std::uint32_t r) const {
+    return layout_.header_len + std::uint64_t{r - 1} * layout_.record_len;
+  }
+  bool on_record() const { return recno_ >= 1 && recno_ <= layout_.count; }
+
+  [[noreturn]] void fail_write(int err) const;
+  void write(std::uint64_t offset, const char* data, std::size_t n);
+  void require_writable() const;
+  int typed_field(std::string_view name, char type) const;
+  void store(int field, const char* bytes);
+  void reserve_records(std::size_t n);
+  void init_memory();
+
+  // Movement in the controlling order; 0 means there is none.
+  OpenIndex* control() const { return indexes_.empty() ? nullptr : indexes_.front().get(); }
+  Index::Pos locate(std::uint32_t r) const;
+  std::uint32_t first_in_order() const;
+  std::uint32_t last_in_order() const;
+  std::uint32_t next_in_order(std::uint32_t r) const;
+  std::uint32_t prev_in_order(std::uint32_t r) const;
+  bool passes(std::uint32_t r);
+  void at_eof();
+  void on(std::uint32_t r);
+  bool seek_key(const char* key, std::size_t len);
+
+  void build(OpenIndex& ix) const;
+  std::uint64_t key_hash(const Key& key) const;
+  void write_index_file(OpenIndex& ix);
+  std::string new_header(std::uint32_t count) const;
+};
+
+}  // namespace veldora::table

@@ -1,0 +1,107 @@
+// The numbered work areas 1-3 in which the program opens its tables.
+//
+// Each area holds at most one open Table; one area is current and the
+// record operations act on its table. On an area without a table every
+// operation does nothing and reads give empty values ("" for text): the
+// status reads eof and bof true, so a loop "until eof" ends. Only building
+// an index there is an error ("database required").
+//
+// Error reports name the routine and line that `site` points at; by
+// default that is `proc` and `line` below, which callers set, or which the
+// program points at its console's current routine. An open error (a
+// missing file, a damaged table) goes to `on_open_error` when set: when the
+// hook returns, the open is tried again; it ends the loop by throwing.
+// Without a hook the report is thrown as Error.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "table/file_system.h"
+#include "table/table.h"
+
+namespace veldora::table {
+
+class WorkAreas {
+ public:
+  explicit WorkAreas(FileSystem& fs = posix_file_system());
+  // Closes every table; a failure then can only go to stderr.
+  ~WorkAreas();
+  WorkAreas(const WorkAreas&) = delete;
+  WorkAreas& operator=(const WorkAreas&) = delete;
+
+  std::string proc = "MAIN";
+  int line = 0;
+  Site site{&proc, &line};
+  std::function<void(const ErrorReport&)> on_open_error;
+
+  FileSystem& fs() { return fs_; }
+
+  // --- areas
+  void select(int area);  // 1-3
+  int selected() const { return current_; }
+  Table* table() { return areas_[static_cast<std::size_t>(current_)].get(); }
+  Table* table(int area);
+
+  // Opens a table (closing what the current area held) with its indexes;
+  // the first index controls the order. A first byte other than 3 leaves
+  // the area empty without a report.
+  void use(const std::string& file, const std::vector<IndexFile>& indexes = {});
+  void close();
+  void close_all();  // area 1 becomes current
+
+  // --- the current area's table
+  void append_blank();
+  template <class T>
+  void replace(std::string_view field, const T& value) {
+    if (Table* t = table()) t->replace(field, value);
+  }
+  void mark_deleted();
+  void pack();
+  bool seek(std::string_view value);
+  void skip(long n = 1);
+  void go_top();
+  void go_bottom();
+  void go_to(std::uint32_t recno);
+  std::uint32_t count();
+  void set_filter(Filter filter);  // an empty function clears it
+  void build_index(std::string_view key, const std::string& file);
+  void reindex();
+  void sort_to(const std::string& target, const std::vector<std::string>& key_fields);
+  // An empty structure table (FIELD_NAME, FIELD_TYPE, FIELD_LEN, FIELD_DEC)
+  // left open in the current area.
+  void create_structure(const std::string& file);
+  // A new empty table whose fields are the records of the structure table,
+  // left open in the current area (the structure table is closed).
+  void create_from(const std::string& file, const std::string& structure);
+
+  // --- status and fields
+  bool eof();
+  bool bof();
+  bool found();
+  bool deleted();
+  std::uint32_t recno();
+  std::uint32_t reccount();
+  std::string text(std::string_view field);
+  double number(std::string_view field);
+  Date date(std::string_view field);
+  bool logical(std::string_view field);
+
+ private:
+  FileSystem& fs_;
+  std::array<std::unique_ptr<Table>, 4> areas_;  // [0] unused
+  int current_ = 1;
+
+  std::unique_ptr<Table> open_table(const std::string& file);
+  void retry_or_throw(const ErrorReport& report);
+  void release(std::size_t area);
+};
+
+// Appends a record to the structure table of the current area; true.
+bool NEU_DBF(WorkAreas& areas, const std::string& FELDNAME, const std::string& FELDTYP, int FELDLANG,
+             int FELDDECI);
+
+}  // namespace veldora::table

@@ -1,0 +1,197 @@
+#include "ui/browse.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/cp437.h"
+#include "base/error.h"
+#include "table/field.h"
+#include "ui/keys.h"
+
+namespace veldora::ui {
+namespace {
+
+struct Column {
+  int field;
+  int width;
+};
+
+std::string cell_text(const table::Table& t, int field) {
+  const auto& def = t.fields()[static_cast<size_t>(field)];
+  std::string_view raw = t.raw(field);
+  switch (def.type) {
+    case 'D': return table::parse_date(raw).dmy();
+    case 'L': return table::parse_logical(raw.empty() ? ' ' : raw[0]) ? "T" : "F";
+    default: return std::string(raw);
+  }
+}
+
+int display_width(const table::FieldDef& f) {
+  int w = f.type == 'D' ? 8 : f.type == 'L' ? 1 : f.len;
+  return std::max(w, static_cast<int>(f.name.size()));
+}
+
+class Browser {
+ public:
+  Browser(Console& con, table::WorkAreas& db, int top, int left, int bottom, int right)
+      : con_(con), db_(db), t_(*db.table()), top_(top), left_(left), right_(right),
+        rows_(std::max(1, bottom - top - 1)) {
+    for (int i = 0; i < static_cast<int>(t_.fields().size()); ++i)
+      cols_.push_back({i, display_width(t_.fields()[static_cast<size_t>(i)])});
+    list_records();
+  }
+
+  void run() {
+    for (;;) {
+      draw();
+      int k = con_.wait();
+      const int n = static_cast<int>(recs_.size());
+      const int ncols = static_cast<int>(cols_.size());
+      switch (k) {
+        case key::Up: move_to(cur_ - 1); break;
+        case key::Down: move_to(cur_ + 1); break;
+        case key::PgUp:
+          first_ = std::max(0, first_ - rows_);
+          move_to(cur_ - rows_);
+          break;
+        case key::PgDn:
+          first_ = std::max(0, std::min(n - rows_, first_ + rows_));
+          move_to(cur_ + rows_);
+          break;
+        case key::CtrlPgUp: move_to(0); break;
+        case key::CtrlPgDn: move_to(n - 1); break;
+        case key::Left: col_to(col_ - 1); break;
+        case key::Right: col_to(col_ + 1); break;
+        case key::Home: col_ = leftcol_; break;
+        case key::End: col_ = last_visible(); break;
+        case key::CtrlHome: col_to(0); break;
+        case key::CtrlEnd: col_to(ncols - 1); break;
+        case key::CtrlLeft:
+          if (leftcol_ > 0) --leftcol_;
+          col_ = std::clamp(col_, leftcol_, last_visible());
+          break;
+        case key::CtrlRight:
+          if (last_visible() < ncols - 1) ++leftcol_;
+          col_ = std::clamp(col_, leftcol_, last_visible());
+          break;
+        case key::Enter:
+        case key::Esc:
+          if (recs_.empty()) db_.go_to(t_.reccount() + 1);
+          else db_.go_to(recs_[static_cast<size_t>(cur_)]);
+          return;
+        default:
+          break;
+      }
+    }
+  }
+
+ private:
+  // The records that pass the filter in the controlling order, and where the browse starts.
+  void list_records() {
+    std::uint32_t start = t_.eof() ? 0 : t_.recno();
+    db_.go_top();
+    while (!db_.eof()) {
+      recs_.push_back(db_.recno());
+      db_.skip(1);
+    }
+    auto it = std::find(recs_.begin(), recs_.end(), start);
+    cur_ = it == recs_.end() ? 0 : static_cast<int>(it - recs_.begin());
+    // The current record on the top row, unless that leaves the window part empty.
+    first_ = std::max(0, std::min(cur_, static_cast<int>(recs_.size()) - rows_));
+  }
+
+  void move_to(int i) {
+    const int n = static_cast<int>(recs_.size());
+    if (n == 0) return;
+    cur_ = std::clamp(i, 0, n - 1);
+    if (cur_ < first_) first_ = cur_;
+    if (cur_ >= first_ + rows_) first_ = cur_ - rows_ + 1;
+  }
+
+  int width() const { return right_ - left_ + 1; }
+
+  // The last column that fits (at least the first visible one).
+  int last_visible() const {
+    int used = 0, last = leftcol_;
+    for (int c = leftcol_; c < static_cast<int>(cols_.size()); ++c) {
+      int need = cols_[static_cast<size_t>(c)].width + (c > leftcol_ ? 3 : 0);
+      if (c > leftcol_ && used + need > width()) break;
+      used += need;
+      last = c;
+    }
+    return last;
+  }
+
+  void col_to(int c) {
+    if (cols_.empty()) return;
+    col_ = std::clamp(c, 0, static_cast<int>(cols_.size()) - 1);
+    if (col_ < leftcol_) leftcol_ = col_;
+    while (col_ > last_visible()) ++leftcol_;
+  }
+
+  void draw() {
+    const int last = last_visible();
+    const std::string bar = cp437(" │ "), dbl = cp437("═"), tee = cp437("╤");
+    std::string head, line;
+    for (int c = leftcol_; c <= last; ++c) {
+      const Column& col = cols_[static_cast<size_t>(c)];
+      if (c > leftcol_) {
+        head += bar;
+        line += dbl + tee + dbl;
+      }
+      std::string name = t_.fields()[static_cast<size_t>(col.field)].name;
+      name.resize(static_cast<size_t>(col.width), ' ');
+      head += name;
+      for (int i = 0; i < col.width; ++i) line += dbl;
+    }
+    auto fit = [&](std::string s) {
+      s.resize(static_cast<size_t>(width()), ' ');
+      return s;
+    };
+    con_.say(top_, left_, fit(head));
+    con_.say(top_ + 1, left_, fit(line));
+    for (int r = 0; r < rows_; ++r) {
+      int i = first_ + r;
+      int row = top_ + 2 + r;
+      con_.say(row, left_, std::string(static_cast<size_t>(width()), ' '));
+      if (i >= static_cast<int>(recs_.size())) continue;
+      db_.go_to(recs_[static_cast<size_t>(i)]);
+      int x = left_;
+      for (int c = leftcol_; c <= last; ++c) {
+        const Column& col = cols_[static_cast<size_t>(c)];
+        if (c > leftcol_) {
+          con_.say(row, x, bar);
+          x += 3;
+        }
+        std::string v = cell_text(t_, col.field);
+        const bool number = t_.fields()[static_cast<size_t>(col.field)].type == 'N';
+        if (static_cast<int>(v.size()) < col.width)
+          v = number ? std::string(static_cast<size_t>(col.width) - v.size(), ' ') + v
+                     : v + std::string(static_cast<size_t>(col.width) - v.size(), ' ');
+        v.resize(static_cast<size_t>(std::min(col.width, right_ - x + 1)));
+        if (i == cur_ && c == col_) con_.say_enhanced(row, x, v);
+        else con_.say(row, x, v);
+        x += col.width;
+      }
+    }
+    if (!recs_.empty()) db_.go_to(recs_[static_cast<size_t>(cur_)]);
+  }
+
+  Console& con_;
+  table::WorkAreas& db_;
+  table::Table& t_;
+  int top_, left_, right_, rows_;
+  std::vector<Column> cols_;
+  std::vector<std::uint32_t> recs_;
+  int cur_ = 0, first_ = 0, col_ = 0, leftcol_ = 0;
+};
+
+}  // namespace
+
+void browse(Console& con, table::WorkAreas& db, int top, int left, int bottom, int right) {
+  if (!db.table()) throw Error({ErrorClass::data, con.proc, con.line, "database required", "", 0});
+  Browser(con, db, top, left, bottom, right).run();
+}
+
+}  // namespace veldora::ui

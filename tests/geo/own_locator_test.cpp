@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "app/main_program.h"
+#include "geo/own_locator.h"
+#include "geo/qrb.h"
+#include "screen_harness.h"
+#include "ui/frame.h"
+
+namespace veldora {
+namespace {
+
+using test::text;
+
+// Runs the question on the title screen with the keys; returns MYLOC.
+std::string ask(test::Harness& h, const char* keys) {
+  std::string MYLOC = "      ";
+  ui::HAUPTMASKE(h.con);
+  h.run(keys, [&] { geo::own_locator_question(h.con, MYLOC); });
+  return MYLOC;
+}
+
+TEST(OwnLocator, BoxAndField) {
+  test::Harness h;
+  ask(h, "");
+  const auto& s = h.wait(0);
+  EXPECT_EQ(text(s, 10, 30, 21), "┌───────────────────┐");
+  EXPECT_EQ(text(s, 11, 30, 21), "│WW-Locator:        │");
+  EXPECT_EQ(text(s, 12, 30, 21), "└───────────────────┘");
+  EXPECT_EQ(test::attr(s, 11, 31), test::colors(ui::scheme::C_WIN2).standard);
+  EXPECT_EQ(test::attr(s, 11, 43), test::colors(ui::scheme::C_WIN2).enhanced);
+  EXPECT_EQ(s.cursor_row, 11);
+  EXPECT_EQ(s.cursor_col, 43);
+}
+
+TEST(OwnLocator, AcceptsOnlyNearLocators) {
+  // Neighbouring subsquares at exactly 3499 and 3500 km from JN48OS.
+  ASSERT_EQ(geo::QRB("GO85UX", "JN48OS"), 3499);
+  ASSERT_EQ(geo::QRB("GO85UW", "JN48OS"), 3500);
+  struct Case {
+    const char* keys;
+    const char* result;  // MYLOC afterwards; blanks when the question ended unanswered
+    bool ended;
+  } cases[] = {
+      {"\"jn58td\"", "JN58TD", true},
+      {"\"jnab58td\"", "JN58TD", true},  // letters refused in positions 3-4
+      {"\"JN48OS\"", "JN48OS", true},
+      {"Esc", "      ", true},
+      {"\"jn5\" Esc", "      ", true},
+      {"\"go85ux\"", "GO85UX", true},
+      {"\"go85uw\"", "      ", false},  // 3500 km cannot leave the field
+      {"\"go85uw\" Enter Down PgDn", "      ", false},
+      {"\"go85uwx\"", "GO85UX", true},    // retyped in place, then it can
+  };
+  for (const auto& c : cases) {
+    test::Harness h;
+    std::string got = "??????";
+    bool ended = h.run(c.keys, [&] {
+      got = "      ";
+      ui::HAUPTMASKE(h.con);
+      geo::own_locator_question(h.con, got);
+    });
+    EXPECT_EQ(got, c.result) << c.keys;
+    EXPECT_EQ(ended, c.ended) << c.keys;
+  }
+}
+
+}  // namespace
+}  // namespace veldora

@@ -1,0 +1,280 @@
+// The file format and the file conventions: exact dBASE III bytes, header
+// rewrite at close, write-through, the first-byte rule, damaged files,
+// case-insensitive names, work files and the directory lock.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <functional>
+
+#include "table/dbf_layout.h"
+#include "table/dir_lock.h"
+#include "table/work_files.h"
+#include "table_fixture.h"
+
+namespace veldora::table {
+namespace {
+
+using testing::make_table;
+using testing::slurp;
+using testing::spit;
+
+const std::vector<FieldDef> kAll = {{"CALL", 'C', 10, 0}, {"DIST", 'N', 5, 1}, {"DATUM", 'D', 8, 0}, {"QSL", 'L', 1, 0}};
+
+class FormatTest : public testing::TempDir {
+ protected:
+  WorkAreas db;
+  void make_log() {
+    make_table(db, "LOG.DAT", kAll, {{"DL1ABC", "12.5", "19890401", "T"}, {"OH2XYZ", "-3", "20011231", "F"}});
+  }
+};
+
+TEST_F(FormatTest, NewTableHasTheExactDbaseIiiBytes) {
+  make_log();
+  auto t = Table::create(db.fs(), "E.DAT", kAll, db.site);
+  t->append_blank();  // an empty record: every field blank
+  t->close();
+  const std::string f = slurp("E.DAT");
+  const Date today = Date::today();
+  const std::uint32_t hl = 32 + 32 * 4 + 1, rl = 1 + 10 + 5 + 8 + 1;
+  ASSERT_EQ(f.size(), hl + rl + 1);
+  EXPECT_EQ(f[0], 0x03);
+  EXPECT_EQ(f[1], today.year() - 1900);
+  EXPECT_EQ(f[2], today.month());
+  EXPECT_EQ(f[3], today.day());
+  EXPECT_EQ(get_u32(f.data() + 4), 1u);
+  EXPECT_EQ(static_cast<unsigned char>(f[8]) | (static_cast<unsigned char>(f[9]) << 8), hl);
+  EXPECT_EQ(static_cast<unsigned char>(f[10]) | (static_cast<unsigned char>(f[11]) << 8), rl);
+  EXPECT_EQ(f[29], 0x01) << "language driver: code page 437";
+  EXPECT_EQ(f.substr(32, 11), std::string("CALL\0\0\0\0\0\0\0", 11));
+  EXPECT_EQ(f[32 + 11], 'C');
+  EXPECT_EQ(f[32 + 16], 10);
+  EXPECT_EQ(f[64 + 11], 'N');
+  EXPECT_EQ(f[64 + 16], 5);
+  EXPECT_EQ(f[64 + 17], 1);
+  EXPECT_EQ(f[hl - 1], 0x0D);
+  EXPECT_EQ(f.substr(hl, rl), std::string(rl, ' ')) << "empty date is 8 blanks, empty logical a blank";
+  EXPECT_EQ(f.back(), 0x1A);
+
+  const std::string log = slurp("LOG.DAT");
+  EXPECT_EQ(log.substr(hl, rl), " DL1ABC     12.519890401T");
+  EXPECT_EQ(log.substr(hl + rl, rl), " OH2XYZ     -3.020011231F");
+}
+
+TEST_F(FormatTest, ChangedTableGetsTodayInItsHeaderUnchangedTableIsNotWritten) {
+  make_log();
+  std::string f = slurp("LOG.DAT");
+  f[1] = 80, f[2] = 1, f[3] = 2;  // last update 2.1.1980
+  f += "trailing junk";
+  spit("LOG.DAT", f);
+
+  db.use("LOG.DAT");
+  while (!db.eof()) db.skip(1);
+  db.go_bottom();
+  db.close();
+  EXPECT_EQ(slurp("LOG.DAT"), f) << "reading must not write";
+
+  db.use("LOG.DAT");
+  db.replace("CALL", "DL1ABC");  // the same value: no change
+  db.close();
+  EXPECT_EQ(slurp("LOG.DAT"), f);
+
+  db.use("LOG.DAT");
+  db.replace("CALL", "DK0ZZ");
+  db.close();
+  const std::string g = slurp("LOG.DAT");
+  const Date today = Date::today();
+  EXPECT_EQ(g[1], today.year() - 1900);
+  EXPECT_EQ(g[3], today.day());
+  EXPECT_EQ(g.size(), 161u + 2 * 25 + 1) << "the file is cut after 0x1A";
+  EXPECT_EQ(g.back(), 0x1A);
+}
+
+TEST_F(FormatTest, EveryChangeIsOnDiskBeforeTheTableIsClosed) {
+  make_log();
+  db.use("LOG.DAT");
+  db.append_blank();
+  db.replace("CALL", "G4NEW");
+  db.go_to(1);
+  db.mark_deleted();
+  const std::string f = slurp("LOG.DAT");  // the table is still open
+  EXPECT_EQ(get_u32(f.data() + 4), 3u);
+  EXPECT_EQ(f[161], '*');
+  EXPECT_EQ(f.substr(161 + 2 * 25, 11), " G4NEW     ");
+  EXPECT_EQ(f[161 + 3 * 25], 0x1A);
+}
+
+TEST_F(FormatTest, HeaderCountSmallerThanTheDataIsHonoured) {
+  make_log();
+  std::string f = slurp("LOG.DAT");
+  put_u32(f.data() + 4, 1);  // an older writer was killed after writing record 2
+  spit("LOG.DAT", f);
+  db.use("LOG.DAT");
+  EXPECT_EQ(db.reccount(), 1u);
+  db.append_blank();  // takes the place of the uncounted record
+  db.replace("CALL", "SM5NEW");
+  db.close();
+  db.use("LOG.DAT");
+  EXPECT_EQ(testing::column(db, "CALL"), (std::vector<std::string>{"DL1ABC", "SM5NEW"}));
+  EXPECT_EQ(slurp("LOG.DAT").size(), 161u + 2 * 25 + 1);
+}
+
+TEST_F(FormatTest, FirstByteDecidesWhetherTheFileOpens) {
+  make_log();
+  const std::string good = slurp("LOG.DAT");
+  struct Case {
+    unsigned char first;
+    bool opens;
+  } cases[] = {{0x03, true}, {0x83, true}, {0x00, false}, {0x30, false}, {0x8B, false}, {0x04, false}};
+  for (const auto& c : cases) {
+    std::string f = good;
+    f[0] = static_cast<char>(c.first);
+    spit("LOG.DAT", f);
+    db.use("LOG.DAT");  // never an error, whatever the first byte
+    EXPECT_EQ(db.table() != nullptr, c.opens) << int(c.first);
+    EXPECT_EQ(db.reccount(), c.opens ? 2u : 0u);
+    EXPECT_TRUE(db.table() || (db.eof() && db.text("CALL").empty()));
+    db.close();
+    EXPECT_EQ(slurp("LOG.DAT"), f);
+  }
+}
+
+TEST_F(FormatTest, DatonAndDatoffSwitchTheCallbookOnAndOff) {
+  make_table(db, "CALLBOOK.DAT", {{"CALL", 'C', 10, 0}}, {{"DL1ABC"}});
+  ASSERT_TRUE(DATOFF("callbook.dat"));
+  EXPECT_EQ(slurp("CALLBOOK.DAT")[0], 0);
+  db.use("CALLBOOK.DAT");
+  EXPECT_EQ(db.table(), nullptr) << "first byte 0: the area stays empty";
+  ASSERT_TRUE(DATON("callbook.dat"));
+  db.use("CALLBOOK.DAT");
+  ASSERT_NE(db.table(), nullptr);
+  EXPECT_EQ(testing::trimmed(db.text("CALL")), "DL1ABC");
+  db.append_blank();
+  db.close();
+  EXPECT_EQ(slurp("CALLBOOK.DAT")[0], 3) << "closing a changed table writes 3";
+  DATOFF("callbook.dat");
+  EXPECT_EQ(slurp("CALLBOOK.DAT")[0], 0);
+  EXPECT_FALSE(DATON("nothere.dat"));
+  EXPECT_FALSE(file_exists("nothere.dat")) << "DATON must not create the file";
+}
+
+TEST_F(FormatTest, DamagedFilesAreOpenErrorsAndStayUntouched) {
+  make_log();
+  const std::string good = slurp("LOG.DAT");
+  using Edit = std::function<void(std::string&)>;
+  auto u16 = [](std::string& f, std::size_t at, unsigned v) {
+    f[at] = static_cast<char>(v & 0xFF);
+    f[at + 1] = static_cast<char>(v >> 8);
+  };
+  struct Case {
+    const char* what;
+    Edit edit;
+  } cases[] = {
+      {"empty file", [](std::string& f) { f.clear(); }},
+      {"cut inside the header", [](std::string& f) { f.resize(20); }},
+      {"cut inside the descriptors", [](std::string& f) { f.resize(100); }},
+      {"cut inside the records", [](std::string& f) { f.resize(161 + 30); }},
+      {"header length beyond the file", [&](std::string& f) { u16(f, 8, 60000); }},
+      {"header length too small", [&](std::string& f) { u16(f, 8, 40); }},
+      {"record length not the fields' sum", [&](std::string& f) { u16(f, 10, 26); }},
+      {"record count beyond the file", [](std::string& f) { put_u32(f.data() + 4, 3); }},
+      {"huge record count", [](std::string& f) { put_u32(f.data() + 4, 0xFFFFFFFF); }},
+      {"no terminator", [](std::string& f) { f[160] = 'X'; }},
+      {"garbage field name", [](std::string& f) { std::memset(f.data() + 32, 0xFF, 11); }},
+      {"empty field name", [](std::string& f) { std::memset(f.data() + 32, 0, 11); }},
+      {"unknown field type", [](std::string& f) { f[32 + 11] = 'X'; }},
+      {"date of length 6", [](std::string& f) { f[96 + 16] = 6; }},
+      {"number of length 0", [](std::string& f) { f[64 + 16] = 0; }},
+      {"decimals beyond the length", [](std::string& f) { f[64 + 17] = 9; }},
+      {"two fields of one name", [](std::string& f) { std::memcpy(f.data() + 64, "CALL\0", 5); }},
+  };
+  for (const auto& c : cases) {
+    std::string f = good;
+    c.edit(f);
+    spit("LOG.DAT", f);
+    try {
+      db.proc = "EINGABE";
+      db.line = 7;
+      db.use("log.dat");
+      ADD_FAILURE() << c.what << ": opened";
+      db.close();
+    } catch (const Error& e) {
+      EXPECT_EQ(e.report().cls, ErrorClass::open) << c.what;
+      EXPECT_EQ(e.report().name, "log.dat") << c.what;
+      EXPECT_EQ(e.report().routine, "EINGABE") << c.what;
+    }
+    EXPECT_EQ(slurp("LOG.DAT"), f) << c.what << ": written to";
+  }
+}
+
+TEST_F(FormatTest, MissingFilesAreOpenErrorsWithRetry) {
+  db.proc = "LOG";
+  db.line = 3;
+  try {
+    db.use("CALLS.DAT");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(report_line(e.report()), "Proc LOG line 3, open error CALLS.DAT (2)");
+  }
+  // The error screen's Retry: the hook returns and the open is repeated.
+  int calls = 0;
+  db.on_open_error = [&](const ErrorReport& r) {
+    EXPECT_EQ(r.cls, ErrorClass::open);
+    if (++calls == 2) make_table(db, "calls.dat", {{"CALL", 'C', 10, 0}}, {{"DL1ABC"}});
+  };
+  db.use("CALLS.DAT", {"CALL.IDX"});
+  EXPECT_EQ(calls, 3) << "twice for the table, once for the missing index";
+  ASSERT_NE(db.table(), nullptr);
+  EXPECT_EQ(db.table()->index_count(), 0u) << "the hook never made the index";
+}
+
+TEST_F(FormatTest, NamesMatchWithoutRegardToCase) {
+  make_table(db, "calls.dat", {{"CALL", 'C', 10, 0}}, {{"DL1ABC"}});
+  EXPECT_TRUE(file_exists("CALLS.DAT"));
+  EXPECT_TRUE(file_exists("Calls.Dat"));
+  EXPECT_EQ(resolve("CALLS.DAT"), "calls.dat");
+  EXPECT_EQ(resolve("NEW.DAT"), "NEW.DAT");
+  db.use("CALLS.DAT");
+  db.build_index("CALL", "CALL.IDX");
+  db.close();
+  db.use("Calls.dat", {"call.idx"});
+  ASSERT_NE(db.table(), nullptr);
+  EXPECT_EQ(db.table()->index_count(), 1u);
+  db.append_blank();
+  db.close();
+  make_table(db, "CALLS.DAT", {{"CALL", 'C', 10, 0}}, {});  // replaces calls.dat, no second file
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"CALL.IDX", "calls.dat"}));
+}
+
+TEST_F(FormatTest, WorkFilesAreDeletedByName) {
+  make_table(db, "stat.tmp", {{"CALL", 'C', 10, 0}}, {});
+  int line = 4;
+  std::string proc = "INSTALL";
+  Site site{&proc, &line};
+  EXPECT_TRUE(delete_work_file("STAT.TMP", site));
+  EXPECT_FALSE(file_exists("stat.tmp"));
+  EXPECT_FALSE(delete_work_file("STAT.TMP", site));
+  std::filesystem::create_directory("dir.tmp");
+  try {
+    delete_work_file("DIR.TMP", site);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.report().text, "RUN error");
+  }
+}
+
+TEST_F(FormatTest, OneProgramPerDirectory) {
+  DirLock first, second;
+  EXPECT_EQ(first.acquire("."), DirLock::Result::acquired);
+  EXPECT_EQ(second.acquire("."), DirLock::Result::busy);
+  first.release();
+  EXPECT_EQ(second.acquire("."), DirLock::Result::acquired);
+  DirLock third;
+  EXPECT_EQ(third.acquire("/nonexistent/dir"), DirLock::Result::failed);
+  EXPECT_EQ(third.os_error(), ENOENT);
+}
+
+}  // namespace
+}  // namespace veldora::table

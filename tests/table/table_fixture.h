@@ -1,0 +1,86 @@
+// Helpers for the table tests: a fresh directory per test (the program
+// works in its data directory, so the tests chdir there), small tables made
+// from rows of text, and the raw bytes of files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "table/work_areas.h"
+
+namespace veldora::table::testing {
+
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/veldora-table-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path dir_, old_;
+};
+
+inline std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void spit(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Creates `file` with `fields` and one record per row (values as text,
+// stored through the typed replace of each field's type) and closes it.
+inline void make_table(WorkAreas& db, const std::string& file, const std::vector<FieldDef>& fields,
+                       const std::vector<std::vector<std::string>>& rows) {
+  auto t = Table::create(db.fs(), file, fields, db.site);
+  for (const auto& row : rows) {
+    t->append_blank();
+    for (std::size_t i = 0; i < row.size() && i < fields.size(); ++i) {
+      const auto& f = fields[i];
+      if (f.type == 'C')
+        t->replace(f.name, row[i]);
+      else if (f.type == 'N')
+        t->replace(f.name, std::strtod(row[i].c_str(), nullptr));
+      else if (f.type == 'D')
+        t->replace(f.name, Date::parse_ymd(row[i]).value());
+      else if (f.type == 'L')
+        t->replace(f.name, row[i] == "T");
+    }
+  }
+  t->close();
+}
+
+// The text of a field over every record in the current order.
+inline std::vector<std::string> column(WorkAreas& db, const std::string& field) {
+  std::vector<std::string> out;
+  for (db.go_top(); !db.eof(); db.skip(1)) {
+    std::string v = db.text(field);
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    out.push_back(v);
+  }
+  return out;
+}
+
+inline std::string trimmed(std::string v) {
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  return v;
+}
+
+}  // namespace veldora::table::testing
