@@ -11,6 +11,8 @@
 #include "app/options.h"
 #include "geo/own_locator.h"
 #include "platform/terminal.h"
+#include "table/dir_lock.h"
+#include "table/work_areas.h"
 #include "ui/error_screen.h"
 
 namespace veldora::app {
@@ -52,6 +54,15 @@ int run(const std::vector<std::string>& args) {
   if (!o.dir.empty() && ::chdir(o.dir.c_str()) != 0)
     return fail("cannot use data directory " + o.dir + ": " + std::strerror(errno));
   if (!platform::stdio_is_terminal()) return fail("needs a terminal: standard input and output must be a terminal");
+  table::DirLock lock;
+  switch (lock.acquire(".")) {
+    case table::DirLock::Result::acquired:
+      break;
+    case table::DirLock::Result::busy:
+      return fail("another VELDORA is working on this data directory");
+    case table::DirLock::Result::failed:
+      return fail(std::string("cannot lock the data directory: ") + std::strerror(lock.os_error()));
+  }
 
   auto term = platform::Terminal::open_or_report("veldora");
   if (!term) return 2;
@@ -60,7 +71,11 @@ int run(const std::vector<std::string>& args) {
   Globals G;
   G.MYCALL = o.call.empty() ? "      " : o.call;
   G.MYLOC = o.locator.empty() ? "      " : o.locator;
-  Context cx{G, con};
+  table::WorkAreas db;
+  // Reports name the routine the console is in.
+  db.site = table::Site{&con.proc, &con.line};
+  db.on_open_error = [&con](const ErrorReport& r) { ui::report_retry(con, r); };
+  Context cx{G, con, &db};
 
   int status = 0;
   std::string message;
@@ -77,6 +92,12 @@ int run(const std::vector<std::string>& args) {
     status = end.status;
     message = end.message;
     con.flush();
+  }
+  try {
+    db.close_all();
+  } catch (const Error& e) {
+    if (message.empty()) message = e.what();
+    if (status == 0) status = 1;
   }
   term->close();
   if (!message.empty()) std::cerr << message << "\n";

@@ -1,4 +1,4 @@
-// The decoder against the key strings that the terminal descriptions
+// The decoder against the key strings that the terminfo entries
 // themselves give (the forms sent with the keypad in application mode),
 // for every terminal type of the list that this machine has installed.
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ constexpr const char* kTerminals[] = {
     "rxvt-unicode-256color", "putty-256color", "st-256color",
 };
 
-TEST(KeyDecoder, DecodesTheKeysOfInstalledTerminalDescriptions) {
+TEST(KeyDecoder, DecodesTheKeysOfInstalledTerminfoEntries) {
   int null_fd = ::open("/dev/null", O_WRONLY);
   ASSERT_GE(null_fd, 0);
   int tried = 0;

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "log/prefix/country_file.h"
 #include "log/prefix/country_match.h"
+#include "log/prefix/prefix_lookup.h"
 #include "log/prefix/prefix_rows.h"
 #include "log/prefix/prefix_table_file.h"
 

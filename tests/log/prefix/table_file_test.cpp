@@ -1,0 +1,182 @@
+#include "log/prefix/prefix_table_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "log/prefix/country_file.h"
+#include "log/prefix/country_match.h"
+#include "log/prefix/prefix_lookup.h"
+#include "log/prefix/prefix_rows.h"
+#include "log/prefix/prefixes_command.h"
+#include "table/faulty_file_system.h"
+#include "table/memory_file_system.h"
+#include "table/table.h"
+#include "tricky_calls.h"
+
+namespace veldora::prefix {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const small_cty =
+    "European Russia: 16: 29: EU: 53.65: -41.37: -4.0: UA:\n    R,U,=R9ABC;\n"
+    "Asiatic Russia: 17: 30: AS: 55.88: -84.08: -7.0: UA9:\n    R0,R8,R9,UA9,UA0;\n"
+    "Shetland Islands: 14: 27: EU: 60.50: 1.50: 0.0: *GM/s:\n    =GB2SB;\n";
+
+std::vector<PrefixRow> small_rows() {
+  return generate_prefix_rows(CountryMatch(parse_country_file(small_cty).entities));
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A directory of its own under the test's temporary directory.
+class PrefixTableDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(::testing::TempDir()) / (std::string("prefix_") + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string dir() const { return dir_.string(); }
+  std::string file(const char* name) const { return (dir_ / name).string(); }
+  void write(const char* name, const std::string& text) const { std::ofstream(dir_ / name, std::ios::binary) << text; }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PrefixTableDir, WrittenTableHoldsTheRowsInPrefixOrderWithItsIndex) {
+  const std::vector<PrefixRow> rows = small_rows();
+  write_prefix_table(rows, dir());
+  EXPECT_EQ(names(), (std::vector<std::string>{"WAEPRF.DAT", "WAEPRF.IDX"}));
+  EXPECT_EQ(read_prefix_table(dir()), rows);
+
+  const std::string routine = "TEST";
+  const int line = 0;
+  table::Table::Opened t = table::Table::open(table::posix_file_system(), file("WAEPRF.DAT"), {&routine, &line});
+  ASSERT_TRUE(t.table);
+  const std::vector<table::FieldDef> fields = {{"PREFIX", 'C', 6, 0}, {"DXCC", 'C', 4, 0}};
+  EXPECT_EQ(t.table->fields(), fields);
+  EXPECT_FALSE(t.table->open_index(file("WAEPRF.IDX")));
+  EXPECT_EQ(t.table->index_expression(0), "PREFIX");
+  EXPECT_TRUE(t.table->seek("R9"));
+  EXPECT_EQ(t.table->text("DXCC"), "UA9 ");
+}
+
+TEST_F(PrefixTableDir, OtherProgramsReadTheSameRows) {
+  if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) GTEST_SKIP() << "/usr/bin/python3 with dbfread is missing";
+  const std::vector<PrefixRow> rows = small_rows();
+  write_prefix_table(rows, dir());
+  const std::string command = "/usr/bin/python3 -c \"import sys, dbfread\n"
+                              "for r in dbfread.DBF(sys.argv[1], encoding='cp437'): print(r['PREFIX'] + '|' + r['DXCC'])\" " +
+                              file("WAEPRF.DAT");
+  FILE* p = ::popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+  ASSERT_EQ(::pclose(p), 0);
+  std::string expected;
+  for (const PrefixRow& r : rows) expected += r.prefix + "|" + r.dxcc + "\n";
+  EXPECT_EQ(text, expected);
+}
+
+TEST_F(PrefixTableDir, RefusedCountryFileLeavesTheTableAsItWas) {
+  write_prefix_table(small_rows(), dir());
+  const std::string dat = slurp(file("WAEPRF.DAT")), idx = slurp(file("WAEPRF.IDX"));
+  write("MASTER.SCP", "#\n# Release 2023.05.02.00\n1N7N\n2D0MGV\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(run_prefixes_command(file("MASTER.SCP"), dir(), out, err), 2);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "veldora prefixes: " + file("MASTER.SCP") +
+                           " is not a country file: line 1: a record must begin with 8 fields each ended by \":\" on "
+                           "one line\n");
+  EXPECT_EQ(slurp(file("WAEPRF.DAT")), dat);
+  EXPECT_EQ(slurp(file("WAEPRF.IDX")), idx);
+  EXPECT_EQ(names(), (std::vector<std::string>{"MASTER.SCP", "WAEPRF.DAT", "WAEPRF.IDX"}));
+}
+
+TEST_F(PrefixTableDir, CommandReportsEachFailureInOneLine) {
+  write("cty.dat", small_cty);
+  const std::pair<std::string, std::string> cases[] = {
+      {file("none.dat") + "|" + dir(), "veldora prefixes: " + file("none.dat") + " cannot be read: No such file or directory\n"},
+      {file("cty.dat") + "|" + file("sub"), "veldora prefixes: " + file("sub") + " is not a directory\n"},
+      {file("cty.dat") + "|" + file("cty.dat"), "veldora prefixes: " + file("cty.dat") + " is not a directory\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    const size_t bar = args.find('|');
+    std::ostringstream out, err;
+    EXPECT_EQ(run_prefixes_command(args.substr(0, bar), args.substr(bar + 1), out, err), 2) << args;
+    EXPECT_EQ(err.str(), message);
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(run_prefixes_command(file("cty.dat"), dir(), out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(out.str(), dir() + "/WAEPRF.DAT: " + std::to_string(small_rows().size()) + " rows for 3 countries from " +
+                           file("cty.dat") + ", with WAEPRF.IDX\n");
+  EXPECT_EQ(read_prefix_table(dir()), small_rows());
+}
+
+// Fails every step of a replacement in turn: the old table stays, or the new
+// table stands (its stale index then rebuilt); no temporary file is left.
+TEST(PrefixTableFile, AFailureAtAnyStepLeavesAUsableTable) {
+  const std::vector<PrefixRow> old_rows = {{"D", "?"}, {"DL", "DL"}};
+  const std::vector<PrefixRow> new_rows = small_rows();
+  for (long n = 1;; ++n) {
+    table::MemoryFileSystem memory;
+    write_prefix_table(old_rows, "d", memory);
+    const std::string dat = memory.bytes("d/WAEPRF.DAT"), idx = memory.bytes("d/WAEPRF.IDX");
+    table::testing::FaultyFileSystem faulty(memory);
+    faulty.fail_at = n;
+    bool thrown = false;
+    try {
+      write_prefix_table(new_rows, "d", faulty);
+    } catch (const Error& e) {
+      thrown = true;
+      EXPECT_EQ(e.report().os_error, ENOSPC) << n;
+    }
+    std::vector<std::string> names;
+    memory.list("d", names);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"WAEPRF.DAT", "WAEPRF.IDX"})) << n;
+    const bool old_table = memory.bytes("d/WAEPRF.DAT") == dat;
+    if (old_table) {
+      EXPECT_TRUE(thrown) << n;
+      EXPECT_EQ(memory.bytes("d/WAEPRF.IDX"), idx) << n;
+    }
+    EXPECT_EQ(read_prefix_table("d", memory), old_table ? old_rows : new_rows) << n;
+    if (!faulty.failed) break;
+    ASSERT_LT(n, 1000);
+  }
+}
+
+#ifdef VELDORA_DATA_DIR
+TEST(PrefixTableFile, ShippedTableGivesTheTrickyCalls) {
+  const std::string dir = VELDORA_DATA_DIR;
+  if (!fs::exists(dir + "/WAEPRF.DAT")) GTEST_SKIP() << "no shipped table in " << dir;
+  const PrefixLookup lookup(read_prefix_table(dir));
+  for (const TrickyCall& t : tricky_calls) EXPECT_EQ(lookup.country(t.call), t.code) << t.call;
+}
+#endif
+
+}  // namespace
+}  // namespace veldora::prefix
