@@ -37,8 +37,8 @@ TEST(ErrorScreen, RetryWaitsForYesOrNo) {
   EXPECT_TRUE(returned);
   ASSERT_EQ(h.be.waits().size(), 4u);
   const auto& s = h.wait(0);
-  EXPECT_EQ(text(s, 0, 0, 48), "Proc OPEN_VHF line 12, open error CALLS.DAT (2)");
-  EXPECT_EQ(text(s, 0, 48, 17), std::string(17, ' '));
+  EXPECT_EQ(text(s, 0, 0, 47), "Proc OPEN_VHF line 12, open error CALLS.DAT (2)");
+  EXPECT_EQ(text(s, 0, 47, 18), std::string(18, ' '));
   EXPECT_EQ(text(s, 0, 65, 12), "Retry? (Y/N)");
   EXPECT_EQ(h.wait(3), h.wait(0));  // other keys changed nothing
   EXPECT_EQ(text(h.now(), 0, 0, 80), std::string(80, ' '));
@@ -90,6 +90,39 @@ TEST(ErrorScreen, BreakKeyPausesAnyWait) {
     EXPECT_EQ(text(h.wait(1), 0, 0, 30), "proc VHF_PROC line 5, paused..") << c.keys;
     EXPECT_EQ(text(h.wait(1), 0, 61, 12), "  Continue? ") << c.keys;
   }
+}
+
+}  // namespace
+}  // namespace veldora
+
+#include <filesystem>
+
+#include "table/table_fixture.h"
+
+namespace veldora {
+namespace {
+
+class OpenRetry : public table::testing::TempDir {};
+
+// Y after the file has been put back goes on as if nothing had happened.
+TEST_F(OpenRetry, YesRepeatsTheOpening) {
+  test::Harness h;
+  table::WorkAreas db;
+  db.site = table::Site{&h.con.proc, &h.con.line};
+  int reports = 0;
+  db.on_open_error = [&](const ErrorReport& r) {
+    ++reports;
+    ui::report_retry(h.con, r);
+    table::testing::make_table(db, "CALLS.DAT", {{"CALL", 'C', 10, 0}}, {{"DL1ABC"}});
+  };
+  ASSERT_TRUE(h.run("\"y\"", [&] {
+    ui::Proc p(h.con, "OPEN_VHF", 3);
+    db.use("CALLS.DAT");
+  }));
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(text(h.wait(0), 0, 0, 46), "Proc OPEN_VHF line 3, open error CALLS.DAT (2)");
+  EXPECT_EQ(db.text("CALL"), "DL1ABC    ");
+  EXPECT_EQ(text(h.now(), 0, 0, 80), std::string(80, ' '));
 }
 
 }  // namespace
