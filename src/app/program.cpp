@@ -10,6 +10,7 @@
 #include "app/main_program.h"
 #include "app/options.h"
 #include "geo/own_locator.h"
+#include "log/prefix/prefixes_command.h"
 #include "platform/terminal.h"
 #include "table/dir_lock.h"
 #include "table/work_areas.h"
@@ -35,9 +36,21 @@ Subsystems subsystems() {
   return s;
 }
 
+// The commands that work on a data directory without the screen.
+std::optional<int> run_command(const std::vector<std::string>& args) {
+  if (args.empty()) return std::nullopt;
+  const std::string& cmd = args[0];
+  if (cmd == "prefixes") {
+    if (args.size() < 2 || args.size() > 3) return fail("usage: veldora prefixes CTY.DAT [DIR]");
+    return prefix::run_prefixes_command(args[1], args.size() == 3 ? args[2] : ".");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args) {
+  if (auto status = run_command(args)) return *status;
   ParseResult parsed = parse_options(args, getenv_opt);
   if (!parsed.error.empty()) return fail(parsed.error + " (see --help)");
   const Options& o = parsed.options;

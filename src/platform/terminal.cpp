@@ -125,6 +125,10 @@ std::unique_ptr<Terminal> Terminal::open_on(int in_fd, int out_fd, const char* t
     error = std::string("unknown terminal type \"") + type + "\"";
     return nullptr;
   }
+  if (capability("cup").empty()) {
+    error = std::string("terminal type \"") + type + "\" cannot place the cursor";
+    return nullptr;
+  }
   t->start();
   return t;
 }
@@ -162,8 +166,10 @@ void Terminal::take_settings() {
 void Terminal::update_exit_sequence() {
   std::string seq = capability("sgr0") + capability("op") + capability("cnorm");
   std::string leave = capability("rmcup");
+  if (leave.empty()) leave = capability("clear");
   if (leave.empty()) {
-    // Without an alternate screen the prompt comes back below the program's screen.
+    // Without an alternate screen nor a way to clear it, the prompt comes back
+    // below the program's screen.
     std::string cup = capability("cup");
     if (!cup.empty() && rows_ > 0) {
       const char* at = tiparm(cup.c_str(), rows_ - 1, 0);

@@ -34,8 +34,8 @@ bool stdio_is_terminal();
 class Terminal : public ui::Backend {
  public:
   // Takes over the terminal on standard input and output. When that cannot
-  // be done (no terminal, unknown TERM, no UTF-8 locale) returns nullptr
-  // with a one-line reason in error.
+  // be done (no terminal, an unknown TERM or one that cannot place the
+  // cursor, no UTF-8 locale) returns nullptr with a one-line reason in error.
   static std::unique_ptr<Terminal> open(std::string& error);
   // The same on given descriptors and terminal type (nullptr: $TERM).
   static std::unique_ptr<Terminal> open_on(int in_fd, int out_fd, const char* term_type, std::string& error);

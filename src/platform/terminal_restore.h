@@ -1,14 +1,15 @@
 // Gives the terminal back as it was found, however the process ends.
 //
 // While armed, the terminal's settings as found (termios of the input and
-// output descriptors) and the byte string that leaves the program's screen
-// (attributes off, cursor shown, alternate screen left) are held in static
-// storage, so that the handlers of SIGINT, SIGTERM, SIGHUP and of the crash
-// signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT) and an exit()
-// from anywhere can put the terminal back with async-signal-safe calls
-// only: write() and tcsetattr(). The handler then re-raises the signal with
-// its default action, so the parent sees how the program ended. SIGINT,
-// SIGTERM, SIGHUP and SIGQUIT found ignored (nohup) are left ignored.
+// output descriptors) and the bytes that leave the program's screen
+// (attributes off, cursor shown, the alternate screen left, or the screen
+// cleared on a terminal that has none) are held in static storage, so that
+// the handlers of SIGINT, SIGTERM, SIGHUP and of the crash signals (SIGSEGV,
+// SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT) and an exit() from anywhere can
+// put the terminal back with async-signal-safe calls only: write() and
+// tcsetattr(). The handler then re-raises the signal with its default
+// action, so the parent sees how the program ended. SIGINT, SIGTERM, SIGHUP
+// and SIGQUIT found ignored (nohup) are left ignored.
 //
 // SIGWINCH is turned into a byte on a pipe that the key wait polls. The
 // handlers are installed before curses starts, so curses installs none of

@@ -245,6 +245,8 @@ TEST(Terminal, RefusesWhatIsNotATerminal) {
   Pty pty(ui::kRows, ui::kCols);
   EXPECT_FALSE(Terminal::open_on(pty.slave, pty.slave, "no-such-terminal", error));
   EXPECT_EQ(error, "unknown terminal type \"no-such-terminal\"");
+  EXPECT_FALSE(Terminal::open_on(pty.slave, pty.slave, "dumb", error));
+  EXPECT_EQ(error, "terminal type \"dumb\" cannot place the cursor");
   EXPECT_TRUE(same_settings(pty.settings(), pty.found));
   // Nothing of the refused attempt is left armed: the next open works.
   EXPECT_TRUE(open_on(pty, "xterm"));

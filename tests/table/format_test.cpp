@@ -219,12 +219,19 @@ TEST_F(FormatTest, MissingFilesAreOpenErrorsWithRetry) {
   int calls = 0;
   db.on_open_error = [&](const ErrorReport& r) {
     EXPECT_EQ(r.cls, ErrorClass::open);
-    if (++calls == 2) make_table(db, "calls.dat", {{"CALL", 'C', 10, 0}}, {{"DL1ABC"}});
+    ++calls;
+    if (calls == 2) make_table(db, "calls.dat", {{"CALL", 'C', 10, 0}}, {{"DL1ABC"}});
+    if (calls == 3) spit("call.idx", "not an index");  // rebuilt on the key named
   };
-  db.use("CALLS.DAT", {"CALL.IDX"});
+  db.use("CALLS.DAT", {{"CALL.IDX", "call"}});
   EXPECT_EQ(calls, 3) << "twice for the table, once for the missing index";
   ASSERT_NE(db.table(), nullptr);
-  EXPECT_EQ(db.table()->index_count(), 0u) << "the hook never made the index";
+  EXPECT_EQ(db.table()->index_count(), 1u);
+  EXPECT_TRUE(db.seek("DL1"));
+  // A hook that throws ends the loop (the error screen's N).
+  db.on_open_error = [](const ErrorReport& r) { throw Error(r); };
+  EXPECT_THROW(db.use("GONE.DAT"), Error);
+  EXPECT_EQ(db.table(), nullptr);
 }
 
 TEST_F(FormatTest, NamesMatchWithoutRegardToCase) {

@@ -2,10 +2,11 @@
 // per row in PREFIX order) with its index WAEPRF.IDX on PREFIX.
 //
 // A new table is written in full beside the old one and only then renamed
-// over it, the table first and its index second, so a failed or refused
-// conversion leaves the old pair as it was. Should the program stop between
-// the two renames, the old index no longer matches the new table and the
-// table engine rebuilds it when the table is next opened.
+// over it, the table first and its index second, so a refused conversion,
+// or one that fails before the table is renamed, leaves the old pair as it
+// was. A failure between the two renames leaves the new table with the old
+// index, which no longer matches it; the table engine rebuilds such an
+// index when the table is next opened.
 #pragma once
 
 #include <string>
@@ -20,8 +21,8 @@ inline constexpr const char* prefix_table_name = "WAEPRF.DAT";
 inline constexpr const char* prefix_index_name = "WAEPRF.IDX";
 
 // Replaces the prefix table in dir by the rows. Failures are Errors (a
-// directory that cannot be written is a data error with its errno); the
-// old table then stays and no temporary file is left behind.
+// directory that cannot be written is a data error with its errno); a
+// failure leaves the old table or the whole new one, and no temporary file.
 void write_prefix_table(const std::vector<PrefixRow>& rows, const std::string& dir,
                         table::FileSystem& fs = table::posix_file_system());
 

@@ -1,0 +1,51 @@
+// The log's selection as the global variables hold it: the sort mode in
+// INDEXSET and the active test in FILTERSET.
+//
+// INDEXSET holds the sort mode's name ("NONE", "CALL", "DATE", "LOCATOR",
+// "AWARD-INFO"; the start value " " counts as NONE). FILTERSET holds the
+// test as a condition text over the call record's fields, blank when no
+// test is active:
+//   FIELD='value'   the field begins with value (the program's text =)
+//   FIELD<>'value'  it does not
+//   FIELD<'YYYYMMDD', FIELD>'YYYYMMDD'   a date field before / after
+// The text is compiled against the open table, so fields are found by name
+// and every record costs one comparison of stored bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/date.h"
+#include "table/table.h"
+
+namespace veldora::logbook {
+
+// --- sort modes, numbered as the sort menu lists them
+enum class SortMode { NONE = 1, CALL, DATE, LOCATOR, AWARD_INFO };
+
+SortMode sort_mode(std::string_view INDEXSET);
+std::string indexset_of(SortMode m);
+// The index files the browse opens, the first giving the order.
+std::vector<table::IndexFile> sort_indexes(SortMode m);
+// The panel's text for the mode ("RUFZEICHEN " for CALL).
+std::string sort_panel_text(SortMode m);
+
+// --- conditions, numbered as the condition menu lists them (LEVEL4)
+enum class Condition { NONE = 1, WAE, CALL, DATE_BEFORE, DATE_AFTER, LOCATOR, PROPAGATION, AWARD_INFO, QSL_CARD };
+
+// The test a confirmed condition stands for. A text value counts without
+// its trailing blanks (so an empty one passes every record); QSL_CARD takes
+// "Y" or "N". NONE gives the blank text.
+std::string condition_text(Condition kind, std::string_view value, Date date);
+// Only call records with a locator: what choosing the LOCATOR sort sets.
+std::string locator_sort_text();
+
+bool no_test(std::string_view FILTERSET);
+
+// The filter for a condition text on table t; no filter for a blank text.
+// A text that does not parse is an expression error; a field t lacks is an
+// undefined identifier.
+table::Filter compile_test(std::string_view FILTERSET, const table::Table& t, const table::Site& site);
+
+}  // namespace veldora::logbook
