@@ -10,6 +10,7 @@
 #include "app/main_program.h"
 #include "app/options.h"
 #include "geo/own_locator.h"
+#include "log/log_menu.h"
 #include "log/prefix/prefixes_command.h"
 #include "platform/terminal.h"
 #include "table/dir_lock.h"
@@ -33,6 +34,7 @@ int fail(const std::string& line) {
 Subsystems subsystems() {
   Subsystems s;
   s.own_locator = [](Context& cx) { geo::own_locator_question(cx.con, cx.G.MYLOC); };
+  s.VHF_PROC = [](Context& cx) { logbook::VHF_PROC(cx); };
   return s;
 }
 

@@ -60,9 +60,10 @@ std::uint64_t table_key_hash(const Key& key, const char* records, std::size_t re
   return h.value();
 }
 
-std::optional<std::string> stored_expression(std::string_view file) {
+std::optional<std::string> stored_expression(std::string_view file, bool& ours) {
   std::size_t expr_len = 0;
-  if (our_header(file, expr_len)) return std::string(file.substr(kFixed, expr_len));
+  ours = our_header(file, expr_len);
+  if (ours) return std::string(file.substr(kFixed, expr_len));
   // A dBASE III index file keeps its expression as text from offset 24.
   if (file.size() <= 24) return std::nullopt;
   std::string expr;

@@ -23,9 +23,9 @@ namespace veldora::table {
 // records + (r - 1) * record_len).
 std::uint64_t table_key_hash(const Key& key, const char* records, std::size_t record_len, std::uint32_t count);
 
-// The key expression a file states: ours, or the one a dBASE index file
-// carries at offset 24; nullopt when neither can be read.
-std::optional<std::string> stored_expression(std::string_view file);
+// The key expression a file states: ours (`ours` set), or the one a dBASE
+// index file carries at offset 24; nullopt when neither can be read.
+std::optional<std::string> stored_expression(std::string_view file, bool& ours);
 
 // Fills `out` from the file when it is undamaged and was written for
 // exactly these keys (same expression, key length, count and key hash).

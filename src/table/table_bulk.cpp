@@ -74,8 +74,11 @@ std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
   std::optional<Key> key;
   if (!spec.key.empty()) {
     key = Key::parse(spec.key, layout_, *site_);
-  } else if (auto expr = stored_expression(bytes)) {
-    key = Key::try_parse(*expr, layout_);
+  } else {
+    // Our own file names its fields for certain: one this table lacks is an
+    // undefined identifier. A foreign file's text is only a guess.
+    bool ours = false;
+    if (auto expr = stored_expression(bytes, ours)) key = ours ? Key::parse(*expr, layout_, *site_) : Key::try_parse(*expr, layout_);
   }
   if (!key) raise(*site_, ErrorClass::data, "index file corrupted", spec.file);
 

@@ -59,7 +59,7 @@ inline void make_table(WorkAreas& db, const std::string& file, const std::vector
       else if (f.type == 'N')
         t->replace(f.name, std::strtod(row[i].c_str(), nullptr));
       else if (f.type == 'D')
-        t->replace(f.name, Date::parse_ymd(row[i]).value());
+        t->replace(f.name, row[i].empty() ? Date() : Date::parse_ymd(row[i]).value());
       else if (f.type == 'L')
         t->replace(f.name, row[i] == "T");
     }
@@ -67,20 +67,21 @@ inline void make_table(WorkAreas& db, const std::string& file, const std::vector
   t->close();
 }
 
+// A stored value without its padding.
+inline std::string trimmed(std::string v) {
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  v.erase(0, v.find_first_not_of(' ') == std::string::npos ? v.size() : v.find_first_not_of(' '));
+  return v;
+}
+
 // The text of a field over every record in the current order.
 inline std::vector<std::string> column(WorkAreas& db, const std::string& field) {
   std::vector<std::string> out;
   for (db.go_top(); !db.eof(); db.skip(1)) {
-    std::string v = db.text(field);
-    while (!v.empty() && v.back() == ' ') v.pop_back();
-    out.push_back(v);
+    out.push_back(trimmed(db.text(field)));
   }
   return out;
 }
 
-inline std::string trimmed(std::string v) {
-  while (!v.empty() && v.back() == ' ') v.pop_back();
-  return v;
-}
 
 }  // namespace veldora::table::testing

@@ -1,0 +1,209 @@
+#include "app/demo_data.h"
+
+#include <charconv>
+#include <cstring>
+#include <iostream>
+
+#include "app/demo_log.h"
+#include "app/first_run.h"
+#include "base/error.h"
+#include "table/dbf_layout.h"
+#include "table/file_replacement.h"
+#include "table/table.h"
+#include "table/work_files.h"
+
+namespace veldora::app {
+namespace {
+
+using table::FieldDef;
+
+struct DemoSite {
+  std::string proc = "DEMO";
+  int line = 0;
+  table::Site site{&proc, &line};
+};
+
+// A whole table file built in memory, so that thousands of records reach
+// the disk in one write instead of one write per field.
+class TableImage {
+ public:
+  explicit TableImage(const std::vector<FieldDef>& fields) : layout_(table::make_layout(fields)) {}
+
+  // One record from the field values in field order; texts are padded with
+  // blanks to the field width.
+  void add(const std::vector<std::string>& values) {
+    std::string rec(layout_.record_len, ' ');
+    for (std::size_t i = 0; i < values.size() && i < layout_.fields.size(); ++i)
+      rec.replace(layout_.offsets[i], std::min<std::size_t>(values[i].size(), layout_.fields[i].len),
+                  values[i].substr(0, layout_.fields[i].len));
+    records_ += rec;
+    ++layout_.count;
+  }
+
+  void write(const std::string& path, Date stamp) const {
+    std::string bytes = table::header_bytes(layout_, stamp) + records_ + table::kEndOfData;
+    table::FileReplacement out(table::posix_file_system(), path);
+    int err = out.open();
+    if (!err) err = out.write(bytes.data(), bytes.size());
+    if (!err) err = out.commit();
+    if (err) {
+      DemoSite s;
+      table::raise(s.site, ErrorClass::data, "write error", path, err);
+    }
+  }
+
+ private:
+  table::Layout layout_;
+  std::string records_;
+};
+
+struct IndexSpec {
+  std::string key, file;
+};
+
+// The output of one table: its image and the index files built on it.
+struct Output {
+  std::string file;
+  TableImage image;
+  std::vector<IndexSpec> indexes;
+  bool at_rest = false;  // the callbook: 0 in the first byte when done
+};
+
+void build_indexes(const std::string& dir, const Output& o) {
+  DemoSite s;
+  table::Table::Opened t = table::Table::open(table::posix_file_system(), in_dir(dir, o.file), s.site);
+  if (!t.table) throw Error(t.error ? *t.error : table::make_report(s.site, ErrorClass::open, "open error", o.file));
+  for (const auto& ix : o.indexes) t.table->build_index(ix.key, in_dir(dir, ix.file));
+  t.table->close();
+}
+
+std::vector<Output> outputs(const demo::DemoStation& st) {
+  std::vector<Output> out;
+  Output calls{"CALLS.DAT", TableImage(calls_dat_fields()),
+               {{"CALL", "CALL.IDX"}, {"WAE+CALL", "WAE.IDX"}, {"DATUM", "DATUM.IDX"}, {"LOC", "LOC.IDX"},
+                {"DOK", "DOK.IDX"}}};
+  for (const auto& c : st.calls)
+    calls.image.add({c.wae, c.call, c.name, c.loc, c.datum.ymd(), c.mode, c.prop, c.dok, c.qsl});
+  out.push_back(std::move(calls));
+
+  Output qsos{"CALLS.QSO", TableImage(calls_qso_fields()), {}};
+  for (const auto& q : st.qsos) qsos.image.add({q.call, q.datum.ymd(), q.mode, q.prop});
+  out.push_back(std::move(qsos));
+
+  Output book{"CALLBOOK.DAT", TableImage(callbook_fields()), {{"CALL", "CALL.VHF"}, {"LOCNEU", "LOC.VHF"}}, true};
+  for (const auto& e : st.callbook) book.image.add({e.call, e.wae, e.loc, e.locneu, e.qrv2ms, e.qrv6});
+  out.push_back(std::move(book));
+
+  // The list shows a friend as call, two blanks and locator in 16 columns.
+  Output users{"USERS.DAT", TableImage({{"CALL", 'C', 8, 0}, {"LOC", 'C', 6, 0}}), {{"CALL", "USERS.IDX"}}};
+  for (const auto& f : st.friends) users.image.add({f.call, f.loc});
+  out.push_back(std::move(users));
+
+  // A square file is keyed on the 4-character square, so that a seek with
+  // any locator of a worked square finds it.
+  auto square_file = [&](const std::string& call, const std::vector<std::string>& squares) {
+    Output o{call + ".SQR", TableImage({{"SQR", 'C', 4, 0}}), {{"SQR", call + ".IDX"}}};
+    for (const auto& q : squares) o.image.add({q});
+    out.push_back(std::move(o));
+  };
+  for (const auto& f : st.friends) square_file(f.call, f.squares);
+  square_file(demo_call, st.own_squares);
+  return out;
+}
+
+bool parse_number(const std::string& s, std::uint64_t& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && !s.empty();
+}
+
+}  // namespace
+
+DemoResult make_demo(const std::string& dir, int size, std::uint64_t seed) {
+  const demo::DemoStation st = demo::generate_station(size, seed);
+  const std::vector<Output> outs = outputs(st);
+  DemoResult r;
+  for (const auto& o : outs) {
+    std::vector<std::string> files{o.file};
+    for (const auto& ix : o.indexes) files.push_back(ix.file);
+    for (const auto& f : files)
+      if (exists_any_case(in_dir(dir, f))) {
+        r.existing = f;
+        return r;
+      }
+  }
+  const Date stamp = *Date::from_ymd(1995, 12, 31);
+  for (const auto& o : outs) {
+    const std::string path = in_dir(dir, o.file);
+    o.image.write(path, stamp);
+    build_indexes(dir, o);
+    if (o.at_rest && !table::DATOFF(path)) {
+      DemoSite s;
+      table::raise(s.site, ErrorClass::data, "write error", path, errno);
+    }
+  }
+  r.calls = static_cast<int>(st.calls.size());
+  r.qsos = static_cast<int>(st.qsos.size());
+  r.callbook = static_cast<int>(st.callbook.size());
+  for (const auto& f : st.friends) r.friends.push_back(f.call);
+  r.own_squares = static_cast<int>(st.own_squares.size());
+  return r;
+}
+
+int run_demo_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string dir;
+  std::uint64_t size = demo_default_size, seed = demo_default_seed;
+  const char* usage = "veldora: usage: veldora demo DIR [--size N] [--seed S]\n";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--size" || a == "--seed") {
+      std::uint64_t& v = a == "--size" ? size : seed;
+      if (i + 1 >= args.size() || !parse_number(args[++i], v)) {
+        err << "veldora: " << a << " needs a whole number\n";
+        return 2;
+      }
+    } else if (a.empty() || a[0] == '-' || !dir.empty()) {
+      err << usage;
+      return 2;
+    } else {
+      dir = a;
+    }
+  }
+  if (dir.empty()) {
+    err << usage;
+    return 2;
+  }
+  if (size < 1 || size > demo_max_size) {
+    err << "veldora: --size must lie between 1 and " << demo_max_size << "\n";
+    return 2;
+  }
+  if (std::string problem = make_data_dir(dir); !problem.empty()) {
+    err << "veldora: " << problem << "\n";
+    return 2;
+  }
+  try {
+    DemoResult r = make_demo(dir, static_cast<int>(size), seed);
+    if (!r.existing.empty()) {
+      err << "veldora: " << in_dir(dir, r.existing)
+          << " is already there; the demonstration data go into a directory of their own\n";
+      return 2;
+    }
+    auto line = [&](const std::string& name, const std::string& what) { tell(out, in_dir(dir, name), what); };
+    line("CALLS.DAT", std::to_string(r.calls) + " calls, 1985-1995, with CALL, WAE, DATUM, LOC and DOK.IDX");
+    line("CALLS.QSO", std::to_string(r.qsos) + " further QSOs");
+    line("CALLBOOK.DAT", std::to_string(r.callbook) + " calls, with CALL.VHF and LOC.VHF");
+    std::string friends;
+    for (const auto& f : r.friends) friends += " " + f;
+    line("USERS.DAT", std::to_string(r.friends.size()) + " friends with their square files:" + friends);
+    line(std::string(demo_call) + ".SQR", std::to_string(r.own_squares) + " squares worked by " + demo_call);
+    install_prefix_table(dir, shipped_table_places(), out);
+    out << "start it with: veldora --dir " << dir << " --call " << demo_call << " --locator " << demo_locator
+        << "\n";
+  } catch (const Error& e) {
+    err << "veldora: " << write_failure(e) << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace veldora::app

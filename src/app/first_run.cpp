@@ -1,0 +1,230 @@
+#include "app/first_run.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <iterator>
+
+#include "base/cp437.h"
+#include "base/error.h"
+#include "table/file_replacement.h"
+#include "table/file_system.h"
+#include "table/table.h"
+#include "table/work_files.h"
+
+namespace veldora::app {
+namespace {
+
+constexpr const char* kPrefixTable = "WAEPRF.DAT";
+constexpr const char* kPrefixIndex = "WAEPRF.IDX";
+
+struct InitSite {
+  std::string proc = "INIT";
+  int line = 0;
+  table::Site site{&proc, &line};
+};
+
+void create_empty(const std::string& path, const std::vector<table::FieldDef>& fields) {
+  InitSite s;
+  table::Table::create(table::posix_file_system(), path, fields, s.site)->close();
+}
+
+// 0 or the errno of the step that failed; the target appears whole or not at all.
+int copy_file(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return errno ? errno : EIO;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return EIO;
+  table::FileReplacement out(table::posix_file_system(), to);
+  int err = out.open();
+  if (!err) err = out.write(bytes.data(), bytes.size());
+  if (!err) err = out.commit();
+  return err;
+}
+
+void copy_or_raise(const std::string& from, const std::string& to) {
+  if (int err = copy_file(from, to)) {
+    InitSite s;
+    table::raise(s.site, ErrorClass::data, "write error", to, err);
+  }
+}
+
+void build_prefix_index(const std::string& table_path, const std::string& index_path) {
+  InitSite s;
+  table::Table::Opened o = table::Table::open(table::posix_file_system(), table_path, s.site);
+  if (!o.table) throw Error(o.error ? *o.error : table::make_report(s.site, ErrorClass::open, "open error", table_path));
+  o.table->build_index("PREFIX", index_path);
+  o.table->close();
+}
+
+std::string places_text(const std::vector<std::string>& places) {
+  std::string s;
+  for (const auto& p : places) s += (s.empty() ? "" : ", ") + p;
+  return s;
+}
+
+std::string exe_dir() {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : p.parent_path().string();
+}
+
+}  // namespace
+
+const std::vector<table::FieldDef>& calls_dat_fields() {
+  static const std::vector<table::FieldDef> f = {
+      {"WAE", 'C', 4, 0},   {"CALL", 'C', 10, 0}, {"NAME", 'C', 14, 0}, {"LOC", 'C', 6, 0}, {"DATUM", 'D', 8, 0},
+      {"MODE", 'C', 3, 0},  {"PROP", 'C', 2, 0},  {"DOK", 'C', 6, 0},   {"QSL", 'C', 3, 0},
+  };
+  return f;
+}
+
+const std::vector<table::FieldDef>& calls_qso_fields() {
+  static const std::vector<table::FieldDef> f = {
+      {"CALL", 'C', 10, 0}, {"DATUM", 'D', 8, 0}, {"MODE", 'C', 3, 0}, {"PROP", 'C', 2, 0}};
+  return f;
+}
+
+const std::vector<table::FieldDef>& callbook_fields() {
+  static const std::vector<table::FieldDef> f = {
+      {"CALL", 'C', 10, 0},  {"WAE", 'C', 3, 0},    {"LOC", 'C', 5, 0},
+      {"LOCNEU", 'C', 6, 0}, {"QRV2MS", 'C', 1, 0}, {"QRV6", 'C', 1, 0}};
+  return f;
+}
+
+bool exists_any_case(const std::string& path) {
+  table::FileSystem& fs = table::posix_file_system();
+  return fs.exists(fs.resolve(path));
+}
+
+void tell(std::ostream& out, const std::string& name, const std::string& what) {
+  out << std::left << std::setw(14) << name << ' ' << what << '\n';
+}
+
+std::string write_failure(const Error& e) {
+  const ErrorReport& r = e.report();
+  return "cannot write " + r.name + ": " + (r.os_error ? std::strerror(r.os_error) : utf8(r.text));
+}
+
+std::string in_dir(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir == ".") return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string make_data_dir(const std::string& dir) {
+  const std::string d = dir.empty() ? "." : dir;
+  std::error_code ec;
+  std::filesystem::create_directories(d, ec);
+  if (ec) return "cannot create data directory " + d + ": " + ec.message();
+  if (!std::filesystem::is_directory(d, ec)) return "data directory " + d + " is not a directory";
+  return {};
+}
+
+std::vector<std::string> shipped_table_places() {
+  std::vector<std::string> places;
+  if (const char* env = std::getenv("VELDORA_DATA"); env && *env) places.emplace_back(env);
+  if (std::string exe = exe_dir(); !exe.empty()) {
+    places.push_back(exe + "/data");
+    places.push_back(exe + "/../share/veldora");
+  }
+#ifdef VELDORA_DATA_DIR
+  places.emplace_back(VELDORA_DATA_DIR);
+#endif
+  places.emplace_back("/usr/share/veldora");
+  return places;
+}
+
+std::string find_shipped_table(const std::vector<std::string>& places) {
+  for (const auto& p : places)
+    if (!p.empty() && exists_any_case(in_dir(p, kPrefixTable))) return p;
+  return {};
+}
+
+void install_prefix_table(const std::string& dir, const std::vector<std::string>& places, std::ostream& out) {
+  const std::string table_path = in_dir(dir, kPrefixTable), index_path = in_dir(dir, kPrefixIndex);
+  table::FileSystem& fs = table::posix_file_system();
+  bool copied = false;
+  std::string source;
+  if (exists_any_case(table_path)) {
+    tell(out, table_path, "left alone (already there)");
+  } else if (source = find_shipped_table(places); source.empty()) {
+    tell(out, table_path,
+        "not created: no shipped prefix table in " + places_text(places) +
+            "; make one with: veldora prefixes CTY.DAT " + (dir.empty() ? "." : dir));
+  } else {
+    copy_or_raise(fs.resolve(in_dir(source, kPrefixTable)), table_path);
+    copied = true;
+    tell(out, table_path, "created (copied from " + source + ")");
+  }
+
+  if (exists_any_case(index_path)) {
+    tell(out, index_path, "left alone (already there)");
+  } else if (!exists_any_case(table_path)) {
+    tell(out, index_path, "not created: no prefix table");
+  } else if (copied && exists_any_case(in_dir(source, kPrefixIndex))) {
+    copy_or_raise(fs.resolve(in_dir(source, kPrefixIndex)), index_path);
+    tell(out, index_path, "created (copied from " + source + ")");
+  } else {
+    build_prefix_index(table_path, index_path);
+    tell(out, index_path, "created (built on " + std::string(kPrefixTable) + ")");
+  }
+}
+
+int init_data_dir(const std::string& dir, const std::vector<std::string>& places, std::ostream& out,
+                  std::ostream& err) {
+  if (std::string problem = make_data_dir(dir); !problem.empty()) {
+    err << "veldora: " << problem << "\n";
+    return 2;
+  }
+  struct Empty {
+    const char* name;
+    const std::vector<table::FieldDef>& fields;
+    bool at_rest;  // stored with 0 in its first byte
+  } tables[] = {{"CALLS.DAT", calls_dat_fields(), false},
+                {"CALLS.QSO", calls_qso_fields(), false},
+                {"CALLBOOK.DAT", callbook_fields(), true}};
+
+  bool missing = !exists_any_case(in_dir(dir, kPrefixTable)) || !exists_any_case(in_dir(dir, kPrefixIndex));
+  for (const auto& t : tables) missing = missing || !exists_any_case(in_dir(dir, t.name));
+  const std::string shown = dir.empty() ? "." : dir;
+  if (missing && ::access(shown.c_str(), W_OK | X_OK) != 0) {
+    err << "veldora: cannot write in data directory " << shown << ": " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  try {
+    for (const auto& t : tables) {
+      const std::string path = in_dir(dir, t.name);
+      if (exists_any_case(path)) {
+        tell(out, path, "left alone (already there)");
+        continue;
+      }
+      create_empty(path, t.fields);
+      if (t.at_rest && !table::DATOFF(path)) {
+        InitSite s;
+        table::raise(s.site, ErrorClass::data, "write error", path, errno);
+      }
+      tell(out, path, "created (empty)");
+    }
+    install_prefix_table(dir, places, out);
+  } catch (const Error& e) {
+    err << "veldora: " << write_failure(e) << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+int run_init_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() > 1 || (!args.empty() && !args[0].empty() && args[0][0] == '-')) {
+    err << "veldora: usage: veldora init [DIR]\n";
+    return 2;
+  }
+  return init_data_dir(args.empty() ? std::string() : args[0], shipped_table_places(), out, err);
+}
+
+}  // namespace veldora::app

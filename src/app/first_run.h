@@ -1,0 +1,59 @@
+// `veldora init [DIR]`: what a new installation needs before it can log.
+//
+// An empty log (CALLS.DAT, CALLS.QSO), an empty callbook (CALLBOOK.DAT,
+// stored with 0 in its first byte like every callbook at rest) and the
+// prefix table WAEPRF.DAT with WAEPRF.IDX, copied from the table shipped
+// with the program. Only what is missing is made: a file that exists under
+// any spelling of its name is never written, renamed or touched. Index
+// files of the log and the callbook are left to the program, which builds
+// missing ones when a table is first used.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "table/field.h"
+
+namespace veldora::app {
+
+// The fields of the tables in the order the browse shows them.
+const std::vector<table::FieldDef>& calls_dat_fields();
+const std::vector<table::FieldDef>& calls_qso_fields();
+const std::vector<table::FieldDef>& callbook_fields();
+
+// Where the shipped prefix table is looked for, in order: $VELDORA_DATA,
+// data/ beside the binary, ../share/veldora beside it, the source tree's
+// data/ of this build, /usr/share/veldora.
+std::vector<std::string> shipped_table_places();
+// The first place holding WAEPRF.DAT, or "" when none does.
+std::string find_shipped_table(const std::vector<std::string>& places);
+
+// Copies the shipped prefix table into dir where it is missing, or builds
+// a missing WAEPRF.IDX on the WAEPRF.DAT already there; one line per file
+// on out. Failures to write are Errors.
+void install_prefix_table(const std::string& dir, const std::vector<std::string>& places, std::ostream& out);
+
+// Creates the missing files in dir (made when missing), one line each on
+// out. Returns 0, or 2 after one line on err when dir cannot be made or
+// written.
+int init_data_dir(const std::string& dir, const std::vector<std::string>& places, std::ostream& out,
+                  std::ostream& err);
+
+// `veldora init [DIR]`; args are the words after "init".
+int run_init_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Helpers of the commands that set up a data directory.
+// "dir/name", or name alone for the current directory; for messages and opening.
+std::string in_dir(const std::string& dir, const std::string& name);
+// Makes dir when missing; "" or the reason it cannot be used.
+std::string make_data_dir(const std::string& dir);
+// True when a file of that name exists, whatever the case of its letters.
+bool exists_any_case(const std::string& path);
+// The line "name   what" that tells what became of a file.
+void tell(std::ostream& out, const std::string& name, const std::string& what);
+// "cannot write FILE: reason" for a failed write.
+std::string write_failure(const Error& e);
+
+}  // namespace veldora::app

@@ -1,0 +1,63 @@
+#include "geo/locator_checks.h"
+
+#include <string>
+
+#include "base/cp437.h"
+#include "geo/qrb.h"
+#include "table/work_areas.h"
+#include "ui/frame.h"
+#include "ui/message.h"
+
+namespace veldora::geo {
+
+namespace {
+bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+}  // namespace
+
+bool QRB_QTF(app::Context& cx, std::string_view F_LOC) {
+  ui::Console& con = cx.con;
+  ui::Proc proc(con, "QRB_QTF");
+  if (blank(F_LOC)) return true;
+  const int F_DIST = QRB(cx.G.MYLOC, F_LOC);
+  const int F_QTF = QTF(cx.G.MYLOC, F_LOC);
+  if (F_DIST >= 30000) {
+    ui::C_MENU(con);
+    return false;
+  }
+  ui::C_WIN1(con);
+  con.box(17, 3, 21, 22, false);
+  con.blank(18, 4, 20, 21);
+  con.say(18, 5, cp437("QRB······"));
+  con.say(20, 5, cp437("QTF······"));
+  ui::C_WIN1B(con);
+  con.say_number(18, 15, F_DIST, "#####");
+  con.say_number(20, 16, F_QTF, "###");
+  ui::C_MENU(con);
+  return true;
+}
+
+void NEW_LOC(app::Context& cx) {
+  const app::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(con, "NEW_LOC");
+  std::string stem = G.MYCALL.substr(0, G.MYCALL.find_last_not_of(' ') + 1);
+  const std::string DB_NAME = stem + ".SQR", DB_IDX = stem + ".IDX";
+  table::FileSystem& fs = db.fs();
+  if (!fs.exists(fs.resolve(DB_NAME)) || blank(G.M_LOC)) return;
+  db.select(2);
+  db.use(DB_NAME, {DB_IDX});
+  db.go_top();
+  // The index compares as many characters as its key holds: a square file
+  // keyed on the square finds every locator of a worked square.
+  if (!db.seek(G.M_LOC)) {
+    con.tone(600, 4);
+    con.tone(0, 1);
+    con.tone(600, 1);
+    ui::MELDUNG(con, 1, "Would be a new square !!");
+  }
+  db.close();
+  db.select(1);
+}
+
+}  // namespace veldora::geo

@@ -1,0 +1,34 @@
+#include "log/call_to_wa.h"
+
+#include <string>
+
+#include "log/log_files.h"
+#include "table/work_areas.h"
+#include "ui/keys.h"
+
+namespace veldora::logbook {
+
+void CALL_TO_WA(app::Context& cx) {
+  ui::Proc proc(cx.con, "CALL_TO_WA");
+  table::WorkAreas& db = *cx.db;
+  db.select(2);
+  std::string code = "    ";
+  std::string call = cx.G.M_CALL;
+  call.resize(10, ' ');
+  cx.con.line = 3;
+  db.use(kPrefixFile, {kPrefixIndex});
+  for (size_t len = 6; len >= 1; --len) {
+    if (db.seek(call.substr(0, len))) {
+      code = db.text("DXCC").substr(0, 4);
+      code.resize(4, ' ');
+      break;
+    }
+  }
+  if (code[0] == '?') code = "    ";
+  cx.G.M_WAE = code;
+  if (code != "    ") cx.con.stuff(key::Enter);
+  db.close();
+  db.select(1);
+}
+
+}  // namespace veldora::logbook

@@ -1,0 +1,18 @@
+// The WAE country of a new call from its prefix.
+//
+// CALL_TO_WA looks for the longest leading part of M_CALL, six characters
+// down to one, that begins an entry of the prefix table WAEPRF.DAT (in
+// PREFIX order), and proposes that entry's code in M_WAE. A code found also
+// puts one Enter into the keyboard buffer, so that the new-call form that
+// follows accepts it and starts in the Name field. The table's "?" rows
+// mark prefixes that belong to no country: they give no code.
+#pragma once
+
+#include "app/context.h"
+
+namespace veldora::logbook {
+
+// Uses work area 2 and returns with work area 1 current.
+void CALL_TO_WA(app::Context& cx);
+
+}  // namespace veldora::logbook

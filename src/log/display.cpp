@@ -1,0 +1,28 @@
+#include "log/display.h"
+
+#include "log/log_files.h"
+#include "log/selection_state.h"
+#include "table/work_areas.h"
+#include "ui/browse.h"
+
+namespace veldora::logbook {
+
+void ANZEIGEN(app::Context& cx) {
+  app::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(con, "ANZEIGEN");
+  ui::SavedScreen saved = con.save();
+  const SortMode mode = sort_mode(G.INDEXSET);
+  db.use(kCallsFile, sort_indexes(mode));
+  if (table::Table* t = db.table()) db.set_filter(compile_test(G.FILTERSET, *t, db.site));
+  // With neither order nor test the operator wants the newest call first.
+  if (mode == SortMode::NONE && no_test(G.FILTERSET)) db.go_bottom();
+  else db.go_top();
+  con.cls();
+  ui::browse(con, db, 0, 3, 24, 76);
+  con.restore(saved);
+  db.close_all();
+}
+
+}  // namespace veldora::logbook

@@ -1,0 +1,14 @@
+// The browse of the selected calls (log menu item OUTPUT).
+//
+// CALLS.DAT is opened with the index files of the sort mode and the active
+// test as its filter, shown read-only over the whole screen, and closed
+// again; the screen is put back as it was found.
+#pragma once
+
+#include "app/context.h"
+
+namespace veldora::logbook {
+
+void ANZEIGEN(app::Context& cx);
+
+}  // namespace veldora::logbook

@@ -1,0 +1,91 @@
+#include "log/log_menu.h"
+
+#include "geo/loc_calc.h"
+#include "log/display.h"
+#include "log/log_files.h"
+#include "log/selection.h"
+#include "log/selection_state.h"
+#include "table/work_areas.h"
+#include "ui/error_screen.h"
+#include "ui/frame.h"
+#include "ui/menu.h"
+#include "ui/message.h"
+
+namespace veldora::logbook {
+
+bool OPEN_VHF(app::Context& cx) {
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(con, "OPEN_VHF");
+  if (!file_exists(db, kPrefixIndex.file)) {
+    db.use(kPrefixFile);
+    db.build_index(kPrefixIndex.key, kPrefixIndex.file);
+    db.close();
+  }
+  if (!file_exists(db, kCallsFile) || !file_exists(db, kQsoFile)) return false;
+  db.use(kCallsFile);
+  cx.G.ANZREC = db.reccount();
+  for (const auto& ix : kCallsIndexes) {
+    if (file_exists(db, ix.file)) continue;
+    ui::MELDUNG(con, 0, "PLEASE WAIT, building indexfiles");
+    con.flush();  // the message must be seen while the index is built
+    db.build_index(ix.key, ix.file);
+  }
+  db.close_all();
+  return true;
+}
+
+void COUNT(app::Context& cx) {
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(cx.con, "COUNT");
+  db.use(kCallsFile);
+  if (table::Table* t = db.table()) db.set_filter(compile_test(cx.G.FILTERSET, *t, db.site));
+  cx.G.ANZREC = db.count();
+  db.close_all();
+}
+
+void VHF_PROC(app::Context& cx, const LogSteps& steps) {
+  app::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  ui::Proc proc(con, "VHF_PROC");
+  if (!OPEN_VHF(cx)) {
+    ui::MELDUNG(con, 1, "call database not found!");
+    con.set_colors(G.CURR_COLOR);
+    con.cls();
+    throw ui::ProgramEnd{1, ""};
+  }
+  const ui::SavedScreen SCREEN_VHF = con.save();
+  for (;;) {
+    ui::VHF_MASKE(con);
+    DISP_PARAM(cx);
+    ui::C_WIN1(con);
+    con.blank(23, 2, 23, 76);
+    con.say(23, 2, " <ESC> = EXIT ");
+    ui::Menu m(con);
+    m.add(3, 3, " INPUT ", " Input/Change calls");
+    m.add(3, 12, " SELECT ", " Define selection");
+    m.add(3, 22, " OUTPUT ", " output selected calls");
+    m.add(3, 32, " COUNT ", " count all/selected calls");
+    m.add(3, 41, " LOCATOR ", " calculates a locator ");
+    m.add(3, 52, " UPDATE  ", " updates Locators from the Callbook ");
+    G.LEVEL1 = m.run(G.LEVEL1);
+    con.blank(23, 2, 23, 76);
+    switch (G.LEVEL1) {
+      case 0:
+        con.restore(SCREEN_VHF);
+        return;
+      case 1:
+        if (steps.EINGABE) steps.EINGABE(cx);
+        break;
+      case 2: SELEKT(cx); break;
+      case 3: ANZEIGEN(cx); break;
+      case 4: COUNT(cx); break;
+      case 5: geo::LOC_CALC(cx); break;
+      case 6:
+        if (steps.UPDATE) steps.UPDATE(cx);
+        break;
+    }
+  }
+}
+
+}  // namespace veldora::logbook

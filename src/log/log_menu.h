@@ -1,0 +1,30 @@
+// The log menu: entering the VHF log, its six items, and COUNT.
+//
+// Entering the log checks that CALLS.DAT and CALLS.QSO exist (without them
+// the program ends) and rebuilds every missing index file, then runs the
+// menu until Esc. No table stays open while the menu is shown. INPUT and
+// UPDATE run the steps handed in; an item without its step returns to the
+// menu.
+#pragma once
+
+#include <functional>
+
+#include "app/context.h"
+
+namespace veldora::logbook {
+
+struct LogSteps {
+  std::function<void(app::Context&)> EINGABE;  // INPUT: the call-entry screen
+  std::function<void(app::Context&)> UPDATE;   // UPDATE: locators from the callbook
+};
+
+// The log menu. "call database not found!" ends the program: ProgramEnd
+// with status 1, after the start-up colours are back and the screen is clear.
+void VHF_PROC(app::Context& cx, const LogSteps& steps = {});
+// Builds WAEPRF.IDX and the five CALLS.DAT indexes where missing, sets
+// ANZREC to the number of call records; false when a log table is missing.
+bool OPEN_VHF(app::Context& cx);
+// ANZREC := the number of call records that pass the active test.
+void COUNT(app::Context& cx);
+
+}  // namespace veldora::logbook

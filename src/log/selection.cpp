@@ -1,0 +1,158 @@
+#include "log/selection.h"
+
+#include <string>
+
+#include "base/cp437.h"
+#include "log/selection_state.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/picture.h"
+
+namespace veldora::logbook {
+
+namespace {
+
+// What the condition menu offers, in LEVEL4 order; an input width of 0
+// means the value is a date.
+struct ConditionInfo {
+  const char* item;
+  const char* label;  // UTF-8; the dots are code page 437's middle dot
+  const char* panel;
+  int width;
+  int right;  // right column of the input box
+};
+constexpr ConditionInfo kConditions[] = {
+    {" NONE        ", "", "NONE  ", 0, 0},
+    {" WAE         ", "WAE···········", "WAE = ", 3, 38},
+    {" CALL        ", "CALL··········", "CALL = ", 8, 43},
+    {" DATE BEFORE ", "DATE BEFORE···", "DATE BEFORE ", 0, 43},
+    {" DATE AFTER  ", "DATE AFTER····", "DATE AFTER ", 0, 43},
+    {" LOCATOR     ", "LOCATOR·······", "LOCATOR = ", 6, 41},
+    {" PROPAGATION ", "PROPAGATION···", "PROPAGATION = ", 2, 37},
+    {" AWARD INFO  ", "AWARD-INFO····", "DOK = ", 6, 41},
+    {" QSL-CARD    ", "QSL-CARD······", "QSL-CARD = ", 1, 37},
+};
+
+const ConditionInfo& info(Condition c) { return kConditions[static_cast<int>(c) - 1]; }
+bool is_date(Condition c) { return c == Condition::DATE_BEFORE || c == Condition::DATE_AFTER; }
+
+const char* const kSortItems[] = {" NONE        ", " CALL        ", " DATE        ", " LOCATOR     ",
+                                  " AWARD-INFO  "};
+
+void sort_menu(app::Context& cx) {
+  app::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  ui::SavedScreen saved = con.save();
+  con.box(6, 15, 12, 29, false);
+  ui::Menu m(con);
+  for (int i = 0; i < 5; ++i) m.add(7 + i, 16, kSortItems[i]);
+  G.LEVEL3 = m.run(G.LEVEL3);
+  if (G.LEVEL3 != 0) {
+    const auto mode = static_cast<SortMode>(G.LEVEL3);
+    G.INDEXSET = indexset_of(mode);
+    if (mode == SortMode::LOCATOR) G.FILTERSET = locator_sort_text();
+  }
+  con.restore(saved);
+}
+
+// Draws the input of a condition and reads its one field; true when the
+// field was left other than with Esc.
+bool read_input(ui::Console& con, Condition c, std::string& text, Date& date) {
+  const ConditionInfo& ci = info(c);
+  con.box(11, 18, 13, ci.right, false);
+  con.blank(12, 19, 12, ci.right - 1);
+  con.say(12, 19, cp437(ci.label));
+  ui::Form f(con);
+  if (is_date(c)) f.add(12, 34, date, {}, "FILTERDAT");
+  else f.add(12, 34, text, std::string(static_cast<size_t>(ci.width), '!'), {}, "FILTERBED");
+  return f.read() != key::Esc;
+}
+
+// The input of a condition other than NONE; on confirmation the condition
+// and its test are in force.
+void condition_input(app::Context& cx, Condition c) {
+  app::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  const size_t width = static_cast<size_t>(info(c).width);
+  std::string text(width, ' ');
+  Date date = G.FILTERDAT;
+  if (c == Condition::QSL_CARD) {
+    // Only Y or N end this input, Esc included.
+    for (;;) {
+      text = " ";
+      read_input(con, c, text, date);
+      if (text == "Y" || text == "N") break;
+    }
+  } else if (!read_input(con, c, text, date)) {
+    return;
+  }
+  G.LEVEL4 = static_cast<int>(c);
+  if (is_date(c)) G.FILTERDAT = date;
+  else G.FILTERBED = text;
+  G.FILTERSET = condition_text(c, text, date);
+}
+
+void condition_menu(app::Context& cx) {
+  app::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  ui::SavedScreen saved = con.save();
+  con.box(6, 15, 16, 29, false);
+  ui::Menu m(con);
+  for (const auto& ci : kConditions) m.add(7 + static_cast<int>(&ci - kConditions), 16, ci.item);
+  const int choice = m.run(G.LEVEL4);
+  if (choice == static_cast<int>(Condition::NONE)) {
+    G.FILTERSET = " ";
+    G.LEVEL4 = 1;
+    G.FILTERBED = " ";
+  } else if (choice != 0) {
+    condition_input(cx, static_cast<Condition>(choice));
+  }
+  con.restore(saved);
+}
+
+}  // namespace
+
+void SELEKT(app::Context& cx) {
+  app::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  ui::Proc proc(con, "SELEKT");
+  ui::SavedScreen saved = con.save();
+  con.box(4, 13, 7, 25, false);
+  ui::Menu m(con);
+  m.add(5, 14, " SORT MODE ");
+  m.add(6, 14, " CONDITION ");
+  G.LEVEL2 = m.run(G.LEVEL2);
+  if (G.LEVEL2 == 1) sort_menu(cx);
+  else if (G.LEVEL2 == 2) condition_menu(cx);
+  con.restore(saved);
+}
+
+void DISP_PARAM(app::Context& cx) {
+  const app::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  ui::Proc proc(con, "DISP_PARAM");
+  ui::C_WIN2(con);
+  con.box(6, 42, 10, 78, false);
+  con.blank(7, 43, 9, 77);
+  con.say(7, 43, "SORT-MODE:  ");
+  con.say(8, 43, "CONDITION:  ");
+  con.say(9, 43, "CALLS: ");
+  ui::C_WIN2B(con);
+  con.say(7, 54, sort_panel_text(sort_mode(G.INDEXSET)));
+  std::string condition;
+  if (no_test(G.FILTERSET)) {
+    condition = "NONE  ";
+  } else if (G.LEVEL4 > 1 && G.LEVEL4 <= 9) {
+    // Under the locator-sort test this is still the condition last confirmed.
+    const auto c = static_cast<Condition>(G.LEVEL4);
+    condition = info(c).panel;
+    condition += is_date(c) ? G.FILTERDAT.dmy() : G.FILTERBED;
+  }
+  con.say(8, 54, condition);
+  con.say(9, 54, ui::format_number(G.ANZREC, "99999"));
+  ui::C_WIN1(con);
+}
+
+}  // namespace veldora::logbook

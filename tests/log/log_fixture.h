@@ -1,0 +1,49 @@
+// A data directory with a small log for the log's tests: CALLS.DAT with
+// the rows a test gives, an empty CALLS.QSO and a tiny prefix table, and a
+// context whose console is driven by the scripted back end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/context.h"
+#include "log/log_files.h"
+#include "screen_harness.h"
+#include "table/table_fixture.h"
+
+namespace veldora::logbook::testing {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// WAE, CALL, NAME, LOC, DATUM, MODE, PROP, DOK, QSL in that order.
+inline const Rows kSixCalls = {
+    {"DL", "DL1ABC", "HANS", "JO62QM", "19920101", "SSB", "TR", "B01", "QSL"},
+    {"G", "G4XYZ", "JOHN", "IO91WM", "19891231", "CW", "MS", "", ""},
+    {"OE", "OE3ABC", "FRANZ", "", "19900101", "SSB", "ES", "", "QSL"},
+    {"DL", "DK0AB", "", "JN58", "19900102", "FM", "TR", "A12", ""},
+    {"I", "I1XYZ", "MARIO", "JN45AB", "19850704", "CW", "AU", "", ""},
+    {"IS", "IS0AAA", "", "JM49OF", "19930615", "SSB", "ES", "", "QSL"},
+};
+
+class LogDir : public table::testing::TempDir {
+ protected:
+  void SetUp() override {
+    TempDir::SetUp();
+    G.MYLOC = "JN58TD";
+    G.CURR_COLOR = h.con.colors();
+    db.site = table::Site{&h.con.proc, &h.con.line};  // as the program has it
+  }
+  void write_log(const Rows& calls, bool with_qso = true) {
+    table::testing::make_table(db, kCallsFile, calls_fields(), calls);
+    if (with_qso) table::testing::make_table(db, kQsoFile, qso_fields(), {});
+    table::testing::make_table(db, kPrefixFile, prefix_fields(), {{"DL", "DL"}, {"G", "G"}});
+  }
+  bool exists(const std::string& name) { return file_exists(db, name); }
+
+  test::Harness h;
+  app::Globals G;
+  table::WorkAreas db;
+  app::Context cx{G, h.con, &db};
+};
+
+}  // namespace veldora::logbook::testing

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+
+#include "log/log_menu.h"
+#include "log_fixture.h"
+#include "ui/error_screen.h"
+#include "ui/frame.h"
+
+namespace veldora::logbook {
+namespace {
+
+using test::attr;
+using test::text;
+using testing::kSixCalls;
+
+const char* const kWait = "PLEASE WAIT, building indexfiles";
+
+class LogMenu : public testing::LogDir {
+ protected:
+  // Runs the log menu with the keys; true when it returned by itself.
+  bool run(const char* keys, const LogSteps& steps = {}) {
+    return h.run(keys, [&] { VHF_PROC(cx, steps); });
+  }
+  // How often the progress message was put on the terminal.
+  int building_messages() const {
+    int n = 0;
+    for (const auto& s : h.be.shown()) n += text(s, 23, 3, 32) == kWait;
+    return n;
+  }
+  ino_t inode(const std::string& f) {
+    struct stat st{};
+    EXPECT_EQ(::stat(f.c_str(), &st), 0) << f;
+    return st.st_ino;
+  }
+  int highlighted(const ui::Screen& s) const {
+    const int cols[] = {3, 12, 22, 32, 41, 52};
+    for (int i = 0; i < 6; ++i)
+      if (attr(s, 3, cols[i]) == test::colors(ui::scheme::C_WIN1).enhanced) return i + 1;
+    return 0;
+  }
+};
+
+TEST_F(LogMenu, EmptyLogBuildsEveryIndexAndShowsNoCalls) {
+  write_log({});
+  EXPECT_FALSE(run(""));
+  for (const auto& ix : kCallsIndexes) EXPECT_TRUE(exists(ix.file)) << ix.file;
+  EXPECT_TRUE(exists("WAEPRF.IDX"));
+  EXPECT_EQ(building_messages(), 5);
+  const auto& s = h.wait(0);
+  EXPECT_EQ(text(s, 1, 1, 78),
+            " VELDORA" + std::string(17, ' ') + "V4.0 " + std::string(31, ' ') + " V H F  -  L O G ");
+  EXPECT_EQ(text(s, 3, 3, 58), " INPUT    SELECT    OUTPUT    COUNT    LOCATOR    UPDATE  ");
+  EXPECT_EQ(text(s, 23, 2, 14), " <ESC> = EXIT ");
+  EXPECT_EQ(text(s, 23, 30, 19), " Input/Change calls");
+  EXPECT_EQ(text(s, 23, 49, 28), std::string(28, ' '));  // the progress message is gone
+  EXPECT_EQ(attr(s, 23, 2), test::colors(ui::scheme::C_WIN1).standard);
+  EXPECT_EQ(highlighted(s), 1);
+  // The panel.
+  std::string line;
+  for (int i = 0; i < 35; ++i) line += "─";
+  EXPECT_EQ(text(s, 6, 42, 37), "┌" + line + "┐");
+  EXPECT_EQ(text(s, 10, 42, 37), "└" + line + "┘");
+  EXPECT_EQ(text(s, 7, 42, 37), "│SORT-MODE: NONE" + std::string(20, ' ') + "│");
+  EXPECT_EQ(text(s, 8, 43, 35), "CONDITION: NONE" + std::string(20, ' '));
+  EXPECT_EQ(text(s, 9, 43, 35), "CALLS: " + std::string(8, ' ') + "0" + std::string(19, ' '));
+  EXPECT_EQ(attr(s, 7, 43), test::colors(ui::scheme::C_WIN2).standard);
+  EXPECT_EQ(attr(s, 9, 58), test::colors(ui::scheme::C_WIN2B).standard);
+  EXPECT_EQ(G.ANZREC, 0);
+}
+
+TEST_F(LogMenu, OnlyTheMissingIndexIsRebuilt) {
+  write_log(kSixCalls);
+  run("Esc");
+  std::map<std::string, ino_t> before;
+  for (const auto& ix : kCallsIndexes) before[ix.file] = inode(ix.file);
+  std::filesystem::remove("DOK.IDX");
+  test::Harness again;
+  app::Context cx2{G, again.con, &db};
+  again.run("Esc", [&] { VHF_PROC(cx2); });
+  int n = 0;
+  for (const auto& s : again.be.shown()) n += text(s, 23, 3, 32) == kWait;
+  EXPECT_EQ(n, 1);
+  ASSERT_TRUE(exists("DOK.IDX"));
+  for (const auto& ix : kCallsIndexes)
+    if (ix.file != "DOK.IDX") {
+      EXPECT_EQ(inode(ix.file), before[ix.file]) << ix.file;
+    }
+  // The rebuilt index orders by DOK.
+  db.use(kCallsFile, {kDokIndex});
+  EXPECT_EQ(table::testing::column(db, "DOK"), (std::vector<std::string>{"", "", "", "", "A12", "B01"}));
+  db.close_all();
+}
+
+TEST_F(LogMenu, IndexNamesAreMatchedWithoutRegardToCase) {
+  write_log(kSixCalls);
+  run("Esc");
+  std::filesystem::rename("LOC.IDX", "loc.idx");
+  test::Harness again;
+  app::Context cx2{G, again.con, &db};
+  again.run("Esc", [&] { VHF_PROC(cx2); });
+  for (const auto& s : again.be.shown()) EXPECT_NE(text(s, 23, 3, 32), kWait);
+  EXPECT_FALSE(std::filesystem::exists("LOC.IDX"));
+}
+
+TEST_F(LogMenu, MissingLogTableEndsTheProgram) {
+  for (bool with_calls : {false, true}) {
+    test::Harness hh;
+    app::Context c{G, hh.con, &db};
+    std::filesystem::remove("CALLS.DAT");
+    write_log(kSixCalls, /*with_qso=*/false);
+    std::filesystem::remove("CALLS.QSO");
+    if (!with_calls) std::filesystem::remove("CALLS.DAT");
+    hh.con.set_colors(test::colors("W/N,N/W"));
+    G.CURR_COLOR = hh.con.colors();
+    ui::HAUPTMASKE(hh.con);
+    try {
+      hh.run("Enter", [&] { VHF_PROC(c); });
+      ADD_FAILURE() << "the program goes on";
+    } catch (const ui::ProgramEnd& end) {
+      EXPECT_EQ(end.status, 1);
+    }
+    EXPECT_EQ(text(hh.wait(0), 23, 3, 24), "call database not found!");
+    EXPECT_EQ(attr(hh.wait(0), 23, 3), test::colors(ui::scheme::C_ERROR).standard);
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(text(hh.now(), row, 0, 80), std::string(80, ' '));
+    EXPECT_EQ(attr(hh.now(), 12, 40), G.CURR_COLOR.standard);
+    EXPECT_EQ(db.table(1), nullptr);
+  }
+}
+
+TEST_F(LogMenu, MissingPrefixTableIsAnOpenError) {
+  write_log(kSixCalls);
+  std::filesystem::remove("WAEPRF.DAT");
+  try {
+    run("");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.report().text, "open error");
+    EXPECT_EQ(e.report().routine, "OPEN_VHF");
+  }
+  // With its index present the prefix table is not needed to enter the log.
+  table::testing::spit("WAEPRF.IDX", "");
+  EXPECT_FALSE(run(""));
+  EXPECT_EQ(text(h.wait(-1), 9, 54, 5), "    6");
+}
+
+TEST_F(LogMenu, EscPutsTheScreenBackAndInputIsHighlightedNextTime) {
+  write_log(kSixCalls);
+  ASSERT_TRUE(OPEN_VHF(cx));  // no progress message on the way in
+  ui::HAUPTMASKE(h.con);
+  const ui::Screen before = h.now();
+  G.LEVEL1 = 4;
+  EXPECT_TRUE(run("Esc"));
+  EXPECT_EQ(highlighted(h.wait(0)), 4);
+  EXPECT_EQ(G.LEVEL1, 0);
+  EXPECT_EQ(h.now(), before);
+  EXPECT_EQ(db.table(1), nullptr);
+  run("Esc");
+  EXPECT_EQ(highlighted(h.wait(-1)), 1);
+}
+
+TEST_F(LogMenu, MessagesFollowTheHighlight) {
+  write_log(kSixCalls);
+  run("Right Right Right Right Right Left");
+  struct Case {
+    int col;
+    const char* message;
+  } cases[] = {{30, " Input/Change calls"},           {31, " Define selection"},
+               {29, " output selected calls"},        {27, " count all/selected calls"},
+               {29, " calculates a locator "},        {22, " updates Locators from the Callbook "}};
+  for (int i = 0; i < 6; ++i) {
+    const std::string m = cases[i].message;
+    EXPECT_EQ(text(h.wait(i), 23, cases[i].col, static_cast<int>(m.size())), m);
+    EXPECT_EQ(highlighted(h.wait(i)), i + 1);
+  }
+  EXPECT_EQ(text(h.wait(6), 23, 22, 36), std::string(7, ' ') + " calculates a locator " + std::string(7, ' '));
+}
+
+TEST_F(LogMenu, CountUpdatesThePanel) {
+  write_log(kSixCalls);
+  G.FILTERSET = "CALL='D'";
+  G.LEVEL4 = 3;
+  G.FILTERBED = "D       ";
+  G.LEVEL1 = 4;
+  run("Enter");
+  EXPECT_EQ(text(h.wait(0), 9, 54, 5), "    6");  // entering counts every call
+  EXPECT_EQ(text(h.wait(0), 8, 54, 15), "CALL = D       ");
+  EXPECT_EQ(text(h.wait(1), 9, 54, 5), "    2");
+  EXPECT_EQ(G.ANZREC, 2);
+  EXPECT_EQ(highlighted(h.wait(1)), 4);
+  EXPECT_EQ(db.table(1), nullptr);
+}
+
+TEST_F(LogMenu, InputAndUpdateRunTheirStepsOrReturn) {
+  write_log(kSixCalls);
+  run("Enter End Enter");
+  EXPECT_EQ(highlighted(h.wait(1)), 1);
+  EXPECT_EQ(highlighted(h.wait(3)), 6);
+  std::vector<int> ran;
+  LogSteps steps{[&](app::Context&) { ran.push_back(1); }, [&](app::Context&) { ran.push_back(6); }};
+  G.LEVEL1 = 1;
+  run("Enter End Enter Esc", steps);
+  EXPECT_EQ(ran, (std::vector<int>{1, 6}));
+}
+
+}  // namespace
+}  // namespace veldora::logbook

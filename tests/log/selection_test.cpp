@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "base/cp437.h"
+#include "log/log_menu.h"
+#include "log/selection.h"
+#include "log/selection_state.h"
+#include "log_fixture.h"
+#include "ui/frame.h"
+
+namespace veldora::logbook {
+namespace {
+
+using test::attr;
+using test::text;
+using testing::kSixCalls;
+
+// Keys from the log menu, whatever is highlighted.
+const std::string kSelect = "Home Right Enter ";
+const std::string kCount = "Home Right Right Right Enter ";
+const std::string kOutput = "Home Right Right Enter ";
+std::string condition(int kind) {
+  std::string k = kSelect + "End Enter Home ";
+  for (int i = 1; i < kind; ++i) k += "Down ";
+  return k + "Enter ";
+}
+std::string sort(int mode) {
+  std::string k = kSelect + "Home Enter Home ";
+  for (int i = 1; i < mode; ++i) k += "Down ";
+  return k + "Enter ";
+}
+
+class Selection : public testing::LogDir {
+ protected:
+  void SetUp() override {
+    LogDir::SetUp();
+    write_log(kSixCalls);
+  }
+  // Runs the log menu with the keys on fresh globals; the last screen is the menu.
+  const ui::Screen& menu(const std::string& keys) {
+    runs.emplace_back(std::make_unique<test::Harness>());
+    test::Harness& hh = *runs.back();
+    app::Context c{G, hh.con, &db};
+    hh.run(keys, [&] { VHF_PROC(c); });
+    return hh.wait(-1);
+  }
+  std::string panel_condition(const ui::Screen& s) { return table::testing::trimmed(text(s, 8, 54, 24)); }
+  std::string panel_count(const ui::Screen& s) { return text(s, 9, 54, 5); }
+  std::vector<std::unique_ptr<test::Harness>> runs;
+};
+
+TEST_F(Selection, EachConditionKindThroughItsInput) {
+  struct Case {
+    int kind;
+    const char* keys;
+    const char* panel;
+    const char* count;
+  } cases[] = {
+      {2, "\"dl\" Enter", "WAE = DL", "    2"},
+      {2, "Enter", "WAE =", "    6"},  // an empty value passes every call
+      {3, "\"dl\" Enter", "CALL = DL", "    1"},
+      {4, "\"010190\"", "DATE BEFORE 01.01.90", "    2"},
+      {5, "\"010190\"", "DATE AFTER 01.01.90", "    3"},
+      {6, "\"jn\" Enter", "LOCATOR = JN", "    2"},
+      {7, "\"es\"", "PROPAGATION = ES", "    2"},
+      {8, "\"a\" PgDn", "DOK = A", "    1"},
+      {9, "\"y\"", "QSL-CARD = Y", "    3"},
+      {9, "Esc Enter \"x\" \"n\"", "QSL-CARD = N", "    3"},  // only Y or N end the input
+      {1, "", "NONE", "    6"},
+  };
+  for (const auto& c : cases) {
+    G = app::Globals{};
+    G.MYLOC = "JN58TD";
+    const auto& s = menu(condition(c.kind) + c.keys + " " + kCount);
+    EXPECT_EQ(panel_condition(s), c.panel) << c.kind << " " << c.keys;
+    EXPECT_EQ(panel_count(s), c.count) << c.kind << " " << c.keys;
+    EXPECT_EQ(G.LEVEL4, c.kind);
+  }
+  // The panel keeps the width of the value: "WAE = " and three blanks.
+  G = app::Globals{};
+  EXPECT_EQ(text(menu(condition(2) + "Enter"), 8, 43, 20), "CONDITION: WAE =    ");
+  EXPECT_EQ(G.FILTERBED, "   ");
+}
+
+TEST_F(Selection, QslInputAsksAgainUntilYOrN) {
+  menu(condition(9) + "Esc Enter \"x\"");
+  // Four inputs so far, each with a blank field, the box drawn again.
+  const test::Harness& hh = *runs.back();
+  for (int i = 1; i <= 3; ++i) {
+    const auto& w = hh.wait(-i);
+    EXPECT_EQ(text(w, 12, 19, 16), "QSL-CARD······  ");
+    EXPECT_EQ(text(w, 11, 37, 1), "┐");
+  }
+  EXPECT_EQ(G.LEVEL4, 1);
+  EXPECT_TRUE(no_test(G.FILTERSET));
+}
+
+TEST_F(Selection, ConditionInputs) {
+  struct Case {
+    int kind;
+    const char* label;
+    int right;
+    int width;
+  } cases[] = {{2, "WAE···········", 38, 3},         {3, "CALL··········", 43, 8},
+               {4, "DATE BEFORE···", 43, 8},         {5, "DATE AFTER····", 43, 8},
+               {6, "LOCATOR·······", 41, 6},         {7, "PROPAGATION···", 37, 2},
+               {8, "AWARD-INFO····", 41, 6},         {9, "QSL-CARD······", 37, 1}};
+  const auto win1 = test::colors(ui::scheme::C_WIN1);
+  for (const auto& c : cases) {
+    const auto& s = menu(condition(c.kind));
+    EXPECT_EQ(text(s, 12, 19, 14), c.label);
+    // The middle dot is the code page 437 byte 0xFA.
+    EXPECT_EQ(static_cast<unsigned char>(s.row_bytes(12)[32]), 0xFA) << c.label;
+    EXPECT_EQ(text(s, 11, 18, 1), "┌");
+    EXPECT_EQ(text(s, 11, c.right, 1), "┐") << c.label;
+    EXPECT_EQ(text(s, 13, c.right, 1), "┘") << c.label;
+    EXPECT_EQ(text(s, 12, c.right, 1), "│") << c.label;
+    EXPECT_EQ(attr(s, 12, 33), win1.standard);
+    for (int col = 34; col < 34 + c.width; ++col) EXPECT_EQ(attr(s, 12, col), win1.enhanced) << c.label;
+    EXPECT_EQ(attr(s, 12, 34 + c.width), win1.standard) << c.label;
+    EXPECT_EQ(s.cursor_row * 100 + s.cursor_col, 12 * 100 + 34);
+  }
+  // The date starts with the date last confirmed, the texts blank.
+  G = app::Globals{};
+  const auto& s = menu(condition(4) + "\"311289\"" + condition(5));
+  EXPECT_EQ(text(s, 12, 34, 8), "31.12.89");
+  const auto& t = menu(condition(3));
+  EXPECT_EQ(text(t, 12, 34, 8), "        ");
+}
+
+TEST_F(Selection, MenusAndTheirBoxes) {
+  const auto& srt = menu(kSelect + "Enter");  // the SORT MODE menu
+  const auto& sel = runs.back()->wait(-2);
+  EXPECT_EQ(text(sel, 4, 13, 13), "┌───────────┐");
+  EXPECT_EQ(text(sel, 5, 13, 13), "│ SORT MODE │");
+  EXPECT_EQ(text(sel, 6, 13, 13), "│ CONDITION │");
+  EXPECT_EQ(text(sel, 7, 13, 13), "└───────────┘");
+  EXPECT_EQ(attr(sel, 5, 14), test::colors(ui::scheme::C_WIN1).enhanced);
+  EXPECT_EQ(text(srt, 6, 15, 15), "┌─────────────┐");
+  const char* sorts[] = {" NONE        ", " CALL        ", " DATE        ", " LOCATOR     ", " AWARD-INFO  "};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(text(srt, 7 + i, 16, 13), sorts[i]);
+  EXPECT_EQ(text(srt, 12, 15, 15), "└─────────────┘");
+
+  const auto& cnd = menu(kSelect + "End Enter");
+  const char* kinds[] = {" NONE        ", " WAE         ", " CALL        ", " DATE BEFORE ", " DATE AFTER  ",
+                         " LOCATOR     ", " PROPAGATION ", " AWARD INFO  ", " QSL-CARD    "};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(text(cnd, 7 + i, 16, 13), kinds[i]);
+  EXPECT_EQ(text(cnd, 16, 15, 15), "└─────────────┘");
+  EXPECT_EQ(attr(cnd, 7, 16), test::colors(ui::scheme::C_WIN1).enhanced);  // LEVEL4 is 1
+}
+
+TEST_F(Selection, EscLeavesEverythingAsItWas) {
+  const char* paths[] = {"Esc",
+                         "Home Enter Esc",
+                         "End Enter Esc",
+                         "End Enter Home Down Enter Esc",
+                         "End Enter Home Down Enter \"dl\" Esc",
+                         "End Enter Home Down Down Down Enter \"310292\" Esc"};
+  for (const char* keys : paths) {
+    G.FILTERSET = condition_text(Condition::CALL, "DL", {});
+    G.LEVEL4 = 3;
+    G.FILTERBED = "DL      ";
+    G.FILTERDAT = *Date::from_ymd(1990, 1, 1);
+    G.INDEXSET = "DATE";
+    test::Harness hh;
+    app::Context c{G, hh.con, &db};
+    ui::VHF_MASKE(hh.con);
+    ui::C_WIN1(hh.con);
+    const ui::Screen before = hh.con.screen();
+    EXPECT_TRUE(hh.run(keys, [&] { SELEKT(c); })) << keys;
+    EXPECT_EQ(hh.con.screen(), before) << keys;
+    EXPECT_EQ(G.FILTERSET, condition_text(Condition::CALL, "DL", {})) << keys;
+    EXPECT_EQ(G.LEVEL4, 3);
+    EXPECT_EQ(G.FILTERBED, "DL      ");
+    EXPECT_EQ(G.FILTERDAT, *Date::from_ymd(1990, 1, 1));
+    EXPECT_EQ(G.INDEXSET, "DATE");
+  }
+}
+
+TEST_F(Selection, LocatorSortReplacesTheConditionButNotItsPanelText) {
+  const auto& s = menu(condition(3) + "\"dl\" Enter " + sort(4) + kCount);
+  EXPECT_EQ(text(s, 7, 54, 11), "LOCATOR    ");
+  EXPECT_EQ(text(s, 8, 54, 15), "CALL = DL      ");
+  EXPECT_EQ(panel_count(s), "    5");  // every call with a locator, not only DL
+  // Another sort mode keeps the test; only a new condition replaces it.
+  EXPECT_EQ(panel_count(menu(sort(1) + kCount)), "    5");
+  EXPECT_EQ(panel_count(menu(condition(1) + kCount)), "    6");
+  // After the condition NONE the panel shows nothing for the condition.
+  const auto& t = menu(sort(4) + kCount);
+  EXPECT_EQ(text(t, 8, 43, 35), "CONDITION:" + std::string(25, ' '));
+  EXPECT_EQ(panel_count(t), "    5");
+}
+
+TEST_F(Selection, SelectionSurvivesLeavingTheLog) {
+  menu(condition(7) + "\"ms\" Esc");
+  EXPECT_EQ(panel_condition(menu("")), "PROPAGATION = MS");
+  EXPECT_EQ(panel_count(menu(kCount)), "    1");
+}
+
+}  // namespace
+}  // namespace veldora::logbook

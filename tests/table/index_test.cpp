@@ -1,0 +1,259 @@
+// Indexes: the in-memory order against a model, maintenance through every
+// change of the table, and index files that are stale, damaged or foreign.
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+
+#include "table/index.h"
+#include "table_fixture.h"
+
+namespace veldora::table {
+namespace {
+
+using testing::column;
+using testing::make_table;
+using testing::slurp;
+using testing::spit;
+using testing::trimmed;
+
+using Model = std::set<std::pair<std::string, std::uint32_t>>;
+
+std::vector<std::pair<std::string, std::uint32_t>> walk(const Index& ix) {
+  std::vector<std::pair<std::string, std::uint32_t>> out;
+  for (auto p = ix.begin(); p != ix.end(); p = ix.next(p)) out.emplace_back(std::string(ix.entry(p), ix.key_len()), ix.recno(p));
+  return out;
+}
+
+// Random inserts, erases and lookups, with few distinct keys (many
+// duplicates) and with long keys (small blocks, many splits).
+TEST(IndexModel, FollowsAnOrderedSetOfKeyAndRecord) {
+  for (std::size_t key_len : {2u, 200u}) {
+    SCOPED_TRACE(key_len);
+    std::mt19937 rng(7);
+    Index ix(key_len);
+    Model model;
+    auto random_key = [&] {
+      std::string k(key_len, ' ');
+      k[0] = static_cast<char>('A' + rng() % 6);
+      k[1] = static_cast<char>('0' + rng() % 4);
+      return k;
+    };
+    std::uint32_t next_recno = 1;
+    for (int step = 0; step < 20000; ++step) {
+      int op = static_cast<int>(rng() % 10);
+      if (op < 6 || model.empty()) {
+        std::string k = random_key();
+        ix.insert(k.data(), next_recno);
+        model.emplace(k, next_recno++);
+      } else if (op < 9) {
+        auto it = model.begin();
+        std::advance(it, rng() % model.size());
+        ASSERT_TRUE(ix.erase(it->first.data(), it->second));
+        model.erase(it);
+      } else {
+        std::string k = random_key();
+        EXPECT_FALSE(ix.erase(k.data(), next_recno + 5)) << "no such entry";
+        // lower_bound over the first byte only, like a seek for one letter
+        auto want = std::find_if(model.begin(), model.end(), [&](auto& e) { return e.first[0] >= k[0]; });
+        auto p = ix.lower_bound(k.data(), 1);
+        if (want == model.end()) {
+          EXPECT_EQ(p, ix.end());
+        } else {
+          ASSERT_NE(p, ix.end());
+          EXPECT_EQ(ix.recno(p), want->second);
+        }
+      }
+      ASSERT_EQ(ix.size(), model.size());
+      if (step % 1000 == 0) {
+        ASSERT_EQ(walk(ix), std::vector(model.begin(), model.end()));
+        std::vector<std::uint32_t> back;
+        for (auto p = ix.last(); p != ix.end(); p = ix.prev(p)) back.push_back(ix.recno(p));
+        ASSERT_EQ(back.size(), model.size());
+        EXPECT_EQ(back.empty() ? 0 : back.front(), model.empty() ? 0 : model.rbegin()->second);
+      }
+    }
+    EXPECT_EQ(walk(ix), std::vector(model.begin(), model.end()));
+  }
+}
+
+class IndexTest : public testing::TempDir {
+ protected:
+  WorkAreas db;
+  const std::vector<FieldDef> fields = {{"CALL", 'C', 4, 0}, {"WAE", 'C', 2, 0}};
+
+  // The calls in the order of the controlling index.
+  std::vector<std::string> calls() { return column(db, "CALL"); }
+};
+
+// Random appends, replaces, delete marks and packs on a table with two
+// indexes; after each step the controlling order matches the model, and
+// after reopening, so does the second index.
+TEST_F(IndexTest, EveryOpenIndexFollowsAppendReplaceAndPack) {
+  make_table(db, "T.DAT", fields, {});
+  db.use("T.DAT");
+  db.build_index("WAE+CALL", "WC.IDX");
+  db.build_index("CALL", "C.IDX");
+  db.use("T.DAT", {"C.IDX", "WC.IDX"});
+  std::mt19937 rng(11);
+  std::vector<std::pair<std::string, std::string>> rows;  // (call, wae) by record number
+  std::vector<bool> deleted;
+  auto letters = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>('A' + rng() % 3);
+    return s;
+  };
+  auto model_order = [&](bool by_wae) {
+    Model m;
+    for (std::uint32_t r = 0; r < rows.size(); ++r)
+      m.emplace(by_wae ? rows[r].second + rows[r].first : rows[r].first, r + 1);
+    std::vector<std::string> out;
+    for (auto& [k, r] : m) out.push_back(trimmed(rows[r - 1].first));
+    return out;
+  };
+  for (int step = 0; step < 300; ++step) {
+    int op = static_cast<int>(rng() % 10);
+    if (op < 4 || rows.empty()) {
+      db.append_blank();
+      std::string c = letters(3) + " ", w = letters(1) + " ";
+      db.replace("CALL", c);
+      db.replace("WAE", w);
+      rows.emplace_back(c, w);
+      deleted.push_back(false);
+    } else if (op < 8) {
+      std::uint32_t r = 1 + rng() % rows.size();
+      db.go_to(r);
+      std::string v = letters(op == 7 ? 1 : 3) + " ";
+      if (op == 7) {
+        db.replace("WAE", v);
+        rows[r - 1].second = v;
+      } else {
+        db.replace("CALL", v);
+        rows[r - 1].first = v;
+      }
+    } else if (op == 8) {
+      std::uint32_t r = 1 + rng() % rows.size();
+      db.go_to(r);
+      db.mark_deleted();
+      deleted[r - 1] = true;
+    } else {
+      db.pack();
+      std::vector<std::pair<std::string, std::string>> kept;
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!deleted[i]) kept.push_back(rows[i]);
+      rows = kept;
+      deleted.assign(rows.size(), false);
+    }
+    ASSERT_EQ(calls(), model_order(false)) << "step " << step;
+    if (step % 50 == 49) {
+      db.use("T.DAT", {"WC.IDX", "C.IDX"});
+      ASSERT_EQ(calls(), model_order(true)) << "step " << step;
+      db.use("T.DAT", {"C.IDX", "WC.IDX"});
+    }
+  }
+}
+
+TEST_F(IndexTest, AnIndexLeftStaleIsRebuiltSilently) {
+  make_table(db, "T.DAT", fields, {{"CCC", "A"}, {"AAA", "B"}});
+  db.use("T.DAT");
+  db.build_index("call", "C.IDX");
+  db.close();
+  const std::string built = slurp("C.IDX");
+
+  // Changed without its index, as the locator update does.
+  db.use("T.DAT");
+  db.append_blank();
+  db.replace("CALL", "BBB");
+  db.go_to(1);
+  db.replace("CALL", "DDD");
+  db.close();
+  EXPECT_EQ(slurp("C.IDX"), built);
+  db.use("T.DAT", {"C.IDX"});
+  EXPECT_EQ(calls(), (std::vector<std::string>{"AAA", "BBB", "DDD"}));
+  db.close();
+  EXPECT_NE(slurp("C.IDX"), built) << "the rebuilt index is written at close";
+
+  // A crash: the index lives in memory and the table is written through,
+  // so the file of a killed program is stale. The same size and count, only
+  // the key bytes differ.
+  auto t = Table::open(db.fs(), "T.DAT", db.site).table;
+  ASSERT_TRUE(t);
+  ASSERT_FALSE(t->open_index({"C.IDX"}));
+  t->go_to(2);
+  t->replace("CALL", "ZZZ");
+  t.reset();  // killed: no close
+  db.use("T.DAT", {"C.IDX"});
+  EXPECT_EQ(calls(), (std::vector<std::string>{"BBB", "DDD", "ZZZ"}));
+}
+
+TEST_F(IndexTest, DamagedOrForeignIndexFilesAreRebuiltFromTheirKey) {
+  make_table(db, "T.DAT", fields, {{"CCC", "A"}, {"AAA", "B"}, {"BBB", "A"}});
+  db.use("T.DAT");
+  db.build_index("call", "C.IDX");
+  db.close();
+  const std::string good = slurp("C.IDX");
+  std::string ndx(512, '\0');
+  std::memcpy(ndx.data() + 24, "CALL", 4);  // where a dBASE index keeps its expression
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string key;  // given by the caller
+    bool rebuilt;     // else "index file corrupted"
+  } cases[] = {
+      {"empty", "", "call", true},
+      {"cut in the entries", good.substr(0, good.size() - 3), "", true},
+      {"an entry byte changed", good.substr(0, good.size() - 1) + "\x7f", "", true},
+      {"header byte changed, key known", "X" + good.substr(1), "CALL", true},
+      {"another key than the caller's", good, "wae+call", true},
+      {"a dBASE index", ndx, "", true},
+      {"garbage", std::string(300, '\xEE'), "", false},
+      {"empty, key unknown", "", "", false},
+  };
+  for (const auto& c : cases) {
+    spit("C.IDX", c.bytes);
+    try {
+      db.use("T.DAT", {{"C.IDX", c.key}});
+      EXPECT_TRUE(c.rebuilt) << c.what;
+      std::vector<std::string> want = c.key == "wae+call" ? std::vector<std::string>{"BBB", "CCC", "AAA"}
+                                                          : std::vector<std::string>{"AAA", "BBB", "CCC"};
+      EXPECT_EQ(calls(), want) << c.what;
+      db.close();
+      EXPECT_FALSE(file_exists("C.IDX.new"));
+      db.use("T.DAT", {"C.IDX"});  // now readable as ours
+      EXPECT_EQ(calls(), want) << c.what;
+    } catch (const Error& e) {
+      EXPECT_FALSE(c.rebuilt) << c.what << ": " << e.what();
+      EXPECT_EQ(e.report().text, "index file corrupted");
+      EXPECT_EQ(e.report().name, "C.IDX");
+    }
+    db.close();
+  }
+  // An index of a table with other fields names a field this one lacks.
+  make_table(db, "O.DAT", {{"LOCNEU", 'C', 6, 0}}, {});
+  db.use("O.DAT");
+  db.build_index("locneu", "L.IDX");
+  db.close();
+  try {
+    db.use("T.DAT", {"L.IDX"});
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.report().text, "undefined identifier");
+    EXPECT_EQ(e.report().name, "LOCNEU");
+  }
+}
+
+TEST_F(IndexTest, AnUnchangedIndexIsNotRewritten) {
+  make_table(db, "T.DAT", fields, {{"CCC", "A"}});
+  db.use("T.DAT");
+  db.build_index("call", "C.IDX");
+  db.close();
+  std::filesystem::last_write_time("C.IDX", std::filesystem::file_time_type{});
+  db.use("T.DAT", {"C.IDX"});
+  db.go_top();
+  db.replace("WAE", "Q");  // not a key field
+  db.close();
+  EXPECT_EQ(std::filesystem::last_write_time("C.IDX"), std::filesystem::file_time_type{});
+}
+
+}  // namespace
+}  // namespace veldora::table

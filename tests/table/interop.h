@@ -1,0 +1,31 @@
+// Running tests/table/dbf_interop.py with the system's Python.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace veldora::table::testing {
+
+// The script's output, or nullopt when its readers are not installed;
+// any other failure fails the calling test.
+inline std::optional<std::string> run_interop(const std::string& args) {
+  const std::string cmd = "/usr/bin/python3 " VELDORA_TABLE_TEST_DIR "/dbf_interop.py " + args;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return std::nullopt;
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = ::pclose(p);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return std::nullopt;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ADD_FAILURE() << cmd << " failed:\n" << out;
+    return std::nullopt;
+  }
+  return out;
+}
+
+}  // namespace veldora::table::testing
