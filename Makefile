@@ -1,17 +1,24 @@
-# Thin wrapper over CMake: make, make run, make test, make bench.
+# Thin wrapper over CMake: make, make run, make demo, make test, make bench.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DATA ?= data
+DEMO ?= demo
 
-.PHONY: all run test bench clean
+.PHONY: all run demo test bench clean
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
+# init makes what a fresh clone lacks (empty log and callbook) and changes nothing that is there.
 run: all
-	mkdir -p $(DATA)
+	./$(BUILD)/veldora init $(DATA)
 	./$(BUILD)/veldora --dir $(DATA)
+
+# The demonstration station, generated once into $(DEMO), started with its own call and locator.
+demo: all
+	test -e $(DEMO)/CALLS.DAT || ./$(BUILD)/veldora demo $(DEMO)
+	./$(BUILD)/veldora --dir $(DEMO) --call DL0VDA --locator JN58TD
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,5 +1,5 @@
 // What every screen routine works with: the global variables, the console
-// (screen and keyboard) and the table work areas.
+// (screen and keyboard), the table work areas and the printer.
 #pragma once
 
 #include "app/globals.h"
@@ -8,6 +8,9 @@
 namespace veldora::table {
 class WorkAreas;
 }
+namespace veldora::platform {
+class Printer;
+}
 
 namespace veldora::app {
 
@@ -15,6 +18,7 @@ struct Context {
   Globals& G;
   ui::Console& con;
   table::WorkAreas* db = nullptr;
+  platform::Printer* printer = nullptr;
 };
 
 }  // namespace veldora::app

@@ -10,7 +10,6 @@
 #include "table/dbf_layout.h"
 #include "table/file_replacement.h"
 #include "table/table.h"
-#include "table/work_files.h"
 
 namespace veldora::app {
 namespace {
@@ -137,10 +136,7 @@ DemoResult make_demo(const std::string& dir, int size, std::uint64_t seed) {
     const std::string path = in_dir(dir, o.file);
     o.image.write(path, stamp);
     build_indexes(dir, o);
-    if (o.at_rest && !table::DATOFF(path)) {
-      DemoSite s;
-      table::raise(s.site, ErrorClass::data, "write error", path, errno);
-    }
+    if (o.at_rest) store_at_rest(path);
   }
   r.calls = static_cast<int>(st.calls.size());
   r.qsos = static_cast<int>(st.qsos.size());
@@ -188,7 +184,9 @@ int run_demo_command(const std::vector<std::string>& args, std::ostream& out, st
           << " is already there; the demonstration data go into a directory of their own\n";
       return 2;
     }
-    auto line = [&](const std::string& name, const std::string& what) { tell(out, in_dir(dir, name), what); };
+    auto line = [&](const std::string& name, const std::string& what) {
+      tell(out, "created", in_dir(dir, name), "(" + what + ")");
+    };
     line("CALLS.DAT", std::to_string(r.calls) + " calls, 1985-1995, with CALL, WAE, DATUM, LOC and DOK.IDX");
     line("CALLS.QSO", std::to_string(r.qsos) + " further QSOs");
     line("CALLBOOK.DAT", std::to_string(r.callbook) + " calls, with CALL.VHF and LOC.VHF");

@@ -28,23 +28,27 @@ struct Mode {
 const std::vector<Mode>& modes() {
   static const std::vector<Mode> list = {
       {"TR", 0, 1100, 100, kFirstYear, kLastYear, {3, 3, 5, 4, 6, 5, 6, 5, 8, 8, 6, 3}, {0.6, 0.3, 0.1}},
-      {"AU", 300, 1800, 10, kFirstYear, kLastYear, {2, 3, 8, 5, 2, 1, 1, 2, 8, 8, 5, 2}, {0.25, 0.75, 0}},
+      {"AU", 300, 1800, 8, kFirstYear, kLastYear, {2, 3, 8, 5, 2, 1, 1, 2, 8, 8, 5, 2}, {0.25, 0.75, 0}},
       {"MS", 600, 2300, 14, kFirstYear, kLastYear, {10, 2, 2, 4, 4, 2, 3, 30, 2, 4, 3, 20}, {0.45, 0.55, 0}},
       {"ES", 800, 2600, 16, kFirstYear, kLastYear, {0, 0, 0, 0, 20, 35, 30, 12, 1, 0, 0, 2}, {0.8, 0.15, 0.05}},
       // F2 reaches the 6 m band only near the sunspot maximum.
-      {"F2", 1800, 3000, 1, 1988, 1992, {4, 3, 3, 1, 0, 0, 0, 0, 1, 5, 6, 5}, {0.7, 0.3, 0}},
+      {"F2", 1700, 3000, 3, 1988, 1992, {4, 3, 3, 1, 0, 0, 0, 0, 1, 5, 6, 5}, {0.7, 0.3, 0}},
       {"EM", 0, 3000, 0.5, kFirstYear, kLastYear, std::vector<double>(12, 1), {0.1, 0.9, 0}},
       {"AE", 200, 900, 2, kFirstYear, kLastYear, std::vector<double>(12, 1), {0.6, 0.4, 0}},
   };
   return list;
 }
 
-// Tropo fades with distance; the other modes simply cover their range.
-const Mode* pick_mode(double km, Rng& rng) {
+// Tropo fades with distance, aurora needs a station to the north; the
+// other modes simply cover their range.
+const Mode* pick_mode(Position at, Rng& rng) {
+  const double km = distance_km(home, at);
   std::vector<double> w;
   for (const auto& m : modes()) {
+    const std::string code = m.code;
     double x = km >= m.near && km <= m.far ? m.weight : 0;
-    if (std::string(m.code) == "TR") x *= std::exp(-km / 450);
+    if (code == "TR") x *= std::exp(-km / 450);
+    if (code == "AU" && at.lat < 50) x = 0;
     w.push_back(x);
   }
   bool any = false;
@@ -116,7 +120,7 @@ std::vector<Worked> generate_calls(int size, std::set<std::string>& used, Rng& r
   while (static_cast<int>(out.size()) < size) {
     Worked w;
     w.where = place(weights, rng);
-    const Mode* m = pick_mode(w.where.km, rng);
+    const Mode* m = pick_mode(w.where.pos, rng);
     if (!m) continue;
     const int lo = std::max({kFirstYear, first_year(*w.where.country), m->from}), hi = std::min(kLastYear, m->to);
     if (lo > hi) continue;
@@ -148,7 +152,7 @@ std::vector<FurtherQso> generate_qsos(const std::vector<Worked>& calls, int coun
     const Worked& w = calls[rng.weighted(weights)];
     if (!(w.rec.datum < last)) break;  // every call was first worked on the last day
     for (int attempt = 0; attempt < 50; ++attempt) {
-      const Mode* m = pick_mode(w.where.km, rng);
+      const Mode* m = pick_mode(w.where.pos, rng);
       if (!m) break;
       const int lo = std::max(w.rec.datum.year(), m->from), hi = std::min(kLastYear, m->to);
       if (lo > hi) continue;

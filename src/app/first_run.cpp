@@ -55,12 +55,14 @@ void copy_or_raise(const std::string& from, const std::string& to) {
   }
 }
 
-void build_prefix_index(const std::string& table_path, const std::string& index_path) {
+// False when the table there cannot be read, which is the operator's to mend.
+bool build_prefix_index(const std::string& table_path, const std::string& index_path) {
   InitSite s;
   table::Table::Opened o = table::Table::open(table::posix_file_system(), table_path, s.site);
-  if (!o.table) throw Error(o.error ? *o.error : table::make_report(s.site, ErrorClass::open, "open error", table_path));
+  if (!o.table) return false;
   o.table->build_index("PREFIX", index_path);
   o.table->close();
+  return true;
 }
 
 std::string places_text(const std::vector<std::string>& places) {
@@ -103,8 +105,15 @@ bool exists_any_case(const std::string& path) {
   return fs.exists(fs.resolve(path));
 }
 
-void tell(std::ostream& out, const std::string& name, const std::string& what) {
-  out << std::left << std::setw(14) << name << ' ' << what << '\n';
+void tell(std::ostream& out, const std::string& outcome, const std::string& name, const std::string& note) {
+  out << std::left << std::setw(11) << outcome << ' ' << name << (note.empty() ? "" : " ") << note << '\n';
+}
+
+void store_at_rest(const std::string& path) {
+  if (!table::DATOFF(path)) {
+    InitSite s;
+    table::raise(s.site, ErrorClass::data, "write error", path, errno);
+  }
 }
 
 std::string write_failure(const Error& e) {
@@ -120,9 +129,10 @@ std::string in_dir(const std::string& dir, const std::string& name) {
 std::string make_data_dir(const std::string& dir) {
   const std::string d = dir.empty() ? "." : dir;
   std::error_code ec;
+  if (std::filesystem::exists(d, ec) && !std::filesystem::is_directory(d, ec))
+    return "data directory " + d + " is not a directory";
   std::filesystem::create_directories(d, ec);
   if (ec) return "cannot create data directory " + d + ": " + ec.message();
-  if (!std::filesystem::is_directory(d, ec)) return "data directory " + d + " is not a directory";
   return {};
 }
 
@@ -152,27 +162,28 @@ void install_prefix_table(const std::string& dir, const std::vector<std::string>
   bool copied = false;
   std::string source;
   if (exists_any_case(table_path)) {
-    tell(out, table_path, "left alone (already there)");
+    tell(out, "left alone", table_path, "(already there)");
   } else if (source = find_shipped_table(places); source.empty()) {
-    tell(out, table_path,
-        "not created: no shipped prefix table in " + places_text(places) +
-            "; make one with: veldora prefixes CTY.DAT " + (dir.empty() ? "." : dir));
+    tell(out, "not created", table_path,
+        "(no shipped prefix table in " + places_text(places) +
+            "; make one with: veldora prefixes CTY.DAT " + (dir.empty() ? "." : dir) + ")");
   } else {
     copy_or_raise(fs.resolve(in_dir(source, kPrefixTable)), table_path);
     copied = true;
-    tell(out, table_path, "created (copied from " + source + ")");
+    tell(out, "created", table_path, "(copied from " + source + ")");
   }
 
   if (exists_any_case(index_path)) {
-    tell(out, index_path, "left alone (already there)");
+    tell(out, "left alone", index_path, "(already there)");
   } else if (!exists_any_case(table_path)) {
-    tell(out, index_path, "not created: no prefix table");
+    tell(out, "not created", index_path, "(no prefix table)");
   } else if (copied && exists_any_case(in_dir(source, kPrefixIndex))) {
     copy_or_raise(fs.resolve(in_dir(source, kPrefixIndex)), index_path);
-    tell(out, index_path, "created (copied from " + source + ")");
+    tell(out, "created", index_path, "(copied from " + source + ")");
+  } else if (build_prefix_index(table_path, index_path)) {
+    tell(out, "created", index_path, "(built on " + std::string(kPrefixTable) + ")");
   } else {
-    build_prefix_index(table_path, index_path);
-    tell(out, index_path, "created (built on " + std::string(kPrefixTable) + ")");
+    tell(out, "not created", index_path, "(" + fs.resolve(table_path) + " is not a readable table)");
   }
 }
 
@@ -201,15 +212,12 @@ int init_data_dir(const std::string& dir, const std::vector<std::string>& places
     for (const auto& t : tables) {
       const std::string path = in_dir(dir, t.name);
       if (exists_any_case(path)) {
-        tell(out, path, "left alone (already there)");
+        tell(out, "left alone", path, "(already there)");
         continue;
       }
       create_empty(path, t.fields);
-      if (t.at_rest && !table::DATOFF(path)) {
-        InitSite s;
-        table::raise(s.site, ErrorClass::data, "write error", path, errno);
-      }
-      tell(out, path, "created (empty)");
+      if (t.at_rest) store_at_rest(path);
+      tell(out, "created", path, "(empty)");
     }
     install_prefix_table(dir, places, out);
   } catch (const Error& e) {

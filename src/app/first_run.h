@@ -51,8 +51,10 @@ std::string in_dir(const std::string& dir, const std::string& name);
 std::string make_data_dir(const std::string& dir);
 // True when a file of that name exists, whatever the case of its letters.
 bool exists_any_case(const std::string& path);
-// The line "name   what" that tells what became of a file.
-void tell(std::ostream& out, const std::string& name, const std::string& what);
+// The line that tells what became of a file: "created    NAME (note)".
+void tell(std::ostream& out, const std::string& outcome, const std::string& name, const std::string& note);
+// Puts 0 into the first byte of the callbook at path; a failure is an Error.
+void store_at_rest(const std::string& path);
 // "cannot write FILE: reason" for a failed write.
 std::string write_failure(const Error& e);
 

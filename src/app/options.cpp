@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "geo/locator.h"
+#include "platform/printer.h"
 
 namespace veldora::app {
 namespace {
@@ -33,6 +34,7 @@ ParseResult parse_options(const std::vector<std::string>& args, std::optional<st
   if (env) {
     if (auto v = env("VELDORA_CALL")) o.call = upper(*v);
     if (auto v = env("VELDORA_LOCATOR")) o.locator = upper(*v);
+    if (auto v = env("VELDORA_PRINTER")) o.printer = *v;
   }
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -59,6 +61,12 @@ ParseResult parse_options(const std::vector<std::string>& args, std::optional<st
       auto v = value("--dir");
       if (!v) return r;
       o.dir = *v;
+    } else if (a == "--printer") {
+      auto v = value("--printer");
+      if (!v) return r;
+      o.printer = *v;
+      r.error = platform::PrinterTarget::problem(o.printer);
+      if (!r.error.empty()) return r;
     } else {
       r.error = "unknown option: " + a;
       return r;
@@ -66,11 +74,14 @@ ParseResult parse_options(const std::vector<std::string>& args, std::optional<st
   }
   if (auto e = check_call(o.call); !e.empty()) r.error = e;
   else if (!o.locator.empty()) r.error = check_locator(o.locator);
+  else if (!o.printer.empty()) r.error = platform::PrinterTarget::problem(o.printer);
   return r;
 }
 
 std::string usage_text() {
-  return "usage: veldora [--call CALL] [--locator LOC] [--dir DIR]\n"
+  return "usage: veldora [--call CALL] [--locator LOC] [--dir DIR] [--printer TARGET]\n"
+         "       veldora init [DIR]\n"
+         "       veldora demo DIR [--size N] [--seed S]\n"
          "\n"
          "A VHF DX log, callbook and statistics program for the text screen.\n"
          "The tables live in the data directory (default: the current directory).\n"
@@ -78,10 +89,17 @@ std::string usage_text() {
          "  --call CALL     own call sign (names the own square file; heads the contest log)\n"
          "  --locator LOC   own 6-character locator; skips the locator question at start\n"
          "  --dir DIR       work on the tables in DIR\n"
+         "  --printer TARGET  where reports print: a file (appended to; default PRINTER.TXT\n"
+         "                  in the data directory) or |COMMAND, which gets each report\n"
          "  --help          show this text\n"
          "  --version       show the version\n"
          "\n"
-         "VELDORA_CALL and VELDORA_LOCATOR set the same as --call and --locator.\n";
+         "  init [DIR]      create the empty log, callbook and prefix table a new\n"
+         "                  installation needs (nothing that exists is changed)\n"
+         "  demo DIR        create a demonstration station in DIR\n"
+         "\n"
+         "VELDORA_CALL, VELDORA_LOCATOR and VELDORA_PRINTER set the same as --call,\n"
+         "--locator and --printer.\n";
 }
 
 std::string version_text() { return "veldora 4.01\n"; }

@@ -1,7 +1,8 @@
 // The command line: settings the operator supplies at start.
 //
 // The own call sign and a preset own locator come from --call and
-// --locator, or from VELDORA_CALL and VELDORA_LOCATOR (the option wins).
+// --locator, or from VELDORA_CALL and VELDORA_LOCATOR (the option wins);
+// the printer target likewise from --printer or VELDORA_PRINTER.
 #pragma once
 
 #include <optional>
@@ -14,6 +15,7 @@ struct Options {
   std::string call;     // own call sign in capitals, may be empty
   std::string locator;  // preset own locator in capitals, may be empty
   std::string dir;      // data directory, empty: the current one
+  std::string printer;  // printer target ("|command" or a file), empty: PRINTER.TXT
   bool help = false;
   bool version = false;
 };

@@ -7,11 +7,14 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/demo_data.h"
+#include "app/first_run.h"
 #include "app/main_program.h"
 #include "app/options.h"
 #include "geo/own_locator.h"
 #include "log/log_menu.h"
 #include "log/prefix/prefixes_command.h"
+#include "platform/printer.h"
 #include "platform/terminal.h"
 #include "table/dir_lock.h"
 #include "table/work_areas.h"
@@ -46,6 +49,9 @@ std::optional<int> run_command(const std::vector<std::string>& args) {
     if (args.size() < 2 || args.size() > 3) return fail("usage: veldora prefixes CTY.DAT [DIR]");
     return prefix::run_prefixes_command(args[1], args.size() == 3 ? args[2] : ".");
   }
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (cmd == "init") return run_init_command(rest, std::cout, std::cerr);
+  if (cmd == "demo") return run_demo_command(rest, std::cout, std::cerr);
   return std::nullopt;
 }
 
@@ -90,7 +96,11 @@ int run(const std::vector<std::string>& args) {
   // Reports name the routine the console is in.
   db.site = table::Site{&con.proc, &con.line};
   db.on_open_error = [&con](const ErrorReport& r) { ui::report_retry(con, r); };
-  Context cx{G, con, &db};
+  platform::Printer printer(platform::PrinterTarget::parse(o.printer));
+  printer.proc_at = &con.proc;
+  printer.line_at = &con.line;
+  printer.on_error = [&con](const ErrorReport& r) { ui::report_retry(con, r); };
+  Context cx{G, con, &db, &printer};
 
   int status = 0;
   std::string message;

@@ -1,5 +1,8 @@
 #include "log/selection.h"
 
+#include <functional>
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "base/cp437.h"
@@ -14,8 +17,8 @@ namespace veldora::logbook {
 
 namespace {
 
-// What the condition menu offers, in LEVEL4 order; an input width of 0
-// means the value is a date.
+// What the condition menu offers, in LEVEL4 order, with the width of the
+// typed text value (the dates are date fields).
 struct ConditionInfo {
   const char* item;
   const char* label;  // UTF-8; the dots are code page 437's middle dot
@@ -41,20 +44,27 @@ bool is_date(Condition c) { return c == Condition::DATE_BEFORE || c == Condition
 const char* const kSortItems[] = {" NONE        ", " CALL        ", " DATE        ", " LOCATOR     ",
                                   " AWARD-INFO  "};
 
+// A menu of items from row 7, column 16, boxed down to row `bottom`; `chosen`
+// runs on top of it with the choice (0 for Esc) before the screen is put back.
+void boxed_menu(ui::Console& con, int bottom, std::span<const char* const> items, int start,
+                const std::function<void(int)>& chosen) {
+  const ui::SavedScreen saved = con.save();
+  con.box(6, 15, bottom, 29, false);
+  ui::Menu m(con);
+  for (size_t i = 0; i < items.size(); ++i) m.add(7 + static_cast<int>(i), 16, items[i]);
+  chosen(m.run(start));
+  con.restore(saved);
+}
+
 void sort_menu(app::Context& cx) {
   app::Globals& G = cx.G;
-  ui::Console& con = cx.con;
-  ui::SavedScreen saved = con.save();
-  con.box(6, 15, 12, 29, false);
-  ui::Menu m(con);
-  for (int i = 0; i < 5; ++i) m.add(7 + i, 16, kSortItems[i]);
-  G.LEVEL3 = m.run(G.LEVEL3);
-  if (G.LEVEL3 != 0) {
-    const auto mode = static_cast<SortMode>(G.LEVEL3);
+  boxed_menu(cx.con, 12, kSortItems, G.LEVEL3, [&](int choice) {
+    G.LEVEL3 = choice;
+    if (choice == 0) return;
+    const auto mode = static_cast<SortMode>(choice);
     G.INDEXSET = indexset_of(mode);
     if (mode == SortMode::LOCATOR) G.FILTERSET = locator_sort_text();
-  }
-  con.restore(saved);
+  });
 }
 
 // Draws the input of a condition and reads its one field; true when the
@@ -96,20 +106,17 @@ void condition_input(app::Context& cx, Condition c) {
 
 void condition_menu(app::Context& cx) {
   app::Globals& G = cx.G;
-  ui::Console& con = cx.con;
-  ui::SavedScreen saved = con.save();
-  con.box(6, 15, 16, 29, false);
-  ui::Menu m(con);
-  for (const auto& ci : kConditions) m.add(7 + static_cast<int>(&ci - kConditions), 16, ci.item);
-  const int choice = m.run(G.LEVEL4);
-  if (choice == static_cast<int>(Condition::NONE)) {
-    G.FILTERSET = " ";
-    G.LEVEL4 = 1;
-    G.FILTERBED = " ";
-  } else if (choice != 0) {
-    condition_input(cx, static_cast<Condition>(choice));
-  }
-  con.restore(saved);
+  const char* items[std::size(kConditions)];
+  for (size_t i = 0; i < std::size(kConditions); ++i) items[i] = kConditions[i].item;
+  boxed_menu(cx.con, 16, items, G.LEVEL4, [&](int choice) {
+    if (choice == static_cast<int>(Condition::NONE)) {
+      G.FILTERSET = " ";
+      G.LEVEL4 = 1;
+      G.FILTERBED = " ";
+    } else if (choice != 0) {
+      condition_input(cx, static_cast<Condition>(choice));
+    }
+  });
 }
 
 }  // namespace

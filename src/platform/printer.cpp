@@ -161,10 +161,9 @@ int Printer::send_to_command(std::string& detail) const {
     detail = "cannot start /bin/sh: " + std::string(std::strerror(err));
     return err;
   }
-  int write_err = 0;
   {
     NoSigpipe guard;
-    write_err = write_all(fds[1], pending_);
+    write_all(fds[1], pending_);  // what the command made of it, its status tells
     ::close(fds[1]);
   }
   int status = 0;
@@ -175,12 +174,8 @@ int Printer::send_to_command(std::string& detail) const {
       return err;
     }
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    if (write_err == 0) return 0;
-    // The command ended well without reading the whole report.
-    detail = command + " did not take the whole report: " + std::strerror(write_err);
-    return write_err;
-  }
+  // A command that ends well has accepted the report, read to the end or not.
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
   if (WIFEXITED(status)) {
     detail = command + " ended with status " + std::to_string(WEXITSTATUS(status));
     return WEXITSTATUS(status);

@@ -27,8 +27,6 @@ bool valid_definition(const FieldDef& f) {
   }
 }
 
-char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string upper_ascii(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = upper_ascii(c);

@@ -28,7 +28,7 @@ bool valid_definition(const FieldDef& f);
 // True when a name may stand in a header: a letter, then letters, digits, '_'.
 bool valid_field_name(std::string_view name);
 
-char upper_ascii(char c);
+inline char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string upper_ascii(std::string_view s);
 bool same_name(std::string_view a, std::string_view b);
 

@@ -73,11 +73,12 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
 void Table::init_memory() {
   const auto& l = layout_;
   blank_.assign(l.record_len, ' ');
+  name_slots_.fill(-1);
   names_.clear();
-  for (const auto& f : l.fields) {
-    std::array<char, 16> n{};
-    std::memcpy(n.data(), f.name.data(), f.name.size());
-    names_.push_back(n);
+  for (std::size_t i = 0; i < l.fields.size(); ++i) {
+    names_.push_back(pack(l.fields[i].name));
+    auto& slot = name_slots_[name_slot(l.fields[i].name)];
+    slot = slot == -1 && i < 128 ? static_cast<std::int8_t>(i) : -2;
   }
   capacity_ = 0;
   reserve_records(l.count);
@@ -131,19 +132,16 @@ void Table::close() {
 
 // --- fields
 
-std::optional<int> Table::find_field(std::string_view name) const {
+std::optional<int> Table::find_field_slowly(std::string_view name) const {
   while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   if (name.empty() || name.size() > 10) return std::nullopt;
-  std::array<char, 16> want{};
-  for (std::size_t i = 0; i < name.size(); ++i) want[i] = upper_ascii(name[i]);
-  for (std::size_t i = 0; i < names_.size(); ++i)
-    if (names_[i] == want) return static_cast<int>(i);
+  for (std::size_t i = 0; i < layout_.fields.size(); ++i)
+    if (is_field(i, name)) return static_cast<int>(i);
   return std::nullopt;
 }
 
-int Table::field(std::string_view name) const {
-  if (auto i = find_field(name)) return *i;
+void Table::undefined(std::string_view name) const {
   raise(*site_, ErrorClass::undefined, "undefined identifier", upper_ascii(name));
 }
 

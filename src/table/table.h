@@ -91,8 +91,20 @@ class Table {
   const std::string& name() const { return name_; }  // as the program spelled it
   const std::string& path() const { return path_; }  // as found on disk
   const std::vector<FieldDef>& fields() const { return layout_.fields; }
-  std::optional<int> find_field(std::string_view name) const;
-  int field(std::string_view name) const;  // an unknown name is an undefined identifier
+  std::optional<int> find_field(std::string_view name) const {
+    // Inline so that with a literal name the slot and the letters fold into
+    // constants: a lookup per field read costs next to nothing.
+    if (!name.empty() && name.size() <= 10 && name.front() != ' ' && name.back() != ' ') {
+      const int slot = name_slots_[name_slot(name)];
+      if (slot >= 0 && is_field(static_cast<std::size_t>(slot), name)) return slot;
+      if (slot == -1) return std::nullopt;
+    }
+    return find_field_slowly(name);
+  }
+  int field(std::string_view name) const {
+    if (auto i = find_field(name)) return *i;
+    undefined(name);
+  }
 
   // --- status
   bool eof() const { return eof_; }
@@ -109,6 +121,9 @@ class Table {
             static_cast<std::size_t>(layout_.fields[static_cast<std::size_t>(field)].len)};
   }
   std::string text(std::string_view name) const { return std::string(raw(field(name))); }
+  // The stored text without a copy; valid until the record changes or the
+  // position moves (filters and loops that only look).
+  std::string_view view(std::string_view name) const { return raw(field(name)); }
   double number(std::string_view name) const;
   Date date(std::string_view name) const;
   bool logical(std::string_view name) const;
@@ -165,7 +180,36 @@ class Table {
   std::unique_ptr<char[]> data_;  // reccount() records, room for more
   std::size_t capacity_ = 0;      // in records
   std::string blank_;             // the empty record, read at end-of-file
-  std::vector<std::array<char, 16>> names_;  // field names, NUL padded, for lookup
+  // Finding a field by name: a slot per (length, first and last letter)
+  // names the one candidate field, which is then compared; -1 no field,
+  // -2 several (then every field is compared).
+  std::array<std::int8_t, 256> name_slots_;
+  static std::size_t name_slot(std::string_view name) {
+    return (name.size() * 31 + (static_cast<unsigned char>(name.front()) | 0x20u) * 7 +
+            (static_cast<unsigned char>(name.back()) | 0x20u)) & 0xFF;
+  }
+  // Field names in capitals, NUL padded and held as two words: comparing
+  // a name is two word compares, and for a literal name the words of the
+  // name fold into constants.
+  struct PackedName {
+    std::uint64_t a = 0, b = 0;
+    friend bool operator==(const PackedName&, const PackedName&) = default;
+  };
+  std::vector<PackedName> names_;
+  static PackedName pack(std::string_view name) {
+    PackedName p;
+    for (std::size_t i = 0; i < name.size() && i < 16; ++i) {
+      const std::uint64_t c = static_cast<unsigned char>(upper_ascii(name[i]));
+      if (i < 8)
+        p.a |= c << (8 * i);
+      else
+        p.b |= c << (8 * (i - 8));
+    }
+    return p;
+  }
+  bool is_field(std::size_t i, std::string_view name) const { return names_[i] == pack(name); }
+  std::optional<int> find_field_slowly(std::string_view name) const;
+  [[noreturn]] void undefined(std::string_view name) const;
   std::vector<std::unique_ptr<OpenIndex>> indexes_;
   Filter filter_;
   std::uint32_t recno_ = 1;

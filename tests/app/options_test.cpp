@@ -43,5 +43,31 @@ TEST(Options, ParsesAndChecks) {
   }
 }
 
+TEST(Options, PrinterTarget) {
+  struct Case {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    std::string printer;
+    bool error;
+  } cases[] = {
+      {{}, {}, "", false},
+      {{"--printer", "|lp -d office"}, {}, "|lp -d office", false},
+      {{}, {{"VELDORA_PRINTER", "/tmp/report.txt"}}, "/tmp/report.txt", false},
+      {{"--printer", "out.txt"}, {{"VELDORA_PRINTER", "|lp"}}, "out.txt", false},
+      {{}, {{"VELDORA_PRINTER", "| "}}, "", true},
+      {{"--printer", "|"}, {}, "", true},
+      {{"--printer", ""}, {}, "", true},
+      {{"--printer"}, {}, "", true},
+  };
+  for (const auto& c : cases) {
+    fake_env = c.env;
+    auto r = app::parse_options(c.args, lookup);
+    std::string what = c.args.size() > 1 ? c.args[1] : "(env)";
+    EXPECT_EQ(!r.error.empty(), c.error) << what << ": " << r.error;
+    if (c.error) continue;
+    EXPECT_EQ(r.options.printer, c.printer) << what;
+  }
+}
+
 }  // namespace
 }  // namespace veldora

@@ -88,10 +88,7 @@ class MainMenu(unittest.TestCase):
             self.assertEqual(s.lines()[24], "╚" + "═" * 78 + "╝", "repainted whole")
             s.send("Escape")
             s.wait(lambda s: colours(s, 17, 38) == (RED, WHITE), "EXIT highlighted after Esc")
-            s.send("Enter")
-            s.wait_text("Are you sure ?")
-            s.send("y")
-            self.assertEqual(s.exit_status(), 0)
+            self.assertEqual(s.leave_main_menu(), 0)
 
 
 if __name__ == "__main__":

@@ -124,6 +124,13 @@ class Session:
     def wait_text(self, text, timeout=10.0):
         self.wait(lambda s: any(text in line for line in s.lines()), repr(text), timeout)
 
+    def leave_main_menu(self):
+        """From the main menu: EXIT, "Are you sure ?", y; returns the exit status."""
+        self.send("End", "Enter")
+        self.wait_text("Are you sure ?")
+        self.send("y")
+        return self.exit_status()
+
     # --- the program and the wrapper's records
     def program_pid(self, name="veldora", timeout=10.0):
         shell = int(self._tmux(["display-message", "-p", "-t", "e2e", "#{pane_pid}"]).strip())

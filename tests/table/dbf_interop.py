@@ -3,6 +3,8 @@
   dbf_interop.py read FILE...   one line per record and reader:
                                 "<reader>|<file>|<value>|<value>..." then
                                 "<reader>|<file>|deleted|<n>"
+  dbf_interop.py count FILE...  "dbfread|<file>|<records>|<deleted>", every
+                                record decoded on the way
   dbf_interop.py write FILE     a dBASE III table written by python3-dbf
 
 Values: text without trailing blanks, numbers as Python prints them,
@@ -75,6 +77,10 @@ def main():
         for path in sys.argv[2:]:
             lines += read(path)
         sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("utf-8"))
+    elif sys.argv[1] == "count":
+        for path in sys.argv[2:]:
+            t = dbfread.DBF(path, load=True)
+            print("dbfread|%s|%d|%d" % (path, len(t.records), len(t.deleted)))
     elif sys.argv[1] == "write":
         write(sys.argv[2])
 

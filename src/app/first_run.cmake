@@ -1,0 +1,11 @@
+# Setting up a data directory: the first run (init) and the demonstration data (demo).
+add_library(veldora_setup
+  ${CMAKE_CURRENT_LIST_DIR}/first_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_countries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_data.cpp)
+target_link_libraries(veldora_setup PUBLIC veldora_table veldora_base)
+# The shipped prefix table of this source tree, for a binary run from its build directory.
+target_compile_definitions(veldora_setup PRIVATE VELDORA_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+
+target_link_libraries(veldora_app PUBLIC veldora_setup veldora_printer)

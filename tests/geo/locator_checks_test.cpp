@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "geo/locator_checks.h"
+#include "screen_harness.h"
+#include "table/table_fixture.h"
+#include "ui/frame.h"
+
+namespace veldora {
+namespace {
+
+using test::attr;
+using test::text;
+
+class LocatorChecks : public table::testing::TempDir {
+ protected:
+  void SetUp() override {
+    TempDir::SetUp();
+    G.MYLOC = "JN58TD";
+    G.MYCALL = "DL1ABC";
+    ui::VHF_MASKE(h.con);
+  }
+  // The own square file, keyed on the 4-character square as operators make it.
+  void squares(const std::vector<std::string>& worked) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& s : worked) rows.push_back({s});
+    table::testing::make_table(db, "DL1ABC.SQR", {{"SQR", 'C', 4, 0}}, rows);
+    db.use("DL1ABC.SQR");
+    db.build_index("SQR", "DL1ABC.IDX");
+    db.close();
+  }
+  // Runs NEW_LOC for a locator with work area 1 holding a table; true when it asked for a key.
+  bool new_loc(const std::string& M_LOC) {
+    G.M_LOC = M_LOC;
+    const size_t waits = h.be.waits().size();
+    h.run("Enter", [&] { geo::NEW_LOC(cx); });
+    return h.be.waits().size() > waits;
+  }
+  test::Harness h;
+  app::Globals G;
+  table::WorkAreas db;
+  app::Context cx{G, h.con, &db};
+};
+
+TEST_F(LocatorChecks, QrbQtfShowsTheBox) {
+  EXPECT_TRUE(geo::QRB_QTF(cx, "IO91WM"));
+  const auto& s = h.now();
+  EXPECT_EQ(text(s, 17, 3, 20), "┌──────────────────┐");
+  EXPECT_EQ(text(s, 18, 3, 20), "│ QRB······   921  │");
+  EXPECT_EQ(text(s, 19, 3, 20), "│                  │");
+  EXPECT_EQ(text(s, 20, 3, 20), "│ QTF······  298   │");
+  EXPECT_EQ(text(s, 21, 3, 20), "└──────────────────┘");
+  EXPECT_EQ(static_cast<unsigned char>(s.row_bytes(18)[8]), 0xFA);
+  EXPECT_EQ(attr(s, 18, 5), test::colors(ui::scheme::C_WIN1).standard);
+  EXPECT_EQ(attr(s, 18, 19), test::colors(ui::scheme::C_WIN1B).standard);
+  EXPECT_EQ(attr(s, 20, 18), test::colors(ui::scheme::C_WIN1B).standard);
+  EXPECT_EQ(h.con.colors(), test::colors(ui::scheme::C_MENU));
+
+  // The own locator: accepted, 0 and 0.
+  EXPECT_TRUE(geo::QRB_QTF(cx, "JN58TD"));
+  EXPECT_EQ(text(h.now(), 18, 15, 5), "    0");
+  EXPECT_EQ(text(h.now(), 20, 16, 3), "  0");
+}
+
+TEST_F(LocatorChecks, QrbQtfOfABlankLocatorShowsNothing) {
+  const ui::Screen before = h.now();
+  EXPECT_TRUE(geo::QRB_QTF(cx, "      "));
+  EXPECT_EQ(h.now(), before);
+}
+
+TEST_F(LocatorChecks, NewLocWithTheOwnSquareFile) {
+  squares({"JN58", "IO91", "JO62"});
+  table::testing::make_table(db, "CALLS.DAT", {{"CALL", 'C', 10, 0}}, {{"DL1ABC"}, {"G4XYZ"}});
+  db.use("CALLS.DAT");
+  db.go_to(2);
+
+  EXPECT_FALSE(new_loc("IO91WM"));  // a worked square: nothing
+  EXPECT_TRUE(h.be.tones().empty());
+  EXPECT_FALSE(new_loc("JN58  "));
+
+  EXPECT_TRUE(new_loc("KP20LE"));
+  const std::vector<ui::Tone> beep = {{600, 4}, {0, 1}, {600, 1}};
+  EXPECT_EQ(h.be.tones(), beep);
+  EXPECT_EQ(text(h.wait(-1), 23, 2, 26), " Would be a new square !! ");
+  EXPECT_EQ(text(h.now(), 23, 2, 26), std::string(26, ' '));  // the message line back as it was
+
+  EXPECT_FALSE(new_loc("      "));
+  EXPECT_EQ(h.be.tones().size(), 3u);
+  // Area 1 is current again, its record where it was; the square file is closed.
+  EXPECT_EQ(db.selected(), 1);
+  EXPECT_EQ(db.recno(), 2u);
+  EXPECT_EQ(db.table(2), nullptr);
+}
+
+TEST_F(LocatorChecks, NewLocWithoutTheOwnSquareFileDoesNothing) {
+  EXPECT_FALSE(new_loc("KP20LE"));
+  G.MYCALL = "      ";
+  EXPECT_FALSE(new_loc("KP20LE"));
+  EXPECT_TRUE(h.be.tones().empty());
+  EXPECT_EQ(db.table(2), nullptr);
+}
+
+TEST_F(LocatorChecks, NewLocFindsTheFileWhateverTheCase) {
+  squares({"JN58"});
+  std::filesystem::rename("DL1ABC.SQR", "dl1abc.sqr");
+  std::filesystem::rename("DL1ABC.IDX", "dl1abc.idx");
+  EXPECT_TRUE(new_loc("KP20LE"));
+  EXPECT_FALSE(new_loc("JN58TD"));
+}
+
+}  // namespace
+}  // namespace veldora
