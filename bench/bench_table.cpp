@@ -240,6 +240,7 @@ void append(benchmark::State& state, bool fill, bool indexed) {
   std::mt19937 rng(3);
   std::vector<std::string> calls;
   for (int i = 0; i < 10000; ++i) calls.push_back(random_call(rng));
+  reset_peak();
   for (auto _ : state) {
     for (const auto& c : calls) {
       db.append_blank();
@@ -254,6 +255,7 @@ void append(benchmark::State& state, bool fill, bool indexed) {
   }
   state.counters["per_append"] = benchmark::Counter(10000, benchmark::Counter::kIsIterationInvariantRate |
                                                                benchmark::Counter::kInvert);
+  memory_counters(state, path);
   db.close();
 }
 void BM_AppendBlank(benchmark::State& state) { append(state, false, false); }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "app/demo_countries.h"
@@ -142,6 +143,23 @@ std::vector<Worked> generate_calls(int size, std::set<std::string>& used, Rng& r
   return out;
 }
 
+// A QSO later than the call's first, in a mode its position allows; the
+// seasons decide while they can, a call first worked late in 1995 may
+// leave only days out of season.
+FurtherQso further_qso(const Worked& w, Rng& rng) {
+  for (int attempt = 0;; ++attempt) {
+    const Mode* m = pick_mode(w.where.pos, rng);  // its first QSO had one
+    const int lo = std::max(w.rec.datum.year(), m->from), hi = std::min(kLastYear, m->to);
+    if (lo > hi) continue;
+    std::optional<Date> d;
+    if (attempt < 50)
+      d = pick_date(*m, lo, hi, rng);
+    else
+      d = Date::from_ymd(rng.between(lo, hi), rng.between(1, 12), rng.between(1, 31));
+    if (d && w.rec.datum < *d) return {w.rec.call, *d, pick_transmission(*m, rng), m->code};
+  }
+}
+
 // Near stations are worked again far more often than rare DX.
 std::vector<FurtherQso> generate_qsos(const std::vector<Worked>& calls, int count, Rng& rng) {
   const Date last = *Date::from_ymd(kLastYear, 12, 31);
@@ -151,16 +169,7 @@ std::vector<FurtherQso> generate_qsos(const std::vector<Worked>& calls, int coun
   while (static_cast<int>(out.size()) < count) {
     const Worked& w = calls[rng.weighted(weights)];
     if (!(w.rec.datum < last)) break;  // every call was first worked on the last day
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      const Mode* m = pick_mode(w.where.pos, rng);
-      if (!m) break;
-      const int lo = std::max(w.rec.datum.year(), m->from), hi = std::min(kLastYear, m->to);
-      if (lo > hi) continue;
-      Date d = pick_date(*m, lo, hi, rng);
-      if (!(w.rec.datum < d)) continue;
-      out.push_back({w.rec.call, d, pick_transmission(*m, rng), m->code});
-      break;
-    }
+    out.push_back(further_qso(w, rng));
   }
   std::stable_sort(out.begin(), out.end(), [](const FurtherQso& a, const FurtherQso& b) { return a.datum < b.datum; });
   return out;

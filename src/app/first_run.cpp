@@ -35,24 +35,17 @@ void create_empty(const std::string& path, const std::vector<table::FieldDef>& f
   table::Table::create(table::posix_file_system(), path, fields, s.site)->close();
 }
 
-// 0 or the errno of the step that failed; the target appears whole or not at all.
-int copy_file(const std::string& from, const std::string& to) {
+// The target appears whole or not at all.
+void copy_file(const std::string& from, const std::string& to) {
+  InitSite s;
   std::ifstream in(from, std::ios::binary);
-  if (!in) return errno ? errno : EIO;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return EIO;
+  if (!in.good() && !in.eof()) table::raise(s.site, ErrorClass::data, "read error", from, errno ? errno : EIO);
   table::FileReplacement out(table::posix_file_system(), to);
   int err = out.open();
   if (!err) err = out.write(bytes.data(), bytes.size());
   if (!err) err = out.commit();
-  return err;
-}
-
-void copy_or_raise(const std::string& from, const std::string& to) {
-  if (int err = copy_file(from, to)) {
-    InitSite s;
-    table::raise(s.site, ErrorClass::data, "write error", to, err);
-  }
+  if (err) table::raise(s.site, ErrorClass::data, "write error", to, err);
 }
 
 // False when the table there cannot be read, which is the operator's to mend.
@@ -118,7 +111,8 @@ void store_at_rest(const std::string& path) {
 
 std::string write_failure(const Error& e) {
   const ErrorReport& r = e.report();
-  return "cannot write " + r.name + ": " + (r.os_error ? std::strerror(r.os_error) : utf8(r.text));
+  return (r.text == "read error" ? "cannot read " : "cannot write ") + r.name + ": " +
+         (r.os_error ? std::strerror(r.os_error) : utf8(r.text));
 }
 
 std::string in_dir(const std::string& dir, const std::string& name) {
@@ -168,7 +162,7 @@ void install_prefix_table(const std::string& dir, const std::vector<std::string>
         "(no shipped prefix table in " + places_text(places) +
             "; make one with: veldora prefixes CTY.DAT " + (dir.empty() ? "." : dir) + ")");
   } else {
-    copy_or_raise(fs.resolve(in_dir(source, kPrefixTable)), table_path);
+    copy_file(fs.resolve(in_dir(source, kPrefixTable)), table_path);
     copied = true;
     tell(out, "created", table_path, "(copied from " + source + ")");
   }
@@ -178,7 +172,7 @@ void install_prefix_table(const std::string& dir, const std::vector<std::string>
   } else if (!exists_any_case(table_path)) {
     tell(out, "not created", index_path, "(no prefix table)");
   } else if (copied && exists_any_case(in_dir(source, kPrefixIndex))) {
-    copy_or_raise(fs.resolve(in_dir(source, kPrefixIndex)), index_path);
+    copy_file(fs.resolve(in_dir(source, kPrefixIndex)), index_path);
     tell(out, "created", index_path, "(copied from " + source + ")");
   } else if (build_prefix_index(table_path, index_path)) {
     tell(out, "created", index_path, "(built on " + std::string(kPrefixTable) + ")");

@@ -55,7 +55,7 @@ bool exists_any_case(const std::string& path);
 void tell(std::ostream& out, const std::string& outcome, const std::string& name, const std::string& note);
 // Puts 0 into the first byte of the callbook at path; a failure is an Error.
 void store_at_rest(const std::string& path);
-// "cannot write FILE: reason" for a failed write.
+// "cannot write FILE: reason" (or read) for a failed copy or write.
 std::string write_failure(const Error& e);
 
 }  // namespace veldora::app

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace veldora::table {
@@ -47,6 +48,12 @@ class Index {
   // The first entry whose key, compared over `len` bytes, is not below `prefix`.
   Pos lower_bound(const char* prefix, std::size_t len) const;
   Pos find(const char* key, std::uint32_t recno) const;  // end() when absent
+
+  // The entries block by block, in order: for writing them out in bulk.
+  std::size_t block_count() const { return blocks_.size(); }
+  std::string_view block_bytes(std::size_t b) const {
+    return {blocks_[b].bytes.get(), std::size_t{blocks_[b].n} * entry_len_};
+  }
 
   const char* entry(Pos p) const { return blocks_[p.block].bytes.get() + p.slot * entry_len_; }
   std::uint32_t recno(Pos p) const;

@@ -107,9 +107,8 @@ bool load_index(std::string_view file, const Key& key, std::uint32_t count, std:
 
 int write_index(FileSystem& fs, const std::string& path, const Key& key, const Index& index, std::uint64_t key_hash) {
   const std::string& expr = key.expression();
-  const std::size_t e = index.entry_len();
   Hash64 body(0xB0D);
-  for (auto p = index.begin(); p != index.end(); p = index.next(p)) body.add(index.entry(p), e);
+  for (std::size_t b = 0; b < index.block_count(); ++b) body.add(index.block_bytes(b).data(), index.block_bytes(b).size());
 
   std::string head(kFixed + expr.size(), '\0');
   std::memcpy(head.data(), kMagic, 8);
@@ -124,8 +123,8 @@ int write_index(FileSystem& fs, const std::string& path, const Key& key, const I
   FileReplacement out(fs, path);
   if (int err = out.open()) return err;
   if (int err = out.write(head.data(), head.size())) return err;
-  for (auto p = index.begin(); p != index.end(); p = index.next(p))
-    if (int err = out.write(index.entry(p), e)) return err;
+  for (std::size_t b = 0; b < index.block_count(); ++b)
+    if (int err = out.write(index.block_bytes(b).data(), index.block_bytes(b).size())) return err;
   return out.commit();
 }
 

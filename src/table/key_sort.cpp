@@ -6,40 +6,49 @@
 namespace veldora::table {
 namespace {
 
-// The first 8 key bytes as a big-endian integer: most comparisons end there
-// without touching the keys again.
-struct Item {
-  std::uint64_t head;
-  std::uint32_t pos;
-};
-
-std::uint64_t head_of(const char* key, std::size_t len) {
-  std::uint64_t h = 0;
-  std::size_t n = std::min<std::size_t>(len, 8);
-  for (std::size_t i = 0; i < 8; ++i)
-    h = (h << 8) | (i < n ? static_cast<unsigned char>(key[i]) : 0u);
-  return h;
+// Few keys: a comparison sort over positions.
+std::vector<std::uint32_t> sort_small(const char* keys, std::size_t key_len, std::size_t n) {
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order.begin(), order.end(), [keys, key_len](std::uint32_t a, std::uint32_t b) {
+    int c = std::memcmp(keys + std::size_t{a} * key_len, keys + std::size_t{b} * key_len, key_len);
+    return c != 0 ? c < 0 : a < b;
+  });
+  return order;
 }
 
 }  // namespace
 
+// Many keys: least-significant-digit radix sort, two key bytes per pass.
+// Each pass is a stable counting sort, so equal keys keep their order of
+// position; a pass in which every key has the same digit is skipped (the
+// blank tails of text keys, say). Besides the keys it needs 10 bytes per key.
 std::vector<std::uint32_t> sort_keys(const char* keys, std::size_t key_len, std::size_t n) {
-  std::vector<Item> items(n);
-  for (std::size_t i = 0; i < n; ++i) items[i] = {head_of(keys + i * key_len, key_len), static_cast<std::uint32_t>(i)};
-  if (key_len <= 8) {
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-      return a.head != b.head ? a.head < b.head : a.pos < b.pos;
-    });
-  } else {
-    const std::size_t rest = key_len - 8;
-    std::sort(items.begin(), items.end(), [keys, key_len, rest](const Item& a, const Item& b) {
-      if (a.head != b.head) return a.head < b.head;
-      int c = std::memcmp(keys + a.pos * key_len + 8, keys + b.pos * key_len + 8, rest);
-      return c != 0 ? c < 0 : a.pos < b.pos;
-    });
+  if (n < (1u << 14) || key_len == 0) return sort_small(keys, key_len, n);
+  std::vector<std::uint32_t> order(n), next(n);
+  std::vector<std::uint16_t> digit(n);
+  std::vector<std::uint32_t> count(1u << 16);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+  const auto* k = reinterpret_cast<const unsigned char*>(keys);
+  for (std::size_t d = (key_len + 1) / 2; d-- > 0;) {
+    const std::size_t hi = 2 * d, lo = 2 * d + 1;
+    std::fill(count.begin(), count.end(), 0u);
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char* key = k + std::size_t{order[i]} * key_len;
+      const auto v = static_cast<std::uint16_t>((key[hi] << 8) | (lo < key_len ? key[lo] : 0));
+      digit[i] = v;
+      ++count[v];
+    }
+    if (count[digit[0]] == n) continue;
+    std::uint32_t sum = 0;
+    for (auto& c : count) {
+      const std::uint32_t here = c;
+      c = sum;
+      sum += here;
+    }
+    for (std::size_t i = 0; i < n; ++i) next[count[digit[i]]++] = order[i];
+    order.swap(next);
   }
-  std::vector<std::uint32_t> order(n);
-  for (std::size_t i = 0; i < n; ++i) order[i] = items[i].pos;
   return order;
 }
 

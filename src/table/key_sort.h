@@ -1,4 +1,7 @@
 // Ordering many fixed-length keys at once, for index builds and sorts.
+//
+// Keys are encoded so that memcmp orders them (key.h); the order of equal
+// keys is their order of position, which keeps duplicates in record order.
 #pragma once
 
 #include <cstddef>

@@ -57,7 +57,7 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
   }
   t->init_memory();
   const std::size_t bytes = std::size_t{t->layout_.count} * t->layout_.record_len;
-  if ((err = t->file_->read_at(header_len, t->data_.get(), bytes, got))) {
+  if ((err = t->file_->read_at(header_len, t->records_.data(), bytes, got))) {
     out.error = open_error(site, name, err);
     return out;
   }
@@ -80,18 +80,15 @@ void Table::init_memory() {
     auto& slot = name_slots_[name_slot(l.fields[i].name)];
     slot = slot == -1 && i < 128 ? static_cast<std::int8_t>(i) : -2;
   }
-  capacity_ = 0;
   reserve_records(l.count);
 }
 
 void Table::reserve_records(std::size_t n) {
-  if (n <= capacity_ && data_) return;
-  // Grow by half: appending to a big table must not double its memory.
-  std::size_t cap = std::max<std::size_t>({n, capacity_ + capacity_ / 2, 16});
-  auto bigger = std::make_unique_for_overwrite<char[]>(cap * layout_.record_len);
-  if (data_) std::memcpy(bigger.get(), data_.get(), std::size_t{layout_.count} * layout_.record_len);
-  data_ = std::move(bigger);
-  capacity_ = cap;
+  const std::size_t rl = layout_.record_len;
+  if (records_.data() && n * rl <= records_.capacity()) return;
+  // Grow by half: appending record by record stays cheap.
+  const std::size_t want = std::max(n * rl, records_.capacity() + records_.capacity() / 2);
+  if (!records_.reserve(want)) raise(*site_, ErrorClass::fatal, "out of memory");
 }
 
 void Table::close() {
@@ -265,7 +262,7 @@ Index::Pos Table::locate(std::uint32_t r) const {
   const Index& ix = control()->index;
   if (pos_version_ == ix.version() && pos_recno_ == r) return pos_;
   std::vector<char> key(control()->key.length());
-  control()->key.encode(data_.get() + std::size_t{r - 1} * layout_.record_len, key.data());
+  control()->key.encode(records_.data() + std::size_t{r - 1} * layout_.record_len, key.data());
   pos_ = ix.find(key.data(), r);
   pos_version_ = ix.version();
   pos_recno_ = r;

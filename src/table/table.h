@@ -36,6 +36,7 @@
 #include "table/file_system.h"
 #include "table/index.h"
 #include "table/key.h"
+#include "table/record_buffer.h"
 #include "table/site.h"
 
 namespace veldora::table {
@@ -177,8 +178,7 @@ class Table {
   std::string name_, path_;
   std::string header_;  // the header bytes as on disk
   Layout layout_;
-  std::unique_ptr<char[]> data_;  // reccount() records, room for more
-  std::size_t capacity_ = 0;      // in records
+  RecordBuffer records_;  // reccount() records, room for more
   std::string blank_;             // the empty record, read at end-of-file
   // Finding a field by name: a slot per (length, first and last letter)
   // names the one candidate field, which is then compared; -1 no field,
@@ -223,10 +223,10 @@ class Table {
   mutable std::uint32_t pos_recno_ = 0;
 
   const char* record() const {
-    return recno_ >= 1 && recno_ <= layout_.count ? data_.get() + std::size_t{recno_ - 1} * layout_.record_len
+    return recno_ >= 1 && recno_ <= layout_.count ? records_.data() + std::size_t{recno_ - 1} * layout_.record_len
                                                   : blank_.data();
   }
-  char* record_at(std::uint32_t r) { return data_.get() + std::size_t{r - 1} * layout_.record_len; }
+  char* record_at(std::uint32_t r) { return records_.data() + std::size_t{r - 1} * layout_.record_len; }
   std::uint64_t offset_of(std::uint32_t r) const {
     return layout_.header_len + std::uint64_t{r - 1} * layout_.record_len;
   }
@@ -237,7 +237,7 @@ class Table {
   void require_writable() const;
   int typed_field(std::string_view name, char type) const;
   void store(int field, const char* bytes);
-  void reserve_records(std::size_t n);
+  void reserve_records(std::size_t n);  // room for n records
   void init_memory();
 
   // Movement in the controlling order; 0 means there is none.

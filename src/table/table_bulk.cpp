@@ -36,14 +36,14 @@ std::unique_ptr<Table> Table::create(FileSystem& fs, const std::string& name, co
 // --- index files
 
 std::uint64_t Table::key_hash(const Key& key) const {
-  return table_key_hash(key, data_.get(), layout_.record_len, layout_.count);
+  return table_key_hash(key, records_.data(), layout_.record_len, layout_.count);
 }
 
 void Table::build(OpenIndex& ix) const {
   const std::size_t k = ix.key.length();
   const std::size_t n = layout_.count;
   std::vector<char> keys(n * k);
-  for (std::size_t r = 0; r < n; ++r) ix.key.encode(data_.get() + r * layout_.record_len, keys.data() + r * k);
+  for (std::size_t r = 0; r < n; ++r) ix.key.encode(records_.data() + r * layout_.record_len, keys.data() + r * k);
   std::vector<std::uint32_t> order = sort_keys(keys.data(), k, n);
   ix.index.clear();
   for (std::uint32_t i : order) ix.index.append_sorted(keys.data() + std::size_t{i} * k, i + 1);
@@ -193,7 +193,19 @@ void Table::sort_to(const std::string& target, const std::vector<std::string>& k
   std::string head = new_header(static_cast<std::uint32_t>(picked.size()));
   int err = out.open();
   if (!err) err = out.write(head.data(), head.size());
-  for (std::size_t i = 0; !err && i < order.size(); ++i) err = out.write(record_at(picked[order[i]]), layout_.record_len);
+  // Records are gathered in sorted order, which is random in memory: a
+  // chunk at a time, with the records a few steps ahead already requested.
+  const std::size_t rl = layout_.record_len;
+  const std::size_t per_chunk = std::max<std::size_t>(1, (64 << 10) / rl);
+  std::vector<char> chunk(per_chunk * rl);
+  for (std::size_t i = 0; !err && i < order.size();) {
+    std::size_t n = std::min(per_chunk, order.size() - i);
+    for (std::size_t j = 0; j < n; ++j, ++i) {
+      if (i + 16 < order.size()) __builtin_prefetch(record_at(picked[order[i + 16]]));
+      std::memcpy(chunk.data() + j * rl, record_at(picked[order[i]]), rl);
+    }
+    err = out.write(chunk.data(), n * rl);
+  }
   if (!err) err = out.write(&kEndOfData, 1);
   if (!err) err = out.commit();
   if (err) raise(*site_, ErrorClass::data, "write error", target, err);

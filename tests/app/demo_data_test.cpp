@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/dbfread_check.h"
+#include "app/demo_log.h"
 #include "app/first_run.h"
 #include "geo/locator.h"
 #include "geo/qrb.h"
@@ -262,6 +263,20 @@ TEST(DemoData, SameSeedSameBytesAndNothingOverwritten) {
   EXPECT_EQ(d.existing, "USERS.DAT");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/d"), std::filesystem::directory_iterator()), 1);
   std::filesystem::remove_all(root);
+}
+
+TEST(DemoData, TinyStationsStillGetTheirFurtherQsos) {
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    const app::demo::DemoStation st = app::demo::generate_station(2, seed);
+    ASSERT_EQ(st.calls.size(), 2u) << seed;
+    ASSERT_EQ(st.qsos.size(), 3u) << seed;
+    EXPECT_EQ(st.callbook.size(), 20u) << seed;
+    for (const auto& q : st.qsos) {
+      const auto& c = q.call == st.calls[0].call ? st.calls[0] : st.calls[1];
+      EXPECT_EQ(q.call, c.call);
+      EXPECT_LT(c.datum, q.datum) << seed;
+    }
+  }
 }
 
 TEST(DemoData, CommandLine) {

@@ -1,6 +1,7 @@
 """The VHF log in a real terminal, on tables another program wrote: the log
 menu counts the calls of a CALLS.DAT made by python3-dbf, OUTPUT browses
-them, and LOCATOR shows distance and bearing of a locator."""
+them, and LOCATOR shows distance and bearing of a locator. Without the log
+tables the program ends with status 1 and the terminal as it was."""
 
 import datetime
 import os
@@ -21,7 +22,7 @@ CALLS = [
 ]
 
 
-def write_tables(folder):
+def write_tables(folder, log=True):
     def table(name, spec, rows):
         # python-dbf names its files *.dbf; the log's tables have names of their own.
         stem = os.path.join(folder, "made_by_dbf")
@@ -31,10 +32,11 @@ def write_tables(folder):
             t.append(row)
         t.close()
         os.rename(stem + ".dbf", os.path.join(folder, name))
-    table("CALLS.DAT", "WAE C(4); CALL C(10); NAME C(14); LOC C(6); DATUM D; MODE C(3); PROP C(2); "
-          "DOK C(6); QSL C(3)", CALLS)
-    table("CALLS.QSO", "CALL C(10); DATUM D; MODE C(3); PROP C(2)", [])
     table("WAEPRF.DAT", "PREFIX C(6); DXCC C(4)", [("DL", "DL"), ("G", "G"), ("OE", "OE")])
+    if log:
+        table("CALLS.DAT", "WAE C(4); CALL C(10); NAME C(14); LOC C(6); DATUM D; MODE C(3); PROP C(2); "
+              "DOK C(6); QSL C(3)", CALLS)
+        table("CALLS.QSO", "CALL C(10); DATUM D; MODE C(3); PROP C(2)", [])
 
 
 class Log(unittest.TestCase):
@@ -82,6 +84,20 @@ class Log(unittest.TestCase):
             s.wait_text("Are you sure ?")
             s.send("y")
             self.assertEqual(s.exit_status(), 0)
+
+    def test_missing_log_ends_the_program(self):
+        with Session(BINARY, ARGS) as s:
+            write_tables(s.data, log=False)
+            s.wait_text("EXIT")
+            s.send("Enter")
+            s.wait_text("call database not found!")
+            self.assertEqual(s.text_at(23, 3, 24), "call database not found!")
+            s.send("Enter")
+            self.assertEqual(s.exit_status(), 1)
+            s.wait_text(tmux_session.AFTER)
+            self.assertNotIn("═", "\n".join(s.lines()))
+            before, after = s.stty()
+            self.assertEqual(before, after)
 
 
 if __name__ == "__main__":
