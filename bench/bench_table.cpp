@@ -7,6 +7,7 @@
 // to file_MB, the size of the table file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -100,6 +101,7 @@ std::string copy_of(const std::string& path, const std::string& name) {
 // Peak resident memory, reset before the measured part (Linux: writing 5
 // to clear_refs resets VmHWM).
 void reset_peak() {
+  ::malloc_trim(0);  // heap kept from earlier benchmarks would count
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 double peak_mb() {

@@ -13,6 +13,7 @@
 
 #include "base/cp437.h"
 #include "base/error.h"
+#include "log/log_files.h"
 #include "table/file_replacement.h"
 #include "table/file_system.h"
 #include "table/table.h"
@@ -73,16 +74,12 @@ std::string exe_dir() {
 }  // namespace
 
 const std::vector<table::FieldDef>& calls_dat_fields() {
-  static const std::vector<table::FieldDef> f = {
-      {"WAE", 'C', 4, 0},   {"CALL", 'C', 10, 0}, {"NAME", 'C', 14, 0}, {"LOC", 'C', 6, 0}, {"DATUM", 'D', 8, 0},
-      {"MODE", 'C', 3, 0},  {"PROP", 'C', 2, 0},  {"DOK", 'C', 6, 0},   {"QSL", 'C', 3, 0},
-  };
+  static const std::vector<table::FieldDef> f = logbook::calls_fields();
   return f;
 }
 
 const std::vector<table::FieldDef>& calls_qso_fields() {
-  static const std::vector<table::FieldDef> f = {
-      {"CALL", 'C', 10, 0}, {"DATUM", 'D', 8, 0}, {"MODE", 'C', 3, 0}, {"PROP", 'C', 2, 0}};
+  static const std::vector<table::FieldDef> f = logbook::qso_fields();
   return f;
 }
 

@@ -37,15 +37,40 @@ bool RecordBuffer::reserve(std::size_t bytes) {
 
 #else
 
+// The block of the last table closed is kept for the next one opened, as
+// the heap would keep it: the program opens and closes its tables for
+// every operation, and taking fresh pages each time costs more than the
+// read that fills them.
+namespace {
+char* spare = nullptr;
+std::size_t spare_size = 0;
+}  // namespace
+
 RecordBuffer::~RecordBuffer() {
-  if (data_) ::munmap(data_, capacity_);
+  if (!data_) return;
+  if (spare_size >= capacity_) {
+    ::munmap(data_, capacity_);
+    return;
+  }
+  if (spare) ::munmap(spare, spare_size);
+  spare = data_;
+  spare_size = capacity_;
 }
 
 bool RecordBuffer::reserve(std::size_t bytes) {
   if (bytes <= capacity_ && data_) return true;
   const std::size_t size = pages(bytes == 0 ? 1 : bytes);
+  if (!data_ && spare && spare_size >= size) {
+    data_ = spare;
+    capacity_ = spare_size;
+    spare = nullptr;
+    spare_size = 0;
+    return true;
+  }
   void* p = data_ ? ::mremap(data_, capacity_, size, MREMAP_MAYMOVE)
-                  : ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                  // The first block is filled at once by the table's read:
+                  // taking its pages in one go beats a fault per page.
+                  : ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (p == MAP_FAILED) return false;
   data_ = static_cast<char*>(p);
   capacity_ = size;

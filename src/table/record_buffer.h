@@ -4,7 +4,8 @@
 // A table of a million records takes tens of megabytes; growing it by
 // allocating a bigger block and copying would briefly need both. The block
 // is mapped memory that the kernel enlarges (mremap), so appending to a
-// big table costs only the pages the new records fill. Under
+// big table costs only the pages the new records fill. The block of the
+// last table closed is kept for the next table opened. Under
 // AddressSanitizer an ordinary heap block is used, which it can check.
 #pragma once
 
