@@ -321,9 +321,8 @@ void Table::on(std::uint32_t r) {
   eof_ = bof_ = false;
 }
 
-void Table::go_top() {
-  std::uint32_t r = first_in_order();
-  while (r && !passes(r)) r = next_in_order(r);
+void Table::settle(std::uint32_t r, bool forward) {
+  while (r && !passes(r)) r = forward ? next_in_order(r) : prev_in_order(r);
   if (r) {
     on(r);
   } else {
@@ -332,16 +331,8 @@ void Table::go_top() {
   }
 }
 
-void Table::go_bottom() {
-  std::uint32_t r = last_in_order();
-  while (r && !passes(r)) r = prev_in_order(r);
-  if (r) {
-    on(r);
-  } else {
-    at_eof();
-    bof_ = true;
-  }
-}
+void Table::go_top() { settle(first_in_order(), true); }
+void Table::go_bottom() { settle(last_in_order(), false); }
 
 void Table::go_to(std::uint32_t r) {
   if (r >= 1 && r <= layout_.count) {

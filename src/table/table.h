@@ -250,6 +250,9 @@ class Table {
   bool passes(std::uint32_t r);
   void at_eof();
   void on(std::uint32_t r);
+  // On the first record from r on, in order or against it, that passes the
+  // filter; end-of-file when there is none.
+  void settle(std::uint32_t r, bool forward);
   bool seek_key(const char* key, std::size_t len);
 
   void build(OpenIndex& ix) const;

@@ -1,0 +1,57 @@
+"""Failures in a real terminal: an open error asks "Retry? (Y/N)", N ends the
+program with status 1, the terminal as it was and the report line on the
+screen the shell gets back; a second program on the same data directory
+says so in one line and exits 2."""
+
+import os
+import subprocess
+import unittest
+
+import tmux_session
+from tmux_session import Session
+
+BINARY = tmux_session.main()
+ARGS = ["--locator", "JN58TD"]
+REPORT = "Proc OPEN_VHF line "
+
+
+class Errors(unittest.TestCase):
+    def test_open_error_then_no_ends_with_the_report(self):
+        with Session(BINARY, ARGS) as s:
+            # The log is there, the prefix table is not: entering the log must open it.
+            subprocess.run([BINARY, "init", s.data], check=True, capture_output=True)
+            for name in os.listdir(s.data):
+                if name.upper().startswith("WAEPRF"):
+                    os.remove(os.path.join(s.data, name))
+            s.wait_text("EXIT")
+            s.send("Enter")
+            s.wait_text("Retry? (Y/N)")
+            row0 = s.lines()[0]
+            self.assertTrue(row0.startswith(REPORT), row0)
+            self.assertIn(", open error WAEPRF.DAT (2)", row0)
+            self.assertEqual(row0[65:77], "Retry? (Y/N)")
+            s.send("Enter", "x")  # ignored
+            s.send("n")
+            self.assertEqual(s.exit_status(), 1)
+            s.wait_text(tmux_session.AFTER)
+            after = "\n".join(s.lines())
+            self.assertIn(", open error WAEPRF.DAT (2)", after)
+            self.assertNotIn("╔", after)
+            before, after = s.stty()
+            self.assertEqual(before, after)
+
+    def test_second_program_on_the_same_directory(self):
+        with Session(BINARY, ARGS) as s:
+            s.wait_text("EXIT")
+            second = subprocess.run(["script", "-qec", "%s --dir %s" % (BINARY, s.data), "/dev/null"],
+                                    capture_output=True, text=True, timeout=20)
+            self.assertEqual(second.returncode, 2, second.stdout + second.stderr)
+            lines = [l for l in (second.stdout + second.stderr).splitlines() if l.strip()]
+            self.assertEqual(len(lines), 1, lines)
+            self.assertIn("another VELDORA", lines[0])
+            self.assertEqual(s.leave_main_menu(), 0)
+
+
+if __name__ == "__main__":
+    tmux_session.need_tmux()
+    unittest.main()
