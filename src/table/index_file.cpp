@@ -12,7 +12,7 @@ namespace {
 
 constexpr char kMagic[8] = {'V', 'L', 'D', 'I', 'D', 'X', 0x1A, 0x01};
 constexpr std::size_t kFixed = 48;
-constexpr std::size_t kMaxExpression = 255;
+constexpr std::size_t kMaxExpression = 4096;
 
 void put_u64(char* p, std::uint64_t v) {
   for (int i = 0; i < 8; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);

@@ -74,9 +74,9 @@ void Table::init_memory() {
   const auto& l = layout_;
   blank_.assign(l.record_len, ' ');
   name_slots_.fill(-1);
-  names_.clear();
+  info_.clear();
   for (std::size_t i = 0; i < l.fields.size(); ++i) {
-    names_.push_back(pack(l.fields[i].name));
+    info_.push_back({pack(l.fields[i].name), l.offsets[i], static_cast<std::uint32_t>(l.fields[i].len)});
     auto& slot = name_slots_[name_slot(l.fields[i].name)];
     slot = slot == -1 && i < 128 ? static_cast<std::int8_t>(i) : -2;
   }

@@ -118,8 +118,8 @@ class Table {
 
   // --- the current record (empty values at end-of-file)
   std::string_view raw(int field) const {
-    return {record() + layout_.offsets[static_cast<std::size_t>(field)],
-            static_cast<std::size_t>(layout_.fields[static_cast<std::size_t>(field)].len)};
+    const FieldInfo& f = info_[static_cast<std::size_t>(field)];
+    return {record() + f.offset, f.len};
   }
   std::string text(std::string_view name) const { return std::string(raw(field(name))); }
   // The stored text without a copy; valid until the record changes or the
@@ -188,14 +188,19 @@ class Table {
     return (name.size() * 31 + (static_cast<unsigned char>(name.front()) | 0x20u) * 7 +
             (static_cast<unsigned char>(name.back()) | 0x20u)) & 0xFF;
   }
-  // Field names in capitals, NUL padded and held as two words: comparing
-  // a name is two word compares, and for a literal name the words of the
-  // name fold into constants.
+  // Per field, side by side, what a read by name needs: the name in
+  // capitals, NUL padded and held as two words (comparing a name is two
+  // word compares, and a literal name folds into constants), and where the
+  // field lies in the record.
   struct PackedName {
     std::uint64_t a = 0, b = 0;
     friend bool operator==(const PackedName&, const PackedName&) = default;
   };
-  std::vector<PackedName> names_;
+  struct FieldInfo {
+    PackedName name;
+    std::uint32_t offset, len;
+  };
+  std::vector<FieldInfo> info_;
   static PackedName pack(std::string_view name) {
     PackedName p;
     for (std::size_t i = 0; i < name.size() && i < 16; ++i) {
@@ -207,7 +212,7 @@ class Table {
     }
     return p;
   }
-  bool is_field(std::size_t i, std::string_view name) const { return names_[i] == pack(name); }
+  bool is_field(std::size_t i, std::string_view name) const { return info_[i].name == pack(name); }
   std::optional<int> find_field_slowly(std::string_view name) const;
   [[noreturn]] void undefined(std::string_view name) const;
   std::vector<std::unique_ptr<OpenIndex>> indexes_;

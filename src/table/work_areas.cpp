@@ -85,6 +85,14 @@ bool WorkAreas::seek(std::string_view value) {
   Table* t = table();
   return t && t->seek(value);
 }
+bool WorkAreas::seek(double value) {
+  Table* t = table();
+  return t && t->seek(value);
+}
+bool WorkAreas::seek(Date value) {
+  Table* t = table();
+  return t && t->seek(value);
+}
 void WorkAreas::skip(long n) {
   if (Table* t = table()) t->skip(n);
 }

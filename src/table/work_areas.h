@@ -62,6 +62,8 @@ class WorkAreas {
   void mark_deleted();
   void pack();
   bool seek(std::string_view value);
+  bool seek(double value);  // an index on a number
+  bool seek(Date value);    // an index on a date
   void skip(long n = 1);
   void go_top();
   void go_bottom();
