@@ -29,7 +29,6 @@ using namespace veldora::table;
 
 const std::vector<FieldDef> kFields = {{"CALL", 'C', 10, 0}, {"WAE", 'C', 3, 0},    {"LOC", 'C', 5, 0},
                                        {"LOCNEU", 'C', 6, 0}, {"QRV2MS", 'C', 1, 0}, {"QRV6", 'C', 1, 0}};
-const char* kFieldNames[] = {"CALL", "WAE", "LOC", "LOCNEU", "QRV2MS", "QRV6"};
 
 const std::string& bench_dir() {
   static const std::string dir = [] {
@@ -141,9 +140,9 @@ void BM_ReadFloor(benchmark::State& state) {
   }
 }
 
-// The fields by name, as the program reads them: text() copies each value
-// into a std::string, view() hands out the stored bytes.
-void BM_ReadByName(benchmark::State& state) {
+// Opens the table and reads every record with `read` (Table&) -> number.
+template <class Read>
+void read_all(benchmark::State& state, Read read) {
   const std::string& path = callbook(static_cast<std::size_t>(state.range(0)));
   reset_peak();
   for (auto _ : state) {
@@ -151,42 +150,35 @@ void BM_ReadByName(benchmark::State& state) {
     db.use(path);
     Table& t = *db.table();
     std::size_t sum = 0;
-    for (t.go_top(); !t.eof(); t.skip(1))
-      sum += t.text("CALL").size() + t.text("WAE").size() + t.text("LOC").size() + t.text("LOCNEU").size() +
-             t.text("QRV2MS").size() + t.text("QRV6").size();
+    for (t.go_top(); !t.eof(); t.skip(1)) sum += read(t);
     benchmark::DoNotOptimize(sum);
   }
   memory_counters(state, path);
 }
 
-void BM_ReadByNameView(benchmark::State& state) {
-  const std::string& path = callbook(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    WorkAreas db;
-    db.use(path);
-    Table& t = *db.table();
-    std::size_t sum = 0;
-    for (t.go_top(); !t.eof(); t.skip(1))
-      sum += t.view("CALL")[0] + t.view("WAE")[0] + t.view("LOC")[0] + t.view("LOCNEU")[0] + t.view("QRV2MS")[0] +
-             t.view("QRV6")[0];
-    benchmark::DoNotOptimize(sum);
-  }
+// The fields by name, as the program reads them: text() copies each value
+// into a std::string, view() hands out the stored bytes.
+void BM_ReadByName(benchmark::State& state) {
+  read_all(state, [](const Table& t) {
+    return t.text("CALL").size() + t.text("WAE").size() + t.text("LOC").size() + t.text("LOCNEU").size() +
+           t.text("QRV2MS").size() + t.text("QRV6").size();
+  });
 }
 
-// Field numbers looked up once, then raw() per record.
+void BM_ReadByNameView(benchmark::State& state) {
+  read_all(state, [](const Table& t) {
+    return static_cast<std::size_t>(t.view("CALL")[0] + t.view("WAE")[0] + t.view("LOC")[0] + t.view("LOCNEU")[0] +
+                                    t.view("QRV2MS")[0] + t.view("QRV6")[0]);
+  });
+}
+
+// Field numbers (0-5 in this table) instead of names: raw() per record.
 void BM_ReadByPosition(benchmark::State& state) {
-  const std::string& path = callbook(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    WorkAreas db;
-    db.use(path);
-    Table& t = *db.table();
+  read_all(state, [](const Table& t) {
     std::size_t sum = 0;
-    int f[6];
-    for (int i = 0; i < 6; ++i) f[i] = t.field(kFieldNames[i]);
-    for (t.go_top(); !t.eof(); t.skip(1))
-      for (int i : f) sum += static_cast<unsigned char>(t.raw(i)[0]);
-    benchmark::DoNotOptimize(sum);
-  }
+    for (int i = 0; i < 6; ++i) sum += static_cast<unsigned char>(t.raw(i)[0]);
+    return sum;
+  });
 }
 
 void build_index(benchmark::State& state, const char* key) {

@@ -129,7 +129,8 @@ class Table {
   Date date(std::string_view name) const;
   bool logical(std::string_view name) const;
 
-  // --- positioning (Part of every movement: the filter, deleted records kept)
+  // --- positioning: every movement passes over records the filter refuses
+  // and none over records marked deleted
   void go_top();
   void go_bottom();
   void go_to(std::uint32_t recno);  // regardless of the filter; out of range is end-of-file

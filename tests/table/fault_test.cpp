@@ -1,13 +1,16 @@
 // A run of table operations in which the Nth call that changes a file
 // fails (once, or from then on as on a full disk), for every N until a run
-// passes without a failure. After each run the files must open cleanly,
+// passes without a failure. The files live in memory; the crash test runs
+// on the disk. After each run the files must open cleanly,
 // hold the state before or after the operation that failed, and carry
 // indexes that agree with them.
 #include <algorithm>
 
 #include "faulty_file_system.h"
 #include "table/memory_file_system.h"
-#include "table_fixture.h"
+#include <gtest/gtest.h>
+
+#include "table/work_areas.h"
 
 namespace veldora::table {
 namespace {
@@ -94,19 +97,14 @@ std::vector<std::vector<std::string>> reference() {
   return states;
 }
 
-class FaultTest : public testing::TempDir {};
-
-TEST_F(FaultTest, EveryFailedWriteLeavesConsistentFiles) {
+TEST(FaultTest, EveryFailedWriteLeavesConsistentFiles) {
   const auto states = reference();
   for (bool sticky : {false, true}) {
     for (long n = 1;; ++n) {
       SCOPED_TRACE((sticky ? "full disk at call " : "failed call ") + std::to_string(n));
-      std::filesystem::remove_all(dir_);
-      std::filesystem::create_directory(dir_);
-      std::filesystem::current_path(dir_);
-      start(posix_file_system());
-
-      testing::FaultyFileSystem faulty(posix_file_system());
+      MemoryFileSystem disk;
+      start(disk);
+      testing::FaultyFileSystem faulty(disk);
       faulty.fail_at = n;
       faulty.sticky = sticky;
       std::size_t done = 0;  // steps that returned
@@ -127,7 +125,7 @@ TEST_F(FaultTest, EveryFailedWriteLeavesConsistentFiles) {
         }
       }
 
-      WorkAreas check;
+      WorkAreas check(disk);
       check.use("T.DAT", {"C.IDX", "N.IDX"});
       ASSERT_NE(check.table(), nullptr);
       const auto got = dump(*check.table());
@@ -143,7 +141,7 @@ TEST_F(FaultTest, EveryFailedWriteLeavesConsistentFiles) {
       std::sort(want.begin(), want.end());
       for (check.go_top(); !check.eof(); check.skip(1)) order.emplace_back(check.text("CALL"), check.recno());
       EXPECT_EQ(order, want);
-      if (file_exists("S.DAT")) {
+      if (disk.exists("S.DAT")) {
         check.select(2);
         check.use("S.DAT");
         EXPECT_NE(check.table(), nullptr);
@@ -152,6 +150,7 @@ TEST_F(FaultTest, EveryFailedWriteLeavesConsistentFiles) {
       if (!faulty.failed) {
         EXPECT_EQ(done, script().size());
         EXPECT_EQ(got, states.back());
+        EXPECT_GT(n, 60) << "every change of the script is a call that can fail";
         break;
       }
       ASSERT_LT(n, 2000) << "the script never completed";
