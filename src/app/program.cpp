@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "app/demo_data.h"
 #include "app/first_run.h"
@@ -112,6 +113,8 @@ int run(const std::vector<std::string>& args) {
       con.flush();
     } catch (const Error& e) {
       ui::report_and_end(con, e.report());
+    } catch (const std::bad_alloc&) {
+      ui::report_and_end(con, {ErrorClass::fatal, con.proc, con.line, "out of memory", "", 0});
     }
   } catch (const ui::ProgramEnd& end) {
     status = end.status;
