@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "table/field.h"
 #include "ui/keys.h"
+#include "ui/scroll_window.h"
 
 namespace veldora::ui {
 namespace {
@@ -37,6 +38,7 @@ class Browser {
   Browser(Console& con, table::WorkAreas& db, int top, int left, int bottom, int right)
       : con_(con), db_(db), t_(*db.table()), top_(top), left_(left), right_(right),
         rows_(std::max(1, bottom - top - 1)) {
+    w_.rows = rows_;
     for (int i = 0; i < static_cast<int>(t_.fields().size()); ++i)
       cols_.push_back({i, display_width(t_.fields()[static_cast<size_t>(i)])});
     list_records();
@@ -46,21 +48,14 @@ class Browser {
     for (;;) {
       draw();
       int k = con_.wait();
-      const int n = static_cast<int>(recs_.size());
       const int ncols = static_cast<int>(cols_.size());
       switch (k) {
-        case key::Up: move_to(cur_ - 1); break;
-        case key::Down: move_to(cur_ + 1); break;
-        case key::PgUp:
-          first_ = std::max(0, first_ - rows_);
-          move_to(cur_ - rows_);
-          break;
-        case key::PgDn:
-          first_ = std::max(0, std::min(n - rows_, first_ + rows_));
-          move_to(cur_ + rows_);
-          break;
-        case key::CtrlPgUp: move_to(0); break;
-        case key::CtrlPgDn: move_to(n - 1); break;
+        case key::Up: w_.go(w_.cur - 1); break;
+        case key::Down: w_.go(w_.cur + 1); break;
+        case key::PgUp: w_.page_up(); break;
+        case key::PgDn: w_.page_down(); break;
+        case key::CtrlPgUp: w_.go(0); break;
+        case key::CtrlPgDn: w_.go(w_.count - 1); break;
         case key::Left: col_to(col_ - 1); break;
         case key::Right: col_to(col_ + 1); break;
         case key::Home: col_ = leftcol_; break;
@@ -78,7 +73,7 @@ class Browser {
         case key::Enter:
         case key::Esc:
           if (recs_.empty()) db_.go_to(t_.reccount() + 1);
-          else db_.go_to(recs_[static_cast<size_t>(cur_)]);
+          else db_.go_to(recs_[static_cast<size_t>(w_.cur)]);
           return;
         default:
           break;
@@ -96,17 +91,8 @@ class Browser {
       db_.skip(1);
     }
     auto it = std::find(recs_.begin(), recs_.end(), start);
-    cur_ = it == recs_.end() ? 0 : static_cast<int>(it - recs_.begin());
-    // The current record on the top row, unless that leaves the window part empty.
-    first_ = std::max(0, std::min(cur_, static_cast<int>(recs_.size()) - rows_));
-  }
-
-  void move_to(int i) {
-    const int n = static_cast<int>(recs_.size());
-    if (n == 0) return;
-    cur_ = std::clamp(i, 0, n - 1);
-    if (cur_ < first_) first_ = cur_;
-    if (cur_ >= first_ + rows_) first_ = cur_ - rows_ + 1;
+    w_.count = static_cast<int>(recs_.size());
+    w_.start_at(it == recs_.end() ? 0 : static_cast<int>(it - recs_.begin()));
   }
 
   int width() const { return right_ - left_ + 1; }
@@ -152,7 +138,7 @@ class Browser {
     con_.say(top_, left_, fit(head));
     con_.say(top_ + 1, left_, fit(line));
     for (int r = 0; r < rows_; ++r) {
-      int i = first_ + r;
+      int i = w_.first + r;
       int row = top_ + 2 + r;
       con_.say(row, left_, std::string(static_cast<size_t>(width()), ' '));
       if (i >= static_cast<int>(recs_.size())) continue;
@@ -170,12 +156,12 @@ class Browser {
           v = number ? std::string(static_cast<size_t>(col.width) - v.size(), ' ') + v
                      : v + std::string(static_cast<size_t>(col.width) - v.size(), ' ');
         v.resize(static_cast<size_t>(std::min(col.width, right_ - x + 1)));
-        if (i == cur_ && c == col_) con_.say_enhanced(row, x, v);
+        if (i == w_.cur && c == col_) con_.say_enhanced(row, x, v);
         else con_.say(row, x, v);
         x += col.width;
       }
     }
-    if (!recs_.empty()) db_.go_to(recs_[static_cast<size_t>(cur_)]);
+    if (!recs_.empty()) db_.go_to(recs_[static_cast<size_t>(w_.cur)]);
   }
 
   Console& con_;
@@ -184,7 +170,8 @@ class Browser {
   int top_, left_, right_, rows_;
   std::vector<Column> cols_;
   std::vector<std::uint32_t> recs_;
-  int cur_ = 0, first_ = 0, col_ = 0, leftcol_ = 0;
+  ScrollWindow w_;
+  int col_ = 0, leftcol_ = 0;
 };
 
 }  // namespace

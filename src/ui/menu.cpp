@@ -18,10 +18,6 @@ void Menu::draw(size_t i, bool highlighted) {
   else con_.say(it.row, it.col, it.text);
 }
 
-namespace {
-int fold(int c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-}  // namespace
-
 int Menu::run(int start) {
   auto items = std::move(items_);
   items_.clear();
@@ -64,7 +60,7 @@ int Menu::run(int start) {
         if (key::printable(k)) {
           for (int j = 0; j < n; ++j) {
             const std::string& t = items_[j].text;
-            if (!t.empty() && fold(static_cast<unsigned char>(t[0])) == fold(k)) {
+            if (!t.empty() && key::fold(static_cast<unsigned char>(t[0])) == key::fold(k)) {
               if (j != cur) {
                 draw(cur, false);
                 show(j);
