@@ -1,4 +1,4 @@
-// Entering the VHF log on a 100,000-call CALLS.DAT whose five indexes are
+// Entering the VHF log on a 100,000-call demonstration log whose five indexes are
 // all missing (the log rebuilds them), and COUNT with a CALL condition on
 // the same table. Both run headless on the scripted back end in a
 // temporary data directory.
@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "app/context.h"
+#include "app/demo_data.h"
 #include "log/log_files.h"
 #include "log/log_menu.h"
 #include "log/selection_state.h"
@@ -45,32 +45,11 @@ class LogDirectory {
   }
 
  private:
+  // The demonstration station's generator at this size, and an empty prefix table.
   void fill() {
+    app::make_demo(dir_.string(), kCalls, 1992);
     table::WorkAreas db;
-    std::mt19937 rng(1992);
-    const char* prefixes[] = {"DL", "DK", "DJ", "G", "OE", "I", "F", "SP", "OK", "HA", "PA", "ON", "OZ", "SM"};
-    const char* props[] = {"TR", "AU", "MS", "ES"};
-    auto letter = [&](int n) { return char('A' + std::uniform_int_distribution<int>(0, n - 1)(rng)); };
-    auto digit = [&] { return char('0' + std::uniform_int_distribution<int>(0, 9)(rng)); };
-    auto t = table::Table::create(db.fs(), logbook::kCallsFile, logbook::calls_fields(), db.site);
-    for (int i = 0; i < kCalls; ++i) {
-      const char* p = prefixes[std::uniform_int_distribution<int>(0, 13)(rng)];
-      std::string call = std::string(p) + digit() + letter(26) + letter(26) + letter(26);
-      t->append_blank();
-      t->replace("WAE", p);
-      t->replace("CALL", call);
-      t->replace("NAME", "OPERATOR");
-      t->replace("LOC", std::string{letter(18), letter(18), digit(), digit(), letter(24), letter(24)});
-      t->replace("DATUM", *Date::from_ymd(1961 + i % 39, 1 + i % 12, 1 + i % 28));
-      t->replace("MODE", i % 3 ? "SSB" : "CW");
-      t->replace("PROP", props[i % 4]);
-      t->replace("DOK", i % 5 ? "" : std::string{letter(26), digit(), digit()});
-      t->replace("QSL", i % 2 ? "QSL" : "");
-    }
-    t->close();
-    table::Table::create(db.fs(), logbook::kQsoFile, logbook::qso_fields(), db.site)->close();
-    auto w = table::Table::create(db.fs(), logbook::kPrefixFile, logbook::prefix_fields(), db.site);
-    w->close();
+    table::Table::create(db.fs(), logbook::kPrefixFile, logbook::prefix_fields(), db.site)->close();
     db.use(logbook::kPrefixFile);
     db.build_index(logbook::kPrefixIndex.key, logbook::kPrefixIndex.file);
   }
