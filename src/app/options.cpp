@@ -82,6 +82,7 @@ std::string usage_text() {
   return "usage: veldora [--call CALL] [--locator LOC] [--dir DIR] [--printer TARGET]\n"
          "       veldora init [DIR]\n"
          "       veldora demo DIR [--size N] [--seed S]\n"
+         "       veldora prefixes CTY.DAT [DIR]\n"
          "\n"
          "A VHF DX log, callbook and statistics program for the text screen.\n"
          "The tables live in the data directory (default: the current directory).\n"
@@ -97,6 +98,8 @@ std::string usage_text() {
          "  init [DIR]      create the empty log, callbook and prefix table a new\n"
          "                  installation needs (nothing that exists is changed)\n"
          "  demo DIR        create a demonstration station in DIR\n"
+         "  prefixes CTY.DAT [DIR]  rebuild the prefix table WAEPRF.DAT from a\n"
+         "                  country file (cty.dat)\n"
          "\n"
          "VELDORA_CALL, VELDORA_LOCATOR and VELDORA_PRINTER set the same as --call,\n"
          "--locator and --printer.\n";
