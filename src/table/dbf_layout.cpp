@@ -33,16 +33,6 @@ void put_date(char* p, Date today) {
 
 }  // namespace
 
-void put_u32(char* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-std::uint32_t get_u32(const char* p) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
-  return v;
-}
-
 HeaderCheck header_length(std::string_view prefix, std::uint64_t file_size, std::uint32_t& header_len) {
   if (!prefix.empty() && (static_cast<unsigned char>(prefix[0]) & 0x7F) != 0x03) return HeaderCheck::not_a_table;
   if (prefix.size() < kHeaderPrefix) return HeaderCheck::damaged;

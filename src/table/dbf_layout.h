@@ -15,6 +15,7 @@
 
 #include "base/date.h"
 #include "table/field.h"
+#include "table/little_endian.h"
 
 namespace veldora::table {
 
@@ -51,8 +52,5 @@ Layout make_layout(const std::vector<FieldDef>& fields);
 std::string header_bytes(const Layout& layout, Date today);
 // The first 12 bytes (version, date, count, lengths) as rewritten at close.
 std::string header_start(const Layout& layout, Date today);
-
-void put_u32(char* p, std::uint32_t v);
-std::uint32_t get_u32(const char* p);
 
 }  // namespace veldora::table

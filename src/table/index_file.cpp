@@ -6,6 +6,7 @@
 
 #include "table/file_replacement.h"
 #include "table/hash.h"
+#include "table/little_endian.h"
 
 namespace veldora::table {
 namespace {
@@ -13,15 +14,6 @@ namespace {
 constexpr char kMagic[8] = {'V', 'L', 'D', 'I', 'D', 'X', 0x1A, 0x01};
 constexpr std::size_t kFixed = 48;
 constexpr std::size_t kMaxExpression = 4096;
-
-void put_u64(char* p, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-std::uint64_t get_u64(const char* p) {
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
-  return v;
-}
 
 // The header checksum covers the first 40 bytes and the expression.
 std::uint64_t header_sum(std::string_view file, std::size_t expr_len) {
@@ -35,7 +27,7 @@ bool our_header(std::string_view file, std::size_t& expr_len) {
   if (file.size() < kFixed || std::memcmp(file.data(), kMagic, 8) != 0) return false;
   expr_len = get_u32(file.data() + 8);
   if (expr_len == 0 || expr_len > kMaxExpression || kFixed + expr_len > file.size()) return false;
-  return get_u64(file.data() + 40) == header_sum(file, expr_len);
+  return get_le<std::uint64_t>(file.data() + 40) == header_sum(file, expr_len);
 }
 
 bool expression_char(char c) {
@@ -82,11 +74,11 @@ bool load_index(std::string_view file, const Key& key, std::uint32_t count, std:
   const std::size_t k = get_u32(file.data() + 12);
   const std::uint32_t n = get_u32(file.data() + 16);
   if (k != key.length() || k != out.key_len() || n != count) return false;
-  if (get_u64(file.data() + 24) != key_hash) return false;
+  if (get_le<std::uint64_t>(file.data() + 24) != key_hash) return false;
   const std::size_t e = k + 4;
   const std::size_t body = kFixed + expr_len;
   if (file.size() != body + std::size_t{n} * e) return false;
-  if (hash64(file.data() + body, std::size_t{n} * e, 0xB0D) != get_u64(file.data() + 32)) return false;
+  if (hash64(file.data() + body, std::size_t{n} * e, 0xB0D) != get_le<std::uint64_t>(file.data() + 32)) return false;
 
   // The checksums only vouch for our own writing; the entries must still form
   // an ordered permutation of the records before anything relies on them.
@@ -115,10 +107,10 @@ int write_index(FileSystem& fs, const std::string& path, const Key& key, const I
   put_u32(head.data() + 8, static_cast<std::uint32_t>(expr.size()));
   put_u32(head.data() + 12, static_cast<std::uint32_t>(key.length()));
   put_u32(head.data() + 16, static_cast<std::uint32_t>(index.size()));
-  put_u64(head.data() + 24, key_hash);
-  put_u64(head.data() + 32, body.value());
+  put_le<std::uint64_t>(head.data() + 24, key_hash);
+  put_le<std::uint64_t>(head.data() + 32, body.value());
   std::memcpy(head.data() + kFixed, expr.data(), expr.size());
-  put_u64(head.data() + 40, header_sum(head, expr.size()));
+  put_le<std::uint64_t>(head.data() + 40, header_sum(head, expr.size()));
 
   FileReplacement out(fs, path);
   if (int err = out.open()) return err;
