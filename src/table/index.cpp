@@ -14,6 +14,7 @@ Index::Index(std::size_t key_len)
       scratch_(key_len + 4) {}
 
 void Index::clear() {
+  adopted_ = false;
   blocks_.clear();
   fences_.clear();
   size_ = 0;
@@ -30,18 +31,45 @@ void Index::set_fence(std::size_t b) { std::memcpy(fences_.data() + b * entry_le
 
 void Index::make_entry(const char* key, std::uint32_t recno, char* out) const {
   std::memcpy(out, key, key_len_);
-  out[key_len_] = static_cast<char>(recno >> 24);
-  out[key_len_ + 1] = static_cast<char>(recno >> 16);
-  out[key_len_ + 2] = static_cast<char>(recno >> 8);
-  out[key_len_ + 3] = static_cast<char>(recno);
+  put_recno(out + key_len_, recno);
 }
 
-std::uint32_t Index::recno(Pos p) const {
-  auto e = reinterpret_cast<const unsigned char*>(entry(p)) + key_len_;
-  return (std::uint32_t{e[0]} << 24) | (std::uint32_t{e[1]} << 16) | (std::uint32_t{e[2]} << 8) | e[3];
+std::uint32_t Index::recno(Pos p) const { return get_recno(entry(p) + key_len_); }
+
+void Index::adopt(std::unique_ptr<char[]> entries, std::size_t n) {
+  clear();
+  if (n == 0) return;
+  Block b;
+  b.n = static_cast<std::uint32_t>(n);
+  b.bytes = std::move(entries);
+  blocks_.push_back(std::move(b));
+  fences_.resize(entry_len_);
+  set_fence(0);
+  size_ = n;
+  adopted_ = true;
+}
+
+void Index::split_adopted() {
+  // The adopted block holds exactly its entries, with no room to grow.
+  if (!adopted_) return;
+  adopted_ = false;
+  Block whole = std::move(blocks_[0]);
+  blocks_.clear();
+  const std::size_t per = fill_;
+  const std::size_t count = (whole.n + per - 1) / per;
+  blocks_.reserve(count);
+  fences_.assign(count * entry_len_, '\0');
+  for (std::size_t i = 0, at = 0; i < count; ++i, at += per) {
+    Block b = new_block();
+    b.n = static_cast<std::uint32_t>(std::min<std::size_t>(per, whole.n - at));
+    std::memcpy(b.bytes.get(), whole.bytes.get() + at * entry_len_, std::size_t{b.n} * entry_len_);
+    blocks_.push_back(std::move(b));
+    set_fence(i);
+  }
 }
 
 bool Index::append_sorted(const char* key, std::uint32_t recno) {
+  split_adopted();
   make_entry(key, recno, scratch_.data());
   if (size_ > 0 && std::memcmp(entry(last()), scratch_.data(), entry_len_) >= 0) return false;
   if (blocks_.empty() || blocks_.back().n >= fill_) {
@@ -82,6 +110,7 @@ std::uint32_t Index::slot_in(const Block& b, const char* bytes, std::size_t len)
 }
 
 void Index::insert(const char* key, std::uint32_t recno) {
+  split_adopted();
   make_entry(key, recno, scratch_.data());
   const char* e = scratch_.data();
   ++version_;
@@ -119,6 +148,10 @@ void Index::insert(const char* key, std::uint32_t recno) {
 bool Index::erase(const char* key, std::uint32_t recno) {
   Pos p = find(key, recno);
   if (p == end()) return false;
+  if (adopted_) {
+    split_adopted();
+    p = find(key, recno);
+  }
   ++version_;
   --size_;
   Block& b = blocks_[p.block];

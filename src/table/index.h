@@ -6,8 +6,10 @@
 // live in blocks of at most cap() entries, each block sorted and every
 // entry of a block below every entry of the next; `fences_` holds the first
 // entry of every block contiguously, so a lookup is a binary search over
-// the fences and one within a block. A Pos stays valid until the next
-// insert or erase (version() tells).
+// the fences and one within a block. An index loaded from its file or
+// built in bulk is one block holding every entry (adopt()); the first
+// insert or erase splits it into blocks of the usual size. A Pos stays
+// valid until the next insert or erase (version() tells).
 #pragma once
 
 #include <cstddef>
@@ -36,6 +38,21 @@ class Index {
   // Adds an entry at the end; entries must come in ascending order (loading
   // and bulk building). Returns false when one does not.
   bool append_sorted(const char* key, std::uint32_t recno);
+  // Takes n complete entries (key and record number) that the caller knows
+  // to be in ascending order, as they are: no copy, no comparison.
+  void adopt(std::unique_ptr<char[]> entries, std::size_t n);
+  // Writes the entry of (key, recno) as it is stored: the key, then the
+  // record number big-endian.
+  static void put_recno(char* at, std::uint32_t recno) {
+    at[0] = static_cast<char>(recno >> 24);
+    at[1] = static_cast<char>(recno >> 16);
+    at[2] = static_cast<char>(recno >> 8);
+    at[3] = static_cast<char>(recno);
+  }
+  static std::uint32_t get_recno(const char* at) {
+    auto e = reinterpret_cast<const unsigned char*>(at);
+    return (std::uint32_t{e[0]} << 24) | (std::uint32_t{e[1]} << 16) | (std::uint32_t{e[2]} << 8) | e[3];
+  }
   void insert(const char* key, std::uint32_t recno);
   // False when there is no such entry.
   bool erase(const char* key, std::uint32_t recno);
@@ -66,11 +83,14 @@ class Index {
   std::size_t key_len_, entry_len_, cap_, fill_;
   std::size_t size_ = 0;
   std::uint64_t version_ = 0;
+  bool adopted_ = false;  // blocks_ is the one block adopt() took
   std::vector<Block> blocks_;
   std::vector<char> fences_;
   std::vector<char> scratch_;
 
   Block new_block() const;
+  // Splits an adopted block into blocks of the usual fill before a change.
+  void split_adopted();
   const char* fence(std::size_t b) const { return fences_.data() + b * entry_len_; }
   void set_fence(std::size_t b);
   void make_entry(const char* key, std::uint32_t recno, char* out) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "table/file_replacement.h"
@@ -11,15 +12,18 @@
 namespace veldora::table {
 namespace {
 
-constexpr char kMagic[8] = {'V', 'L', 'D', 'I', 'D', 'X', 0x1A, 0x01};
-constexpr std::size_t kFixed = 48;
+constexpr char kMagic[8] = {'V', 'L', 'D', 'I', 'D', 'X', 0x1A, 0x02};
+constexpr std::size_t kFixed = 56;
 constexpr std::size_t kMaxExpression = 4096;
+constexpr std::size_t kPrintAt = 40;  // the fingerprint, then the header hash
+constexpr std::uint64_t kBodySeed = 0xB0D;
+static_assert(kIndexHeadMax == kFixed + kMaxExpression);
 
-// The header checksum covers the first 40 bytes and the expression.
-std::uint64_t header_sum(std::string_view file, std::size_t expr_len) {
+// The header hash covers the first 48 bytes and the expression.
+std::uint64_t header_sum(const char* head, const char* expr, std::size_t expr_len) {
   Hash64 h(0x1DE);
-  h.add(file.data(), 40);
-  h.add(file.data() + kFixed, expr_len);
+  h.add(head, 48);
+  h.add(expr, expr_len);
   return h.value();
 }
 
@@ -27,7 +31,7 @@ bool our_header(std::string_view file, std::size_t& expr_len) {
   if (file.size() < kFixed || std::memcmp(file.data(), kMagic, 8) != 0) return false;
   expr_len = get_u32(file.data() + 8);
   if (expr_len == 0 || expr_len > kMaxExpression || kFixed + expr_len > file.size()) return false;
-  return get_le<std::uint64_t>(file.data() + 40) == header_sum(file, expr_len);
+  return get_le<std::uint64_t>(file.data() + 48) == header_sum(file.data(), file.data() + kFixed, expr_len);
 }
 
 bool expression_char(char c) {
@@ -35,11 +39,38 @@ bool expression_char(char c) {
          c == ' ';
 }
 
+// Ascending and naming each record 1..n once.
+bool ordered_permutation(const char* e, std::size_t entry_len, std::uint32_t n) {
+  std::vector<bool> seen(std::size_t{n} + 1, false);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const char* p = e + std::size_t{i} * entry_len;
+    const std::uint32_t r = Index::get_recno(p + entry_len - 4);
+    if (r == 0 || r > n || seen[r]) return false;
+    if (i > 0 && std::memcmp(p - entry_len, p, entry_len) >= 0) return false;
+    seen[r] = true;
+  }
+  return true;
+}
+
+// Every record number within 1..n: all that reading records by them needs.
+bool recnos_in_range(const char* e, std::size_t entry_len, std::uint32_t n) {
+  std::uint32_t bad = 0;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t r = Index::get_recno(e + std::size_t{i} * entry_len + entry_len - 4);
+    bad |= static_cast<std::uint32_t>(r - 1 >= n);
+  }
+  return bad == 0;
+}
+
 }  // namespace
+
+std::uint64_t held_key_hash(const char* keys, std::size_t key_len, std::size_t n) {
+  return hash64(keys, key_len * n, key_len);
+}
 
 std::uint64_t table_key_hash(const Key& key, const char* records, std::size_t record_len, std::uint32_t count) {
   const std::size_t k = key.length();
-  Hash64 h((std::uint64_t{count} << 16) ^ k);
+  Hash64 h(k);
   // Keys are gathered a few thousand at a time so the hash runs over long spans.
   constexpr std::uint32_t kChunk = 4096;
   std::vector<char> buf(kChunk * k);
@@ -67,39 +98,45 @@ std::optional<std::string> stored_expression(std::string_view file, bool& ours) 
   return expr;
 }
 
-bool load_index(std::string_view file, const Key& key, std::uint32_t count, std::uint64_t key_hash, Index& out) {
+std::optional<IndexHead> read_head(std::string_view start, std::uint64_t file_size, const Key& key) {
   std::size_t expr_len = 0;
-  if (!our_header(file, expr_len)) return false;
-  if (file.substr(kFixed, expr_len) != key.expression()) return false;
-  const std::size_t k = get_u32(file.data() + 12);
-  const std::uint32_t n = get_u32(file.data() + 16);
-  if (k != key.length() || k != out.key_len() || n != count) return false;
-  if (get_le<std::uint64_t>(file.data() + 24) != key_hash) return false;
-  const std::size_t e = k + 4;
-  const std::size_t body = kFixed + expr_len;
-  if (file.size() != body + std::size_t{n} * e) return false;
-  if (hash64(file.data() + body, std::size_t{n} * e, 0xB0D) != get_le<std::uint64_t>(file.data() + 32)) return false;
+  if (!our_header(start, expr_len)) return std::nullopt;
+  if (start.substr(kFixed, expr_len) != key.expression()) return std::nullopt;
+  IndexHead h;
+  h.key_len = get_u32(start.data() + 12);
+  h.count = get_u32(start.data() + 16);
+  h.key_hash = get_le<std::uint64_t>(start.data() + 24);
+  h.body_hash = get_le<std::uint64_t>(start.data() + 32);
+  h.fingerprint = get_le<std::uint64_t>(start.data() + kPrintAt);
+  h.body_offset = kFixed + expr_len;
+  if (h.key_len != key.length()) return std::nullopt;
+  if (file_size != h.body_offset + std::uint64_t{h.count} * (h.key_len + 4)) return std::nullopt;
+  return h;
+}
 
-  // The checksums only vouch for our own writing; the entries must still form
-  // an ordered permutation of the records before anything relies on them.
-  std::vector<bool> seen(std::size_t{n} + 1, false);
-  out.clear();
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const char* p = file.data() + body + std::size_t{i} * e;
-    auto b = reinterpret_cast<const unsigned char*>(p + k);
-    std::uint32_t r = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
-    if (r == 0 || r > n || seen[r] || !out.append_sorted(p, r)) {
-      out.clear();
-      return false;
-    }
-    seen[r] = true;
-  }
+bool load_entries(File& file, const IndexHead& head, bool full_check, Index& out, int& err) {
+  err = 0;
+  const std::size_t e = std::size_t{head.key_len} + 4;
+  const std::size_t bytes = std::size_t{head.count} * e;
+  if (e != out.entry_len()) return false;
+  // Straight into memory that the index then owns: nothing is zeroed first.
+  auto entries = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(bytes, 1));
+  std::size_t got = 0;
+  if ((err = file.read_at(head.body_offset, entries.get(), bytes, got))) return false;
+  if (got != bytes || hash64(entries.get(), bytes, kBodySeed) != head.body_hash) return false;
+  // The hash vouches for our own writing; a file that passes it by chance
+  // must still not lead outside the table.
+  const bool sound = full_check ? ordered_permutation(entries.get(), e, head.count)
+                                : recnos_in_range(entries.get(), e, head.count);
+  if (!sound) return false;
+  out.adopt(std::move(entries), head.count);
   return true;
 }
 
-int write_index(FileSystem& fs, const std::string& path, const Key& key, const Index& index, std::uint64_t key_hash) {
+int write_index(FileSystem& fs, const std::string& path, const Key& key, const Index& index, std::uint64_t key_hash,
+                std::uint64_t fingerprint) {
   const std::string& expr = key.expression();
-  Hash64 body(0xB0D);
+  Hash64 body(kBodySeed);
   for (std::size_t b = 0; b < index.block_count(); ++b) body.add(index.block_bytes(b).data(), index.block_bytes(b).size());
 
   std::string head(kFixed + expr.size(), '\0');
@@ -109,8 +146,9 @@ int write_index(FileSystem& fs, const std::string& path, const Key& key, const I
   put_u32(head.data() + 16, static_cast<std::uint32_t>(index.size()));
   put_le<std::uint64_t>(head.data() + 24, key_hash);
   put_le<std::uint64_t>(head.data() + 32, body.value());
+  put_le<std::uint64_t>(head.data() + kPrintAt, fingerprint);
   std::memcpy(head.data() + kFixed, expr.data(), expr.size());
-  put_le<std::uint64_t>(head.data() + 40, header_sum(head, expr.size()));
+  put_le<std::uint64_t>(head.data() + 48, header_sum(head.data(), expr.data(), expr.size()));
 
   FileReplacement out(fs, path);
   if (int err = out.open()) return err;
@@ -118,6 +156,21 @@ int write_index(FileSystem& fs, const std::string& path, const Key& key, const I
   for (std::size_t b = 0; b < index.block_count(); ++b)
     if (int err = out.write(index.block_bytes(b).data(), index.block_bytes(b).size())) return err;
   return out.commit();
+}
+
+int update_fingerprint(FileSystem& fs, const std::string& path, const Key& key, std::uint64_t fingerprint) {
+  int err = 0;
+  auto file = fs.open(path, err);
+  if (!file) return err;
+  char head[kFixed];
+  std::size_t got = 0;
+  if ((err = file->read_at(0, head, kFixed, got))) return err;
+  // Not ours any more (replaced meanwhile): nothing to mend; it is checked when next opened.
+  if (got != kFixed || std::memcmp(head, kMagic, 8) != 0) return 0;
+  put_le<std::uint64_t>(head + kPrintAt, fingerprint);
+  const std::string& expr = key.expression();
+  put_le<std::uint64_t>(head + 48, header_sum(head, expr.data(), expr.size()));
+  return file->write_at(kPrintAt, head + kPrintAt, 16);
 }
 
 }  // namespace veldora::table

@@ -1,11 +1,13 @@
 // Our index files on disk (the layout is written up in FORMAT.md).
 //
 // A file holds its key expression, the entries of the Index in order, a
-// checksum of those entries and a hash of the table's keys in record order
-// at the time it was written. Since an index depends on nothing but that
-// sequence of keys, a file whose stored hash and count match the table is
-// exactly the index the table needs; any other file (stale after a crash,
-// damaged, or from another program) is rebuilt from the table.
+// checksum of those entries, a hash of the table's keys in record order
+// and a fingerprint of the table's bytes at the time it was written. A file
+// whose fingerprint matches the table is taken as it is: reading it costs
+// the read and one hash over its entries. When only the key hash matches
+// (the table changed in fields the key does not use), the entries are
+// checked in full and used. Any other file (stale after a crash, damaged,
+// from another program) is rebuilt from the table.
 #pragma once
 
 #include <cstdint>
@@ -19,21 +21,42 @@
 
 namespace veldora::table {
 
-// The hash of the encoded keys of `count` records (record r at
-// records + (r - 1) * record_len).
+// The longest start of a file that stored_expression() and read_head() need.
+inline constexpr std::size_t kIndexHeadMax = 56 + 4096;
+
+// The hash of n encoded keys of key_len bytes held one after the other in
+// record order; table_key_hash() encodes them from the records first.
+std::uint64_t held_key_hash(const char* keys, std::size_t key_len, std::size_t n);
 std::uint64_t table_key_hash(const Key& key, const char* records, std::size_t record_len, std::uint32_t count);
 
 // The key expression a file states: ours (`ours` set), or the one a dBASE
 // index file carries at offset 24; nullopt when neither can be read.
-std::optional<std::string> stored_expression(std::string_view file, bool& ours);
+// `start` is the file's first kIndexHeadMax bytes (or all of a shorter file).
+std::optional<std::string> stored_expression(std::string_view start, bool& ours);
 
-// Fills `out` from the file when it is undamaged and was written for
-// exactly these keys (same expression, key length, count and key hash).
-bool load_index(std::string_view file, const Key& key, std::uint32_t count, std::uint64_t key_hash, Index& out);
+// What our file says about itself, checked against its own header hash.
+struct IndexHead {
+  std::uint32_t key_len = 0, count = 0;
+  std::uint64_t key_hash = 0, body_hash = 0, fingerprint = 0;
+  std::uint64_t body_offset = 0;  // where the entries begin
+};
+std::optional<IndexHead> read_head(std::string_view start, std::uint64_t file_size, const Key& key);
+
+// Reads the entries of a file whose head was read, into `out` as they are.
+// `full_check` also proves them ordered and naming every record once (the
+// table changed since they were written); otherwise the record numbers are
+// only kept within the table. False, `out` left empty, when they fail.
+// A read error is returned in `err`.
+bool load_entries(File& file, const IndexHead& head, bool full_check, Index& out, int& err);
 
 // Writes the index to a new file beside `path` and renames it over `path`;
 // 0 or the errno of the step that failed (the old file then stays).
-int write_index(FileSystem& fs, const std::string& path, const Key& key, const Index& index,
-                std::uint64_t key_hash);
+int write_index(FileSystem& fs, const std::string& path, const Key& key, const Index& index, std::uint64_t key_hash,
+                std::uint64_t fingerprint);
+
+// Puts a new table fingerprint into a file that holds exactly `key`'s
+// entries already: one small write in place. A write cut short leaves a
+// header that fails its hash, so the file is rebuilt when next opened.
+int update_fingerprint(FileSystem& fs, const std::string& path, const Key& key, std::uint64_t fingerprint);
 
 }  // namespace veldora::table

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "table/hash.h"
 #include "table/index_file.h"
 
 namespace veldora::table {
@@ -100,6 +101,7 @@ void Table::close() {
       if (!first) first = e;
     }
   };
+  const bool was_changed = changed_;
   if (file_ && changed_) {
     attempt([this] {
       layout_.version = static_cast<std::uint8_t>(0x03 | (layout_.version & 0x80));
@@ -117,14 +119,35 @@ void Table::close() {
       write(end, &kEndOfData, 1);
       if (int err = file_->truncate(end + 1)) fail_write(err);
       if (int err = file_->sync()) fail_write(err);
+      print_.reset();
       changed_ = false;
     });
   }
-  for (auto& ix : indexes_)
-    if (ix->dirty) attempt([this, &ix] { write_index_file(*ix); });
+  for (auto& ix : indexes_) {
+    if (ix->dirty) {
+      attempt([this, &ix] { write_index_file(*ix); });
+    } else if (was_changed || ix->print_stale) {
+      // The entries on disk are still right: only the table's fingerprint moved.
+      attempt([this, &ix] {
+        if (int err = update_fingerprint(fs_, ix->path, ix->key, fingerprint()))
+          raise(*site_, ErrorClass::data, "write error", ix->file, err);
+      });
+    }
+  }
   indexes_.clear();
   file_.reset();
   if (first) throw *first;
+}
+
+std::uint64_t Table::fingerprint() const {
+  if (!print_) {
+    const auto& l = layout_;
+    Hash64 h((std::uint64_t{l.count} << 32) ^ (std::uint64_t{l.header_len} << 16) ^ l.record_len);
+    h.add(header_.data() + 12, header_.size() - 12);
+    h.add(records_.data(), std::size_t{l.count} * l.record_len);
+    print_ = h.value();
+  }
+  return *print_;
 }
 
 // --- fields
@@ -157,6 +180,7 @@ bool Table::logical(std::string_view name) const { return parse_logical(raw(type
 void Table::fail_write(int err) const { raise(*site_, ErrorClass::data, "write error", name_, err); }
 
 void Table::write(std::uint64_t offset, const char* data, std::size_t n) {
+  print_.reset();
   if (int err = file_->write_at(offset, data, n)) fail_write(err);
 }
 
@@ -164,87 +188,85 @@ void Table::require_writable() const {
   if (!file_->writable()) fail_write(EACCES);
 }
 
-void Table::append_blank() {
+void Table::put_value(const FieldValue& v, char* record) const {
+  const auto f = static_cast<std::size_t>(typed_field(v.field, v.type()));
+  const FieldDef& d = layout_.fields[f];
+  char* at = record + layout_.offsets[f];
+  const auto len = static_cast<std::size_t>(d.len);
+  if (const auto* text = std::get_if<std::string_view>(&v.value)) {
+    const std::size_t n = std::min(len, text->size());
+    std::memcpy(at, text->data(), n);
+    std::memset(at + n, ' ', len - n);
+  } else if (const auto* number = std::get_if<double>(&v.value)) {
+    if (!format_number(*number, d.len, d.dec, at)) raise(*site_, ErrorClass::data, "field numeric overflow");
+  } else if (const auto* date = std::get_if<Date>(&v.value)) {
+    std::memcpy(at, date->ymd().data(), 8);
+  } else {
+    *at = std::get<bool>(v.value) ? 'T' : 'F';
+  }
+}
+
+void Table::append(const FieldValue* values, std::size_t n) {
+  const std::size_t rl = layout_.record_len;
+  // The whole record is made first, so a bad value stops the append before
+  // anything is written.
+  image_.assign(blank_);
+  for (std::size_t i = 0; i < n; ++i) put_value(values[i], image_.data());
   require_writable();
   const std::uint32_t r = layout_.count + 1;
   reserve_records(r);
-  char* rec = record_at(r);
-  std::memcpy(rec, blank_.data(), layout_.record_len);
-  std::string bytes(blank_);
-  bytes += kEndOfData;
+  image_ += kEndOfData;
   // The record first, the count after: a crash in between leaves a record
   // beyond the count, which readers ignore.
-  write(offset_of(r), bytes.data(), bytes.size());
+  write(offset_of(r), image_.data(), rl + 1);
   char count[4];
   put_u32(count, r);
   write(4, count, 4);
+  put_u32(header_.data() + 4, r);
+  char* rec = record_at(r);
+  std::memcpy(rec, image_.data(), rl);
   layout_.count = r;
-  changed_ = true;
+  touched();
   for (auto& ix : indexes_) {
     key_new_.resize(ix->key.length());
     ix->key.encode(rec, key_new_.data());
     ix->index.insert(key_new_.data(), r);
     ix->dirty = true;
+    ix->key_hash.reset();
   }
   on(r);
 }
 
-void Table::store(int f, const char* bytes) {
-  const auto fi = static_cast<std::size_t>(f);
-  const std::size_t len = static_cast<std::size_t>(layout_.fields[fi].len);
-  char* at = record_at(recno_) + layout_.offsets[fi];
-  if (std::memcmp(at, bytes, len) == 0) return;
+void Table::replace_fields(const FieldValue* values, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) typed_field(values[i].field, values[i].type());
+  if (!on_record()) return;
+  const std::size_t rl = layout_.record_len;
+  char* rec = record_at(recno_);
+  image_.assign(rec, rl);
+  for (std::size_t i = 0; i < n; ++i) put_value(values[i], image_.data());
+  // One write from the first changed byte to the last.
+  std::size_t lo = 0, hi = rl;
+  while (lo < rl && image_[lo] == rec[lo]) ++lo;
+  if (lo == rl) return;
+  while (hi > lo && image_[hi - 1] == rec[hi - 1]) --hi;
   require_writable();
-  write(offset_of(recno_) + layout_.offsets[fi], bytes, len);
-  const char* rec = record_at(recno_);
+  write(offset_of(recno_) + lo, image_.data() + lo, hi - lo);
   // Old keys are taken before the record changes.
   for (auto& ix : indexes_) {
-    if (!ix->key.uses(f)) continue;
     ix->old_key.resize(ix->key.length());
     ix->key.encode(rec, ix->old_key.data());
   }
-  std::memcpy(at, bytes, len);
-  changed_ = true;
+  std::memcpy(rec + lo, image_.data() + lo, hi - lo);
+  touched();
   for (auto& ix : indexes_) {
-    if (!ix->key.uses(f)) continue;
     key_new_.resize(ix->key.length());
     ix->key.encode(rec, key_new_.data());
     if (std::memcmp(ix->old_key.data(), key_new_.data(), key_new_.size()) == 0) continue;
     ix->index.erase(ix->old_key.data(), recno_);
     ix->index.insert(key_new_.data(), recno_);
     ix->dirty = true;
+    ix->key_hash.reset();
   }
-}
-
-void Table::replace(std::string_view name, std::string_view value) {
-  const int f = typed_field(name, 'C');
-  if (!on_record()) return;
-  const auto len = static_cast<std::size_t>(layout_.fields[static_cast<std::size_t>(f)].len);
-  std::string bytes(value.substr(0, len));
-  bytes.resize(len, ' ');
-  store(f, bytes.data());
-}
-
-void Table::replace(std::string_view name, double value) {
-  const int f = typed_field(name, 'N');
-  if (!on_record()) return;
-  const FieldDef& d = layout_.fields[static_cast<std::size_t>(f)];
-  char bytes[32];
-  if (!format_number(value, d.len, d.dec, bytes)) raise(*site_, ErrorClass::data, "field numeric overflow");
-  store(f, bytes);
-}
-
-void Table::replace(std::string_view name, Date value) {
-  const int f = typed_field(name, 'D');
-  if (!on_record()) return;
-  store(f, value.ymd().data());
-}
-
-void Table::replace(std::string_view name, bool value) {
-  const int f = typed_field(name, 'L');
-  if (!on_record()) return;
-  const char c = value ? 'T' : 'F';
-  store(f, &c);
 }
 
 void Table::mark_deleted() {
@@ -253,7 +275,7 @@ void Table::mark_deleted() {
   const char star = '*';
   write(offset_of(recno_), &star, 1);
   record_at(recno_)[0] = '*';
-  changed_ = true;
+  touched();
 }
 
 // --- movement

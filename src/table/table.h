@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "base/date.h"
@@ -43,6 +44,24 @@ namespace veldora::table {
 
 class Table;
 using Filter = std::function<bool(const Table&)>;
+
+// A value for one field by name, for setting several fields of a record at
+// once: text for C fields, a number for N, a date for D, a logical for L.
+// Text is held as a view: it must outlive the call it is passed to.
+struct FieldValue {
+  FieldValue(std::string_view f, std::string_view v) : field(f), value(v) {}
+  FieldValue(std::string_view f, const char* v) : field(f), value(std::string_view(v)) {}
+  FieldValue(std::string_view f, const std::string& v) : field(f), value(std::string_view(v)) {}
+  FieldValue(std::string_view f, Date v) : field(f), value(v) {}
+  FieldValue(std::string_view f, bool v) : field(f), value(v) {}
+  template <class T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+  FieldValue(std::string_view f, T v) : field(f), value(static_cast<double>(v)) {}
+  char type() const { return "CNDL"[value.index()]; }
+
+  std::string_view field;
+  std::variant<std::string_view, double, Date, bool> value;
+};
 
 // An index file named when a table is opened, with the key expression it
 // must have when the caller knows it: a file that cannot be read is then
@@ -84,6 +103,10 @@ class Table {
   // Closes the open indexes, builds `file` on `expr` and makes it the only
   // index; the current record becomes the first in the new order.
   void build_index(std::string_view expr, const std::string& file);
+  // The same for several index files at once, in one pass over the
+  // records; they become the open indexes in this order (the first
+  // controls). Each needs its key expression.
+  void build_indexes(const std::vector<IndexFile>& files);
   void reindex();
   std::size_t index_count() const { return indexes_.size(); }
   const std::string& index_expression(std::size_t i) const { return indexes_[i]->key.expression(); }
@@ -143,18 +166,21 @@ class Table {
   void set_filter(Filter filter) { filter_ = std::move(filter); }
   bool filtered() const { return static_cast<bool>(filter_); }
 
-  // --- changes (nothing happens at end-of-file)
-  void append_blank();
-  void replace(std::string_view name, std::string_view value);
-  void replace(std::string_view name, const char* value) { replace(name, std::string_view(value)); }
-  void replace(std::string_view name, const std::string& value) { replace(name, std::string_view(value)); }
-  void replace(std::string_view name, double value);
-  void replace(std::string_view name, Date value);
-  void replace(std::string_view name, bool value);
+  // --- changes (a replace does nothing at end-of-file)
+  // A new record with these fields set (the others empty), written as one
+  // piece: its bytes with 0x1A after them, then the record count.
+  void append(std::initializer_list<FieldValue> values) { append(values.begin(), values.size()); }
+  void append(const std::vector<FieldValue>& values) { append(values.data(), values.size()); }
+  void append_blank() { append(nullptr, 0); }
+  // Several fields of the current record in one write (from the first
+  // changed byte to the last); a value of the wrong type or too big for
+  // its field stops it before anything is written.
+  void replace_fields(std::initializer_list<FieldValue> values) { replace_fields(values.begin(), values.size()); }
+  void replace_fields(const std::vector<FieldValue>& values) { replace_fields(values.data(), values.size()); }
+  void replace(const FieldValue& value) { replace_fields(&value, 1); }
   template <class T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, double>)
-  void replace(std::string_view name, T value) {
-    replace(name, static_cast<double>(value));
+  void replace(std::string_view name, const T& value) {
+    replace(FieldValue(name, value));
   }
   void mark_deleted();
   void pack();
@@ -167,7 +193,9 @@ class Table {
     std::string file, path;
     Key key;
     Index index;
-    bool dirty = false;
+    bool dirty = false;         // the file does not hold these entries
+    bool print_stale = false;   // it does, but with another table fingerprint
+    std::optional<std::uint64_t> key_hash;  // of the table's keys, when known without encoding them
     std::vector<char> old_key;  // scratch for replace
   };
 
@@ -222,6 +250,17 @@ class Table {
   bool eof_ = true, bof_ = true, found_ = false;
   bool changed_ = false;
   std::vector<char> key_new_;
+  // The hash of what the index files vouch for: the header from offset 12
+  // (field descriptors and all; not the version, date and count bytes,
+  // which DATON, DATOFF and closing rewrite) and the counted records, seeded
+  // with the count and lengths. Computed when first asked for, forgotten at
+  // every change.
+  mutable std::optional<std::uint64_t> print_;
+  std::uint64_t fingerprint() const;
+  void touched() {
+    changed_ = true;
+    print_.reset();
+  }
 
   // The controlling index's position of recno_ after the last movement.
   mutable Index::Pos pos_;
@@ -238,11 +277,15 @@ class Table {
   }
   bool on_record() const { return recno_ >= 1 && recno_ <= layout_.count; }
 
+  std::string image_;  // scratch: the record being written
+  void append(const FieldValue* values, std::size_t n);
+  void replace_fields(const FieldValue* values, std::size_t n);
+  // Stores a value into its field of a record image.
+  void put_value(const FieldValue& value, char* record) const;
   [[noreturn]] void fail_write(int err) const;
   void write(std::uint64_t offset, const char* data, std::size_t n);
   void require_writable() const;
   int typed_field(std::string_view name, char type) const;
-  void store(int field, const char* bytes);
   void reserve_records(std::size_t n);  // room for n records
   void init_memory();
 
@@ -261,9 +304,13 @@ class Table {
   void settle(std::uint32_t r, bool forward);
   bool seek_key(const char* key, std::size_t len);
 
-  void build(OpenIndex& ix) const;
+  // Builds every index given from the records in one pass over them.
+  void build(const std::vector<OpenIndex*>& ixs) const;
+  void build(OpenIndex& ix) const { build(std::vector<OpenIndex*>{&ix}); }
   std::uint64_t key_hash(const Key& key) const;
   void write_index_file(OpenIndex& ix);
+  std::unique_ptr<OpenIndex> new_index(const std::string& file, const Key& key);
+  void write_dirty_indexes();
   std::string new_header(std::uint32_t count) const;
 };
 

@@ -39,20 +39,54 @@ std::uint64_t Table::key_hash(const Key& key) const {
   return table_key_hash(key, records_.data(), layout_.record_len, layout_.count);
 }
 
-void Table::build(OpenIndex& ix) const {
-  const std::size_t k = ix.key.length();
-  const std::size_t n = layout_.count;
-  std::vector<char> keys(n * k);
-  for (std::size_t r = 0; r < n; ++r) ix.key.encode(records_.data() + r * layout_.record_len, keys.data() + r * k);
-  std::vector<std::uint32_t> order = sort_keys(keys.data(), k, n);
-  ix.index.clear();
-  for (std::uint32_t i : order) ix.index.append_sorted(keys.data() + std::size_t{i} * k, i + 1);
+void Table::build(const std::vector<OpenIndex*>& ixs) const {
+  const std::size_t n = layout_.count, rl = layout_.record_len;
+  // Every key of every index in one pass over the records.
+  std::vector<std::unique_ptr<char[]>> keys;
+  for (OpenIndex* ix : ixs) keys.push_back(std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(1, n * ix->key.length())));
+  for (std::size_t r = 0; r < n; ++r) {
+    const char* rec = records_.data() + r * rl;
+    for (std::size_t i = 0; i < ixs.size(); ++i) {
+      const std::size_t k = ixs[i]->key.length();
+      ixs[i]->key.encode(rec, keys[i].get() + r * k);
+    }
+  }
+  for (std::size_t i = 0; i < ixs.size(); ++i) {
+    OpenIndex& ix = *ixs[i];
+    const std::size_t k = ix.key.length(), e = k + 4;
+    const char* held = keys[i].get();
+    ix.key_hash = held_key_hash(held, k, n);
+    const std::vector<std::uint32_t> order = sort_keys(held, k, n);
+    // The entries go in sorted order straight into the block the index takes.
+    auto entries = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(1, n * e));
+    char* out = entries.get();
+    for (std::size_t j = 0; j < n; ++j, out += e) {
+      if (j + 16 < n) __builtin_prefetch(held + std::size_t{order[j + 16]} * k);
+      std::memcpy(out, held + std::size_t{order[j]} * k, k);
+      Index::put_recno(out + k, order[j] + 1);
+    }
+    keys[i].reset();
+    ix.index.adopt(std::move(entries), n);
+    ix.print_stale = false;
+  }
 }
 
 void Table::write_index_file(OpenIndex& ix) {
-  if (int err = write_index(fs_, ix.path, ix.key, ix.index, key_hash(ix.key)))
+  if (!ix.key_hash) ix.key_hash = key_hash(ix.key);
+  if (int err = write_index(fs_, ix.path, ix.key, ix.index, *ix.key_hash, fingerprint()))
     raise(*site_, ErrorClass::data, "write error", ix.file, err);
   ix.dirty = false;
+  ix.print_stale = false;
+}
+
+void Table::write_dirty_indexes() {
+  for (auto& ix : indexes_)
+    if (ix->dirty) write_index_file(*ix);
+}
+
+std::unique_ptr<Table::OpenIndex> Table::new_index(const std::string& file, const Key& key) {
+  auto ix = std::make_unique<OpenIndex>(OpenIndex{file, fs_.resolve(file), key, Index(key.length()), false, false, {}, {}});
+  return ix;
 }
 
 std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
@@ -61,15 +95,14 @@ std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
   auto file = fs_.open(path, err);
   if (!file) return make_report(*site_, ErrorClass::open, "open error", spec.file, err);
   std::uint64_t size = 0;
-  std::string bytes;
+  std::string start;
   if (!(err = file->size(size))) {
-    bytes.resize(size);
+    start.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, kIndexHeadMax)));
     std::size_t got = 0;
-    err = file->read_at(0, bytes.data(), bytes.size(), got);
-    bytes.resize(got);
+    err = file->read_at(0, start.data(), start.size(), got);
+    start.resize(got);
   }
   if (err) return make_report(*site_, ErrorClass::open, "open error", spec.file, err);
-  file.reset();
 
   std::optional<Key> key;
   if (!spec.key.empty()) {
@@ -78,36 +111,67 @@ std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
     // Our own file names its fields for certain: one this table lacks is an
     // undefined identifier. A foreign file's text is only a guess.
     bool ours = false;
-    if (auto expr = stored_expression(bytes, ours)) key = ours ? Key::parse(*expr, layout_, *site_) : Key::try_parse(*expr, layout_);
+    if (auto expr = stored_expression(start, ours)) key = ours ? Key::parse(*expr, layout_, *site_) : Key::try_parse(*expr, layout_);
   }
   if (!key) raise(*site_, ErrorClass::data, "index file corrupted", spec.file);
 
-  auto ix = std::unique_ptr<OpenIndex>(new OpenIndex{spec.file, path, *key, Index(key->length()), false, {}});
-  if (!load_index(bytes, ix->key, layout_.count, key_hash(ix->key), ix->index)) {
+  auto ix = new_index(spec.file, *key);
+  ix->path = path;
+  bool loaded = false;
+  if (auto head = read_head(start, size, ix->key); head && head->count == layout_.count) {
+    // The same table bytes as when the file was written: its entries are
+    // the ones the table needs. Else the keys may still be the same (a
+    // field outside the key changed); then the entries are checked in full.
+    const bool same_table = head->fingerprint == fingerprint();
+    if (same_table || head->key_hash == key_hash(ix->key)) {
+      loaded = load_entries(*file, *head, !same_table, ix->index, err);
+      if (err) return make_report(*site_, ErrorClass::open, "open error", spec.file, err);
+      if (loaded) {
+        ix->key_hash = head->key_hash;
+        ix->print_stale = !same_table;
+      }
+    }
+  }
+  file.reset();
+  if (!loaded) {
     build(*ix);
     ix->dirty = true;
   }
   indexes_.push_back(std::move(ix));
+  pos_version_ = ~0ull;
   return std::nullopt;
 }
 
 void Table::build_index(std::string_view expr, const std::string& file) {
-  Key key = Key::parse(expr, layout_, *site_);
-  for (auto& ix : indexes_)
-    if (ix->dirty) write_index_file(*ix);
+  build_indexes({IndexFile(file, std::string(expr))});
+}
+
+void Table::build_indexes(const std::vector<IndexFile>& files) {
+  std::vector<Key> keys;
+  for (const auto& f : files) keys.push_back(Key::parse(f.key, layout_, *site_));
+  write_dirty_indexes();
   indexes_.clear();
-  auto ix = std::unique_ptr<OpenIndex>(new OpenIndex{file, fs_.resolve(file), key, Index(key.length()), false, {}});
-  build(*ix);
-  write_index_file(*ix);
-  indexes_.push_back(std::move(ix));
+  std::vector<std::unique_ptr<OpenIndex>> built;
+  std::vector<OpenIndex*> raw;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    built.push_back(new_index(files[i].file, keys[i]));
+    raw.push_back(built.back().get());
+  }
+  build(raw);
+  for (auto& ix : built) {
+    write_index_file(*ix);
+    indexes_.push_back(std::move(ix));
+  }
+  pos_version_ = ~0ull;
   go_top();
 }
 
 void Table::reindex() {
-  for (auto& ix : indexes_) {
-    build(*ix);
-    write_index_file(*ix);
-  }
+  std::vector<OpenIndex*> raw;
+  for (auto& ix : indexes_) raw.push_back(ix.get());
+  build(raw);
+  for (auto& ix : indexes_) write_index_file(*ix);
+  pos_version_ = ~0ull;
 }
 
 // --- pack and sort
@@ -154,11 +218,13 @@ void Table::pack() {
     ++to;
   }
   layout_.count = live;
-  changed_ = true;
+  touched();
+  std::vector<OpenIndex*> raw;
   for (auto& ix : indexes_) {
-    build(*ix);
+    raw.push_back(ix.get());
     ix->dirty = true;
   }
+  build(raw);
   pos_version_ = ~0ull;
   go_top();
   if (err) fail_write(err);

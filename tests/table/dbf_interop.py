@@ -6,6 +6,9 @@
   dbf_interop.py count FILE...  "dbfread|<file>|<records>|<deleted>", every
                                 record decoded on the way
   dbf_interop.py write FILE     a dBASE III table written by python3-dbf
+  dbf_interop.py change FILE FIELD VALUE
+                                python3-dbf stores VALUE in FIELD of the
+                                first record, in place
 
 Values: text without trailing blanks, numbers as Python prints them,
 dates as YYYY-MM-DD, logicals True/False; None for empty values.
@@ -71,6 +74,18 @@ def write(path):
     t.close()
 
 
+def change(path, field, value):
+    tmp = tempfile.mkdtemp()
+    copy = os.path.join(tmp, "t.dbf")
+    shutil.copyfile(path, copy)
+    t = dbf.Table(copy)
+    t.open(dbf.READ_WRITE)
+    dbf.write(t[0], **{field.lower(): value})
+    t.close()
+    shutil.copyfile(copy, path)
+    shutil.rmtree(tmp)
+
+
 def main():
     if sys.argv[1] == "read":
         lines = []
@@ -83,6 +98,8 @@ def main():
             print("dbfread|%s|%d|%d" % (path, len(t.records), len(t.deleted)))
     elif sys.argv[1] == "write":
         write(sys.argv[2])
+    elif sys.argv[1] == "change":
+        change(sys.argv[2], sys.argv[3], sys.argv[4])
 
 
 main()

@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "table/dbf_layout.h"
+#include "faulty_file_system.h"
 #include "table/dir_lock.h"
+#include "table/memory_file_system.h"
 #include "table/work_files.h"
 #include "table_fixture.h"
 
@@ -101,6 +103,52 @@ TEST_F(FormatTest, EveryChangeIsOnDiskBeforeTheTableIsClosed) {
   EXPECT_EQ(f[161], '*');
   EXPECT_EQ(f.substr(161 + 2 * 25, 11), " G4NEW     ");
   EXPECT_EQ(f[161 + 3 * 25], 0x1A);
+}
+
+// A saved record is one write of its bytes (and the count for an append),
+// however many fields it sets; a bad value stops it before any write.
+TEST(RecordWrites, ARecordReachesTheFileInOneWrite) {
+  MemoryFileSystem disk;
+  testing::FaultyFileSystem counting(disk);  // never fails, only counts
+  WorkAreas db(counting);
+  Table::create(counting, "LOG.DAT", kAll, db.site)->close();
+  db.use("LOG.DAT", {});
+  Table& t = *db.table();
+  long at = counting.calls;
+  t.append({{"CALL", "DL1ABC"}, {"DIST", 12.5}, {"DATUM", *Date::from_ymd(1989, 4, 1)}, {"QSL", true}});
+  EXPECT_EQ(counting.calls - at, 2) << "the record with 0x1A, then the count";
+  const std::string rec = " DL1ABC     12.519890401T";
+  EXPECT_EQ(disk.bytes("LOG.DAT").substr(161, 26), rec + "\x1A");
+  EXPECT_EQ(get_u32(disk.bytes("LOG.DAT").data() + 4), 1u);
+
+  at = counting.calls;
+  t.replace_fields({{"CALL", "G4X"}, {"QSL", false}, {"DIST", 12.5}});
+  EXPECT_EQ(counting.calls - at, 1);
+  EXPECT_EQ(disk.bytes("LOG.DAT").substr(161, 25), " G4X        12.519890401F");
+  at = counting.calls;
+  t.replace_fields({{"CALL", "G4X"}, {"QSL", false}});
+  EXPECT_EQ(counting.calls - at, 0) << "nothing changed, nothing written";
+
+  struct Bad {
+    const char* what;
+    std::vector<FieldValue> values;
+    const char* text;
+  } bad[] = {{"too big", {{"CALL", "OH2BH"}, {"DIST", 123456.0}}, "field numeric overflow"},
+             {"wrong type", {{"CALL", "OH2BH"}, {"DIST", "12"}}, "type mismatch"},
+             {"no such field", {{"CALL", "OH2BH"}, {"LOC", "JO31"}}, "undefined identifier"}};
+  for (const auto& b : bad) {
+    at = counting.calls;
+    EXPECT_THROW(t.append(b.values), Error) << b.what;
+    try {
+      t.replace_fields(b.values);
+      ADD_FAILURE() << b.what;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.report().text, b.text) << b.what;
+    }
+    EXPECT_EQ(counting.calls, at) << b.what;
+    EXPECT_EQ(t.reccount(), 1u);
+    EXPECT_EQ(t.text("CALL"), "G4X       ");
+  }
 }
 
 TEST_F(FormatTest, HeaderCountSmallerThanTheDataIsHonoured) {

@@ -1,10 +1,13 @@
 // Indexes: the in-memory order against a model, maintenance through every
 // change of the table, and index files that are stale, damaged or foreign.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <map>
 #include <random>
 #include <set>
 
+#include "interop.h"
 #include "table/index.h"
 #include "table_fixture.h"
 
@@ -242,17 +245,53 @@ TEST_F(IndexTest, DamagedOrForeignIndexFilesAreRebuiltFromTheirKey) {
   }
 }
 
-TEST_F(IndexTest, AnUnchangedIndexIsNotRewritten) {
-  make_table(db, "T.DAT", fields, {{"CCC", "A"}});
+// A change outside the key leaves the index file in place: only the
+// table's fingerprint in its header is brought up to date, so the next
+// opening takes the entries as they are.
+TEST_F(IndexTest, AChangeOutsideTheKeyKeepsTheIndexFile) {
+  make_table(db, "T.DAT", fields, {{"CCC", "A"}, {"AAA", "B"}});
   db.use("T.DAT");
   db.build_index("call", "C.IDX");
   db.close();
-  std::filesystem::last_write_time("C.IDX", std::filesystem::file_time_type{});
+  const std::string before = slurp("C.IDX");
+  const auto inode = [] {
+    struct stat st {};
+    ::stat("C.IDX", &st);
+    return st.st_ino;
+  };
+  const auto first = inode();
   db.use("T.DAT", {"C.IDX"});
   db.go_top();
   db.replace("WAE", "Q");  // not a key field
   db.close();
-  EXPECT_EQ(std::filesystem::last_write_time("C.IDX"), std::filesystem::file_time_type{});
+  const std::string after = slurp("C.IDX");
+  EXPECT_EQ(inode(), first) << "not written anew";
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, 40), before.substr(0, 40));
+  EXPECT_EQ(after.substr(56), before.substr(56)) << "the entries stay";
+  EXPECT_NE(after, before) << "the fingerprint follows the table";
+
+  db.use("T.DAT", {"C.IDX"});
+  EXPECT_EQ(calls(), (std::vector<std::string>{"AAA", "CCC"}));
+  db.close();
+  EXPECT_EQ(slurp("C.IDX"), after) << "an unchanged table leaves its index alone";
+}
+
+// Another program changes a key field in place: the table keeps its record
+// count and size, yet the index is rebuilt.
+TEST_F(IndexTest, AKeyChangedByAnotherProgramIsNoticed) {
+  make_table(db, "T.DAT", fields, {{"CCC", "A"}, {"AAA", "B"}, {"BBB", "A"}});
+  db.use("T.DAT");
+  db.build_index("call", "C.IDX");
+  db.close();
+  const std::string table = slurp("T.DAT");
+  if (!testing::run_interop("change T.DAT CALL ZZZ")) GTEST_SKIP() << "python3-dbf missing";
+  ASSERT_EQ(slurp("T.DAT").size(), table.size());
+  ASSERT_NE(slurp("T.DAT"), table);
+  db.use("T.DAT", {"C.IDX"});
+  EXPECT_EQ(calls(), (std::vector<std::string>{"AAA", "BBB", "ZZZ"}));
+  ASSERT_TRUE(db.seek("ZZZ"));
+  EXPECT_EQ(db.recno(), 1u);
 }
 
 }  // namespace

@@ -17,16 +17,19 @@
 
 namespace veldora::table::testing {
 
+// The directory is entered when the fixture is made and left when it is
+// destroyed, after the members of the test class: tables they still hold
+// open are then closed (and their indexes written) inside it.
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
+  TempDir() {
     char tmpl[] = "/tmp/veldora-table-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    if (!::mkdtemp(tmpl)) std::abort();
     dir_ = tmpl;
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
   }
-  void TearDown() override {
+  ~TempDir() override {
     std::filesystem::current_path(old_);
     std::filesystem::remove_all(dir_);
   }
