@@ -23,14 +23,23 @@ bool OPEN_VHF(app::Context& cx) {
     db.close();
   }
   if (!file_exists(db, kCallsFile) || !file_exists(db, kQsoFile)) return false;
+  std::vector<table::IndexFile> missing;
+  for (const auto& ix : kCallsIndexes)
+    if (!file_exists(db, ix.file)) missing.push_back(ix);
+  if (missing.empty()) {
+    // The count alone: the header holds it.
+    cx.G.ANZREC = db.record_count(kCallsFile);
+    return true;
+  }
   db.use(kCallsFile);
   cx.G.ANZREC = db.reccount();
-  for (const auto& ix : kCallsIndexes) {
-    if (file_exists(db, ix.file)) continue;
+  // The message once for each index to be built, as when they were built
+  // one after the other; they are built together in one pass.
+  for (std::size_t i = 0; i < missing.size(); ++i) {
     ui::MELDUNG(con, 0, "PLEASE WAIT, building indexfiles");
-    con.flush();  // the message must be seen while the index is built
-    db.build_index(ix.key, ix.file);
+    con.flush();  // the message must be seen while the indexes are built
   }
+  db.build_indexes(missing);
   db.close_all();
   return true;
 }
@@ -38,6 +47,12 @@ bool OPEN_VHF(app::Context& cx) {
 void COUNT(app::Context& cx) {
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(cx.con, "COUNT");
+  if (no_test(cx.G.FILTERSET)) {
+    // Every record passes: the header's count is the answer.
+    cx.G.ANZREC = db.record_count(kCallsFile);
+    db.close_all();
+    return;
+  }
   db.use(kCallsFile);
   if (table::Table* t = db.table()) db.set_filter(compile_test(cx.G.FILTERSET, *t, db.site));
   cx.G.ANZREC = db.count();

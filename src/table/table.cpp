@@ -19,6 +19,26 @@ ErrorReport open_error(const Site& site, const std::string& name, int err) {
 
 Table::~Table() = default;
 
+namespace {
+
+// Reads and checks the header of an open table file: its bytes and layout,
+// or not_a_table / damaged (err set when reading failed).
+HeaderCheck read_header(File& file, std::string& header, Layout& layout, int& err) {
+  std::uint64_t size = 0;
+  if ((err = file.size(size))) return HeaderCheck::damaged;
+  char prefix[kHeaderPrefix];
+  std::size_t got = 0;
+  if ((err = file.read_at(0, prefix, sizeof prefix, got))) return HeaderCheck::damaged;
+  std::uint32_t header_len = 0;
+  HeaderCheck check = got == 0 ? HeaderCheck::damaged : header_length({prefix, got}, size, header_len);
+  if (check != HeaderCheck::ok) return check;
+  header.resize(header_len);
+  if ((err = file.read_at(0, header.data(), header_len, got))) return HeaderCheck::damaged;
+  return got == header_len ? parse_header(header, size, layout) : HeaderCheck::damaged;
+}
+
+}  // namespace
+
 Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& site) {
   Opened out;
   std::unique_ptr<Table> t(new Table(fs, site));
@@ -30,35 +50,16 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
     out.error = open_error(site, name, err);
     return out;
   }
-  std::uint64_t size = 0;
-  if ((err = t->file_->size(size))) {
-    out.error = open_error(site, name, err);
-    return out;
-  }
-  char prefix[kHeaderPrefix];
-  std::size_t got = 0;
-  if ((err = t->file_->read_at(0, prefix, sizeof prefix, got))) {
-    out.error = open_error(site, name, err);
-    return out;
-  }
-  std::uint32_t header_len = 0;
-  HeaderCheck check = got == 0 ? HeaderCheck::damaged : header_length({prefix, got}, size, header_len);
+  const HeaderCheck check = read_header(*t->file_, t->header_, t->layout_, err);
   if (check == HeaderCheck::not_a_table) return out;
-  if (check == HeaderCheck::ok) {
-    t->header_.resize(header_len);
-    if ((err = t->file_->read_at(0, t->header_.data(), header_len, got))) {
-      out.error = open_error(site, name, err);
-      return out;
-    }
-    check = got == header_len ? parse_header(t->header_, size, t->layout_) : HeaderCheck::damaged;
-  }
   if (check != HeaderCheck::ok) {
-    out.error = open_error(site, name, 0);
+    out.error = open_error(site, name, err);
     return out;
   }
   t->init_memory();
   const std::size_t bytes = std::size_t{t->layout_.count} * t->layout_.record_len;
-  if ((err = t->file_->read_at(header_len, t->records_.data(), bytes, got))) {
+  std::size_t got = 0;
+  if ((err = t->file_->read_at(t->layout_.header_len, t->records_.data(), bytes, got))) {
     out.error = open_error(site, name, err);
     return out;
   }
@@ -68,6 +69,22 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
   }
   t->go_top();
   out.table = std::move(t);
+  return out;
+}
+
+Table::Counted Table::count_records(FileSystem& fs, const std::string& name, const Site& site) {
+  Counted out;
+  int err = 0;
+  auto file = fs.open(fs.resolve(name), err);
+  if (!file) {
+    out.error = open_error(site, name, err);
+    return out;
+  }
+  std::string header;
+  Layout layout;
+  const HeaderCheck check = read_header(*file, header, layout, err);
+  if (check == HeaderCheck::damaged) out.error = open_error(site, name, err);
+  if (check == HeaderCheck::ok) out.count = layout.count;
   return out;
 }
 

@@ -83,6 +83,13 @@ class Table {
   // Opens the table file `name` (case-insensitive). A damaged file is an
   // open error with os_error 0; it is never written to.
   static Opened open(FileSystem& fs, const std::string& name, const Site& site);
+  // The record count of a table file from its header alone, with the
+  // checks of open(): nullopt with no error when it is not a table.
+  struct Counted {
+    std::optional<std::uint32_t> count;
+    std::optional<ErrorReport> error;
+  };
+  static Counted count_records(FileSystem& fs, const std::string& name, const Site& site);
   // Creates an empty table with these fields (replacing a file of that
   // name) and opens it. Invalid definitions are a data error.
   static std::unique_ptr<Table> create(FileSystem& fs, const std::string& name, const std::vector<FieldDef>& fields,

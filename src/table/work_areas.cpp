@@ -59,6 +59,14 @@ void WorkAreas::use(const std::string& file, const std::vector<IndexFile>& index
 
 void WorkAreas::close() { release(static_cast<std::size_t>(current_)); }
 
+std::uint32_t WorkAreas::record_count(const std::string& file) {
+  while (true) {
+    Table::Counted c = Table::count_records(fs_, file, site);
+    if (!c.error) return c.count.value_or(0);
+    retry_or_throw(*c.error);
+  }
+}
+
 void WorkAreas::close_all() {
   std::optional<Error> first;
   for (std::size_t a = 1; a < areas_.size(); ++a) {
@@ -116,6 +124,11 @@ void WorkAreas::build_index(std::string_view key, const std::string& file) {
   Table* t = table();
   if (!t) raise(site, ErrorClass::data, "database required");
   t->build_index(key, file);
+}
+void WorkAreas::build_indexes(const std::vector<IndexFile>& files) {
+  Table* t = table();
+  if (!t) raise(site, ErrorClass::data, "database required");
+  t->build_indexes(files);
 }
 void WorkAreas::reindex() {
   if (Table* t = table()) t->reindex();
@@ -196,11 +209,7 @@ bool WorkAreas::logical(std::string_view field) {
 }
 
 bool NEU_DBF(WorkAreas& areas, const std::string& FELDNAME, const std::string& FELDTYP, int FELDLANG, int FELDDECI) {
-  areas.append_blank();
-  areas.replace("FIELD_NAME", FELDNAME);
-  areas.replace("FIELD_TYPE", FELDTYP);
-  areas.replace("FIELD_LEN", FELDLANG);
-  areas.replace("FIELD_DEC", FELDDECI);
+  areas.append({{"FIELD_NAME", FELDNAME}, {"FIELD_TYPE", FELDTYP}, {"FIELD_LEN", FELDLANG}, {"FIELD_DEC", FELDDECI}});
   return true;
 }
 

@@ -52,12 +52,22 @@ class WorkAreas {
   void use(const std::string& file, const std::vector<IndexFile>& indexes = {});
   void close();
   void close_all();  // area 1 becomes current
+  // The record count of a table file read from its header, without
+  // opening it in an area (0 when it is not a table); open errors go
+  // where use() sends them.
+  std::uint32_t record_count(const std::string& file);
 
   // --- the current area's table
   void append_blank();
+  void append(std::initializer_list<FieldValue> values) {
+    if (Table* t = table()) t->append(values);
+  }
   template <class T>
   void replace(std::string_view field, const T& value) {
     if (Table* t = table()) t->replace(field, value);
+  }
+  void replace_fields(std::initializer_list<FieldValue> values) {
+    if (Table* t = table()) t->replace_fields(values);
   }
   void mark_deleted();
   void pack();
@@ -71,6 +81,7 @@ class WorkAreas {
   std::uint32_t count();
   void set_filter(Filter filter);  // an empty function clears it
   void build_index(std::string_view key, const std::string& file);
+  void build_indexes(const std::vector<IndexFile>& files);  // in one pass; each names its key
   void reindex();
   void sort_to(const std::string& target, const std::vector<std::string>& key_fields);
   // An empty structure table (FIELD_NAME, FIELD_TYPE, FIELD_LEN, FIELD_DEC)
