@@ -1,118 +1,40 @@
 // The table engine on a callbook-shaped table (CALL C10, WAE C3, LOC C5,
-// LOCNEU C6, QRV2MS C1, QRV6 C1) of 20,000 and 1,000,000 records.
+// LOCNEU C6, QRV2MS C1, QRV6 C1) of 20,000 and 1,000,000 records, and on
+// the log's CALLS.DAT with its five indexes at 100,000 and 1,000,000 calls.
 //
-// BM_ReadFloor is the floor for reading: one read of the file and a plain
-// loop that copies every field of every record. The peak_MB counters are
-// the process's peak resident memory during the measured operation, next
-// to file_MB, the size of the table file.
+// Each figure has its floor in the same run: BM_ReadFloor reads the file
+// and copies every field in a plain loop; BM_Open*Floor reads the same
+// files with one read() each; BM_AppendFloor is one pwrite of the same
+// record bytes; BM_SortFloor is std::sort on the same packed keys (key and
+// record number). The peak_MB counters are the process's peak resident
+// memory during the measured operation, next to file_MB, the size of the
+// table file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "table/dbf_layout.h"
+#include "bench_tables.h"
 #include "table/work_areas.h"
 
 namespace {
 
 using namespace veldora;
 using namespace veldora::table;
-
-const std::vector<FieldDef> kFields = {{"CALL", 'C', 10, 0}, {"WAE", 'C', 3, 0},    {"LOC", 'C', 5, 0},
-                                       {"LOCNEU", 'C', 6, 0}, {"QRV2MS", 'C', 1, 0}, {"QRV6", 'C', 1, 0}};
-
-const std::string& bench_dir() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/veldora-bench-XXXXXX";
-    std::string d = ::mkdtemp(tmpl);
-    std::atexit([] { std::filesystem::remove_all(bench_dir()); });
-    return d;
-  }();
-  return dir;
-}
-
-std::string random_call(std::mt19937& rng) {
-  static const char* prefixes[] = {"DL", "DK", "DJ", "OH", "SM", "G",  "F",  "I",  "OK", "SP",
-                                   "HA", "YU", "LZ", "UA", "ON", "PA", "OE", "HB9", "EA", "LA"};
-  std::string c = prefixes[rng() % 20];
-  c += static_cast<char>('0' + rng() % 10);
-  for (int i = 0, n = 1 + static_cast<int>(rng() % 3); i < n; ++i) c += static_cast<char>('A' + rng() % 26);
-  if (rng() % 8 == 0) c += "/P";
-  return c;
-}
-
-std::string random_locator(std::mt19937& rng) {
-  std::string l;
-  l += static_cast<char>('A' + rng() % 18);
-  l += static_cast<char>('A' + rng() % 18);
-  l += static_cast<char>('0' + rng() % 10);
-  l += static_cast<char>('0' + rng() % 10);
-  l += static_cast<char>('A' + rng() % 24);
-  l += static_cast<char>('A' + rng() % 24);
-  return l;
-}
-
-void put(std::string& rec, std::size_t at, const std::string& v, std::size_t len) {
-  for (std::size_t i = 0; i < len; ++i) rec[at + i] = i < v.size() ? v[i] : ' ';
-}
-
-// The table file of n records, written once per size straight as bytes.
-const std::string& callbook(std::size_t n) {
-  static std::map<std::size_t, std::string> made;
-  auto& path = made[n];
-  if (!path.empty()) return path;
-  path = bench_dir() + "/CB" + std::to_string(n) + ".DAT";
-  Layout l = make_layout(kFields);
-  l.count = static_cast<std::uint32_t>(n);
-  std::ofstream out(path, std::ios::binary);
-  out << header_bytes(l, Date::today());
-  std::mt19937 rng(42);
-  std::string rec(l.record_len, ' ');
-  for (std::size_t i = 0; i < n; ++i) {
-    std::string call = random_call(rng), loc = random_locator(rng);
-    put(rec, 1, call, 10);
-    put(rec, 11, call.substr(0, 2), 3);
-    put(rec, 14, loc.substr(0, 5), 5);
-    put(rec, 19, rng() % 4 ? loc : random_locator(rng), 6);
-    rec[25] = rng() % 3 ? ' ' : 'Y';
-    rec[26] = rng() % 5 ? ' ' : 'Y';
-    out << rec;
-  }
-  out << kEndOfData;
-  return path;
-}
+using namespace veldora::bench;
 
 std::string copy_of(const std::string& path, const std::string& name) {
-  std::string to = bench_dir() + "/" + name;
+  std::string to = in_bench_dir(name);
   std::filesystem::copy_file(path, to, std::filesystem::copy_options::overwrite_existing);
   return to;
-}
-
-// Peak resident memory, reset before the measured part (Linux: writing 5
-// to clear_refs resets VmHWM).
-void reset_peak() {
-  ::malloc_trim(0);  // heap kept from earlier benchmarks would count
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-double peak_mb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
-void memory_counters(benchmark::State& state, const std::string& path) {
-  state.counters["peak_MB"] = peak_mb();
-  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
 }
 
 void BM_ReadFloor(benchmark::State& state) {
@@ -186,7 +108,7 @@ void build_index(benchmark::State& state, const char* key) {
   WorkAreas db;
   db.use(path);
   reset_peak();
-  for (auto _ : state) db.build_index(key, bench_dir() + "/IX.IDX");
+  for (auto _ : state) db.build_index(key, in_bench_dir("IX.IDX"));
   memory_counters(state, path);
 }
 void BM_BuildIndexCall(benchmark::State& state) { build_index(state, "CALL"); }
@@ -197,7 +119,7 @@ void BM_Seek(benchmark::State& state) {
   const std::string path = copy_of(callbook(n), "SEEK.DAT");
   WorkAreas db;
   db.use(path);
-  db.build_index("CALL", bench_dir() + "/SEEK.IDX");
+  db.build_index("CALL", in_bench_dir("SEEK.IDX"));
   std::mt19937 rng(7);
   std::vector<std::string> calls;
   for (int i = 0; i < 100000; ++i) {
@@ -227,7 +149,7 @@ void append(benchmark::State& state, bool fill, bool indexed) {
   WorkAreas db;
   if (indexed) {
     db.use(path);
-    db.build_index("CALL", bench_dir() + "/APP.IDX");
+    db.build_index("CALL", in_bench_dir("APP.IDX"));
   } else {
     db.use(path);
   }
@@ -284,8 +206,165 @@ void BM_Sort(benchmark::State& state) {
   WorkAreas db;
   db.use(path);
   reset_peak();
-  for (auto _ : state) db.sort_to(bench_dir() + "/SORTED.DAT", {"WAE", "CALL"});
+  for (auto _ : state) db.sort_to(in_bench_dir("SORTED.DAT"), {"WAE", "CALL"});
   memory_counters(state, path);
+}
+
+// --- std::sort on the packed keys of an index: the floor of building one.
+
+template <std::size_t K>
+void sort_packed(benchmark::State& state, int field_offset) {
+  const std::string& path = callbook(static_cast<std::size_t>(state.range(0)));
+  std::vector<std::vector<char>> bytes;
+  read_files({path}, bytes);
+  const std::size_t hl = 32 + 32 * kCallbookFields.size() + 1, rl = 27;
+  const std::size_t n = (bytes[0].size() - hl - 1) / rl;
+  using Entry = std::array<char, K + 4>;
+  std::vector<Entry> packed(n);
+  for (std::size_t r = 0; r < n; ++r) {
+    std::memcpy(packed[r].data(), bytes[0].data() + hl + r * rl + static_cast<std::size_t>(field_offset), K);
+    Index::put_recno(packed[r].data() + K, static_cast<std::uint32_t>(r + 1));
+  }
+  std::vector<Entry> work;
+  for (auto _ : state) {
+    state.PauseTiming();
+    work = packed;
+    state.ResumeTiming();
+    std::sort(work.begin(), work.end(),
+              [](const Entry& a, const Entry& b) { return std::memcmp(a.data(), b.data(), K + 4) < 0; });
+    benchmark::DoNotOptimize(work.data());
+  }
+}
+void BM_SortFloorCall(benchmark::State& state) { sort_packed<10>(state, 1); }
+void BM_SortFloorLocneu(benchmark::State& state) { sort_packed<6>(state, 19); }
+
+// --- opening CALLS.DAT with its five indexes, as the call loop does for every call
+
+std::vector<std::string> log_files(std::size_t n) {
+  const std::string dir = calls_dir(n);
+  static std::map<std::size_t, bool> indexed;
+  if (!indexed[n]) {
+    WorkAreas db;
+    db.use(dir + "/" + logbook::kCallsFile);
+    db.build_indexes(calls_indexes(dir));
+    indexed[n] = true;
+  }
+  std::vector<std::string> files{dir + "/" + logbook::kCallsFile};
+  for (const auto& ix : calls_indexes(dir)) files.push_back(ix.file);
+  return files;
+}
+
+void BM_OpenLogFloor(benchmark::State& state) {
+  const auto files = log_files(static_cast<std::size_t>(state.range(0)));
+  std::vector<std::vector<char>> bufs;
+  for (auto _ : state) benchmark::DoNotOptimize(read_files(files, bufs));
+}
+
+void BM_OpenLog(benchmark::State& state) {
+  const auto files = log_files(static_cast<std::size_t>(state.range(0)));
+  const auto indexes = calls_indexes(calls_dir(static_cast<std::size_t>(state.range(0))));
+  reset_peak();
+  for (auto _ : state) {
+    WorkAreas db;
+    db.use(files[0], indexes);
+    benchmark::DoNotOptimize(db.recno());
+  }
+  memory_counters(state, files[0]);
+}
+
+void BM_OpenLogTableOnly(benchmark::State& state) {
+  const auto files = log_files(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    WorkAreas db;
+    db.use(files[0]);
+    benchmark::DoNotOptimize(db.recno());
+  }
+}
+
+// --- the lookups of a new call: the callbook with CALL.VHF, the prefix table with WAEPRF.IDX
+
+std::vector<std::string> callbook_files() {
+  static const std::vector<std::string> files = [] {
+    const std::string dat = copy_of(callbook(1000000), "CALLBOOK.DAT"), idx = in_bench_dir("CALL.VHF");
+    WorkAreas db;
+    db.use(dat);
+    db.build_index("CALL", idx);
+    return std::vector<std::string>{dat, idx};
+  }();
+  return files;
+}
+
+std::vector<std::string> prefix_files() {
+  static const std::vector<std::string> files = [] {
+    const std::string dat = copy_of(VELDORA_DATA_DIR "/WAEPRF.DAT", "WAEPRF.DAT");
+    const std::string idx = copy_of(VELDORA_DATA_DIR "/WAEPRF.IDX", "WAEPRF.IDX");
+    WorkAreas db;  // an index of an older format is brought up to date once
+    db.use(dat, {{idx, "PREFIX"}});
+    return std::vector<std::string>{dat, idx};
+  }();
+  return files;
+}
+
+void open_floor(benchmark::State& state, const std::vector<std::string>& files) {
+  std::vector<std::vector<char>> bufs;
+  for (auto _ : state) benchmark::DoNotOptimize(read_files(files, bufs));
+}
+void open_with_index(benchmark::State& state, const std::vector<std::string>& files, const char* key) {
+  for (auto _ : state) {
+    WorkAreas db;
+    db.use(files[0], {{files[1], key}});
+    benchmark::DoNotOptimize(db.recno());
+  }
+}
+void BM_OpenCallbookFloor(benchmark::State& state) { open_floor(state, callbook_files()); }
+void BM_OpenCallbookWithCallVhf(benchmark::State& state) { open_with_index(state, callbook_files(), "CALL"); }
+void BM_OpenPrefixFloor(benchmark::State& state) { open_floor(state, prefix_files()); }
+void BM_OpenPrefixWithIndex(benchmark::State& state) { open_with_index(state, prefix_files(), "PREFIX"); }
+
+// --- appending a call record with all nine fields, written through
+
+constexpr int kAppends = 10000;
+
+void append_calls(benchmark::State& state, bool indexed) {
+  const auto files = log_files(static_cast<std::size_t>(state.range(0)));
+  const std::string dat = copy_of(files[0], "APPEND.DAT");
+  std::vector<IndexFile> indexes;
+  if (indexed) {
+    for (std::size_t i = 1; i < files.size(); ++i)
+      indexes.emplace_back(copy_of(files[i], "APPEND" + std::to_string(i) + ".IDX"), logbook::kCallsIndexes[i - 1].key);
+  }
+  WorkAreas db;
+  db.use(dat, indexes);
+  std::mt19937 rng(3);
+  std::vector<std::string> calls;
+  for (int i = 0; i < kAppends; ++i) calls.push_back(random_call(rng));
+  const Date datum = *Date::from_ymd(1992, 6, 13);
+  for (auto _ : state) {
+    for (const auto& c : calls)
+      db.append({{"WAE", std::string_view(c).substr(0, 2)}, {"CALL", c}, {"NAME", "HANS"}, {"LOC", "JO31AB"},
+                 {"DATUM", datum}, {"MODE", "SSB"}, {"PROP", "TR"}, {"DOK", "B01"}, {"QSL", "QSL"}});
+  }
+  state.counters["per_append"] = benchmark::Counter(kAppends, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+  db.close();
+}
+void BM_AppendCallRecord(benchmark::State& state) { append_calls(state, false); }
+void BM_AppendCallRecordIndexed(benchmark::State& state) { append_calls(state, true); }
+
+// One pwrite of a call record's bytes (57 and 0x1A) at the end of the file.
+void BM_AppendFloor(benchmark::State& state) {
+  const std::string path = copy_of(log_files(static_cast<std::size_t>(state.range(0)))[0], "FLOOR.DAT");
+  const int fd = ::open(path.c_str(), O_RDWR);
+  auto end = static_cast<off_t>(std::filesystem::file_size(path) - 1);
+  std::string rec(57, ' ');
+  rec += kEndOfData;
+  for (auto _ : state) {
+    for (int i = 0; i < kAppends; ++i, end += 57)
+      if (::pwrite(fd, rec.data(), rec.size(), end) != static_cast<ssize_t>(rec.size())) std::abort();
+  }
+  ::close(fd);
+  state.counters["per_append"] = benchmark::Counter(kAppends, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
 }
 
 #define SIZES ->Arg(20000)->Arg(1000000)->Unit(benchmark::kMillisecond)
@@ -294,7 +373,9 @@ BENCHMARK(BM_ReadByName) SIZES;
 BENCHMARK(BM_ReadByNameView) SIZES;
 BENCHMARK(BM_ReadByPosition) SIZES;
 BENCHMARK(BM_BuildIndexCall) SIZES;
+BENCHMARK(BM_SortFloorCall) SIZES;
 BENCHMARK(BM_BuildIndexLocneu) SIZES;
+BENCHMARK(BM_SortFloorLocneu) SIZES;
 BENCHMARK(BM_Seek) SIZES;
 BENCHMARK(BM_FilteredCount) SIZES;
 BENCHMARK(BM_AppendBlank) SIZES->Iterations(3);
@@ -302,6 +383,18 @@ BENCHMARK(BM_AppendRecord) SIZES->Iterations(3);
 BENCHMARK(BM_AppendRecordIndexed) SIZES->Iterations(3);
 BENCHMARK(BM_Pack) SIZES->Iterations(3);
 BENCHMARK(BM_Sort) SIZES;
+
+#define LOG_SIZES ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_OpenLogFloor) LOG_SIZES;
+BENCHMARK(BM_OpenLog) LOG_SIZES;
+BENCHMARK(BM_OpenLogTableOnly) LOG_SIZES;
+BENCHMARK(BM_OpenCallbookFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCallbookWithCallVhf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPrefixFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPrefixWithIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendFloor)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AppendCallRecord) LOG_SIZES->Iterations(3);
+BENCHMARK(BM_AppendCallRecordIndexed) LOG_SIZES->Iterations(3);
 
 }  // namespace
 

@@ -15,6 +15,7 @@ Index::Index(std::size_t key_len)
 
 void Index::clear() {
   adopted_ = false;
+  adopted_mem_.release();
   blocks_.clear();
   fences_.clear();
   size_ = 0;
@@ -23,11 +24,12 @@ void Index::clear() {
 
 Index::Block Index::new_block() const {
   Block b;
-  b.bytes = std::make_unique_for_overwrite<char[]>(cap_ * entry_len_);
+  b.own = std::make_unique_for_overwrite<char[]>(cap_ * entry_len_);
+  b.data = b.own.get();
   return b;
 }
 
-void Index::set_fence(std::size_t b) { std::memcpy(fences_.data() + b * entry_len_, blocks_[b].bytes.get(), entry_len_); }
+void Index::set_fence(std::size_t b) { std::memcpy(fences_.data() + b * entry_len_, blocks_[b].data, entry_len_); }
 
 void Index::make_entry(const char* key, std::uint32_t recno, char* out) const {
   std::memcpy(out, key, key_len_);
@@ -36,12 +38,13 @@ void Index::make_entry(const char* key, std::uint32_t recno, char* out) const {
 
 std::uint32_t Index::recno(Pos p) const { return get_recno(entry(p) + key_len_); }
 
-void Index::adopt(std::unique_ptr<char[]> entries, std::size_t n) {
+void Index::adopt(RecordBuffer entries, std::size_t n) {
   clear();
   if (n == 0) return;
+  adopted_mem_ = std::move(entries);
   Block b;
   b.n = static_cast<std::uint32_t>(n);
-  b.bytes = std::move(entries);
+  b.data = adopted_mem_.data();
   blocks_.push_back(std::move(b));
   fences_.resize(entry_len_);
   set_fence(0);
@@ -62,10 +65,11 @@ void Index::split_adopted() {
   for (std::size_t i = 0, at = 0; i < count; ++i, at += per) {
     Block b = new_block();
     b.n = static_cast<std::uint32_t>(std::min<std::size_t>(per, whole.n - at));
-    std::memcpy(b.bytes.get(), whole.bytes.get() + at * entry_len_, std::size_t{b.n} * entry_len_);
+    std::memcpy(b.data, whole.data + at * entry_len_, std::size_t{b.n} * entry_len_);
     blocks_.push_back(std::move(b));
     set_fence(i);
   }
+  adopted_mem_.release();
 }
 
 bool Index::append_sorted(const char* key, std::uint32_t recno) {
@@ -77,7 +81,7 @@ bool Index::append_sorted(const char* key, std::uint32_t recno) {
     fences_.resize(fences_.size() + entry_len_);
   }
   Block& b = blocks_.back();
-  std::memcpy(b.bytes.get() + b.n * entry_len_, scratch_.data(), entry_len_);
+  std::memcpy(b.data + b.n * entry_len_, scratch_.data(), entry_len_);
   if (b.n++ == 0) set_fence(blocks_.size() - 1);
   ++size_;
   ++version_;
@@ -101,7 +105,7 @@ std::uint32_t Index::slot_in(const Block& b, const char* bytes, std::size_t len)
   std::uint32_t lo = 0, hi = b.n;
   while (lo < hi) {
     std::uint32_t mid = (lo + hi) / 2;
-    if (std::memcmp(b.bytes.get() + mid * entry_len_, bytes, len) < 0)
+    if (std::memcmp(b.data + mid * entry_len_, bytes, len) < 0)
       lo = mid + 1;
     else
       hi = mid;
@@ -118,7 +122,7 @@ void Index::insert(const char* key, std::uint32_t recno) {
   if (blocks_.empty()) {
     blocks_.push_back(new_block());
     fences_.resize(entry_len_);
-    std::memcpy(blocks_[0].bytes.get(), e, entry_len_);
+    std::memcpy(blocks_[0].data, e, entry_len_);
     blocks_[0].n = 1;
     set_fence(0);
     return;
@@ -129,7 +133,7 @@ void Index::insert(const char* key, std::uint32_t recno) {
     Block upper = new_block();
     std::uint32_t half = static_cast<std::uint32_t>(cap_ / 2);
     upper.n = static_cast<std::uint32_t>(cap_) - half;
-    std::memcpy(upper.bytes.get(), blocks_[bi].bytes.get() + half * entry_len_, upper.n * entry_len_);
+    std::memcpy(upper.data, blocks_[bi].data + half * entry_len_, upper.n * entry_len_);
     blocks_[bi].n = half;
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(bi + 1), std::move(upper));
     fences_.insert(fences_.begin() + static_cast<std::ptrdiff_t>((bi + 1) * entry_len_), entry_len_, '\0');
@@ -138,7 +142,7 @@ void Index::insert(const char* key, std::uint32_t recno) {
   }
   Block& b = blocks_[bi];
   std::uint32_t s = slot_in(b, e, entry_len_);
-  char* at = b.bytes.get() + s * entry_len_;
+  char* at = b.data + s * entry_len_;
   std::memmove(at + entry_len_, at, (b.n - s) * entry_len_);
   std::memcpy(at, e, entry_len_);
   ++b.n;
@@ -155,7 +159,7 @@ bool Index::erase(const char* key, std::uint32_t recno) {
   ++version_;
   --size_;
   Block& b = blocks_[p.block];
-  char* at = b.bytes.get() + p.slot * entry_len_;
+  char* at = b.data + p.slot * entry_len_;
   std::memmove(at, at + entry_len_, (b.n - p.slot - 1) * entry_len_);
   --b.n;
   if (b.n == 0) {
@@ -218,7 +222,7 @@ Index::Pos Index::find(const char* key, std::uint32_t recno) const {
   make_entry(key, recno, buf);
   std::size_t bi = block_for(buf);
   std::uint32_t s = slot_in(blocks_[bi], buf, entry_len_);
-  if (s < blocks_[bi].n && std::memcmp(blocks_[bi].bytes.get() + s * entry_len_, buf, entry_len_) == 0)
+  if (s < blocks_[bi].n && std::memcmp(blocks_[bi].data + s * entry_len_, buf, entry_len_) == 0)
     return {static_cast<std::uint32_t>(bi), s};
   return end();
 }

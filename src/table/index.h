@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "table/record_buffer.h"
+
 namespace veldora::table {
 
 class Index {
@@ -40,7 +42,7 @@ class Index {
   bool append_sorted(const char* key, std::uint32_t recno);
   // Takes n complete entries (key and record number) that the caller knows
   // to be in ascending order, as they are: no copy, no comparison.
-  void adopt(std::unique_ptr<char[]> entries, std::size_t n);
+  void adopt(RecordBuffer entries, std::size_t n);
   // Writes the entry of (key, recno) as it is stored: the key, then the
   // record number big-endian.
   static void put_recno(char* at, std::uint32_t recno) {
@@ -69,21 +71,23 @@ class Index {
   // The entries block by block, in order: for writing them out in bulk.
   std::size_t block_count() const { return blocks_.size(); }
   std::string_view block_bytes(std::size_t b) const {
-    return {blocks_[b].bytes.get(), std::size_t{blocks_[b].n} * entry_len_};
+    return {blocks_[b].data, std::size_t{blocks_[b].n} * entry_len_};
   }
 
-  const char* entry(Pos p) const { return blocks_[p.block].bytes.get() + p.slot * entry_len_; }
+  const char* entry(Pos p) const { return blocks_[p.block].data + p.slot * entry_len_; }
   std::uint32_t recno(Pos p) const;
 
  private:
   struct Block {
     std::uint32_t n = 0;
-    std::unique_ptr<char[]> bytes;
+    char* data = nullptr;         // in `own`, or the adopted memory
+    std::unique_ptr<char[]> own;
   };
   std::size_t key_len_, entry_len_, cap_, fill_;
   std::size_t size_ = 0;
   std::uint64_t version_ = 0;
   bool adopted_ = false;  // blocks_ is the one block adopt() took
+  RecordBuffer adopted_mem_;
   std::vector<Block> blocks_;
   std::vector<char> fences_;
   std::vector<char> scratch_;

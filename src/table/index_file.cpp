@@ -120,14 +120,15 @@ bool load_entries(File& file, const IndexHead& head, bool full_check, Index& out
   const std::size_t bytes = std::size_t{head.count} * e;
   if (e != out.entry_len()) return false;
   // Straight into memory that the index then owns: nothing is zeroed first.
-  auto entries = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(bytes, 1));
+  RecordBuffer entries;
+  if (!entries.reserve(bytes)) return false;
   std::size_t got = 0;
-  if ((err = file.read_at(head.body_offset, entries.get(), bytes, got))) return false;
-  if (got != bytes || hash64(entries.get(), bytes, kBodySeed) != head.body_hash) return false;
+  if ((err = file.read_at(head.body_offset, entries.data(), bytes, got))) return false;
+  if (got != bytes || hash64(entries.data(), bytes, kBodySeed) != head.body_hash) return false;
   // The hash vouches for our own writing; a file that passes it by chance
   // must still not lead outside the table.
-  const bool sound = full_check ? ordered_permutation(entries.get(), e, head.count)
-                                : recnos_in_range(entries.get(), e, head.count);
+  const bool sound = full_check ? ordered_permutation(entries.data(), e, head.count)
+                                : recnos_in_range(entries.data(), e, head.count);
   if (!sound) return false;
   out.adopt(std::move(entries), head.count);
   return true;

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -20,9 +21,26 @@ constexpr std::size_t kPage = 4096;
 std::size_t pages(std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
 }  // namespace
 
+RecordBuffer::~RecordBuffer() { release(); }
+
+RecordBuffer& RecordBuffer::operator=(RecordBuffer&& other) noexcept {
+  if (this != &other) {
+    release();
+    data_ = other.data_;
+    capacity_ = other.capacity_;
+    other.data_ = nullptr;
+    other.capacity_ = 0;
+  }
+  return *this;
+}
+
 #ifdef VELDORA_HEAP_RECORDS
 
-RecordBuffer::~RecordBuffer() { delete[] data_; }
+void RecordBuffer::release() {
+  delete[] data_;
+  data_ = nullptr;
+  capacity_ = 0;
+}
 
 bool RecordBuffer::reserve(std::size_t bytes) {
   if (bytes <= capacity_ && data_) return true;
@@ -37,35 +55,51 @@ bool RecordBuffer::reserve(std::size_t bytes) {
 
 #else
 
-// The block of the last table closed is kept for the next one opened, as
-// the heap would keep it: the program opens and closes its tables for
-// every operation, and taking fresh pages each time costs more than the
-// read that fills them.
+// The kept blocks: a log with its five indexes and a lookup table with
+// one fit, and a few more.
 namespace {
-char* spare = nullptr;
-std::size_t spare_size = 0;
+struct Spare {
+  char* data = nullptr;
+  std::size_t size = 0;
+};
+std::array<Spare, 10> spares;
 }  // namespace
 
-RecordBuffer::~RecordBuffer() {
+void RecordBuffer::release() {
   if (!data_) return;
-  if (spare_size >= capacity_) {
-    ::munmap(data_, capacity_);
-    return;
+  // Into an empty place, else over the smallest kept block if this one is bigger.
+  Spare* slot = &spares[0];
+  for (auto& s : spares) {
+    if (!s.data) {
+      slot = &s;
+      break;
+    }
+    if (s.size < slot->size) slot = &s;
   }
-  if (spare) ::munmap(spare, spare_size);
-  spare = data_;
-  spare_size = capacity_;
+  if (slot->data && slot->size >= capacity_) {
+    ::munmap(data_, capacity_);
+  } else {
+    if (slot->data) ::munmap(slot->data, slot->size);
+    *slot = {data_, capacity_};
+  }
+  data_ = nullptr;
+  capacity_ = 0;
 }
 
 bool RecordBuffer::reserve(std::size_t bytes) {
   if (bytes <= capacity_ && data_) return true;
   const std::size_t size = pages(bytes == 0 ? 1 : bytes);
-  if (!data_ && spare && spare_size >= size) {
-    data_ = spare;
-    capacity_ = spare_size;
-    spare = nullptr;
-    spare_size = 0;
-    return true;
+  if (!data_) {
+    // The smallest kept block that is big enough.
+    Spare* best = nullptr;
+    for (auto& s : spares)
+      if (s.data && s.size >= size && (!best || s.size < best->size)) best = &s;
+    if (best) {
+      data_ = best->data;
+      capacity_ = best->size;
+      *best = {};
+      return true;
+    }
   }
   void* p = data_ ? ::mremap(data_, capacity_, size, MREMAP_MAYMOVE)
                   // The first block is filled at once by the table's read:

@@ -42,30 +42,32 @@ std::uint64_t Table::key_hash(const Key& key) const {
 void Table::build(const std::vector<OpenIndex*>& ixs) const {
   const std::size_t n = layout_.count, rl = layout_.record_len;
   // Every key of every index in one pass over the records.
-  std::vector<std::unique_ptr<char[]>> keys;
-  for (OpenIndex* ix : ixs) keys.push_back(std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(1, n * ix->key.length())));
+  std::vector<RecordBuffer> keys(ixs.size());
+  for (std::size_t i = 0; i < ixs.size(); ++i)
+    if (!keys[i].reserve(n * ixs[i]->key.length())) raise(*site_, ErrorClass::fatal, "out of memory");
   for (std::size_t r = 0; r < n; ++r) {
     const char* rec = records_.data() + r * rl;
     for (std::size_t i = 0; i < ixs.size(); ++i) {
       const std::size_t k = ixs[i]->key.length();
-      ixs[i]->key.encode(rec, keys[i].get() + r * k);
+      ixs[i]->key.encode(rec, keys[i].data() + r * k);
     }
   }
   for (std::size_t i = 0; i < ixs.size(); ++i) {
     OpenIndex& ix = *ixs[i];
     const std::size_t k = ix.key.length(), e = k + 4;
-    const char* held = keys[i].get();
+    const char* held = keys[i].data();
     ix.key_hash = held_key_hash(held, k, n);
     const std::vector<std::uint32_t> order = sort_keys(held, k, n);
     // The entries go in sorted order straight into the block the index takes.
-    auto entries = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(1, n * e));
-    char* out = entries.get();
+    RecordBuffer entries;
+    if (!entries.reserve(n * e)) raise(*site_, ErrorClass::fatal, "out of memory");
+    char* out = entries.data();
     for (std::size_t j = 0; j < n; ++j, out += e) {
       if (j + 16 < n) __builtin_prefetch(held + std::size_t{order[j + 16]} * k);
       std::memcpy(out, held + std::size_t{order[j]} * k, k);
       Index::put_recno(out + k, order[j] + 1);
     }
-    keys[i].reset();
+    keys[i].release();
     ix.index.adopt(std::move(entries), n);
     ix.print_stale = false;
   }
