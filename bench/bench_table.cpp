@@ -245,11 +245,11 @@ std::vector<std::string> log_files(std::size_t n) {
   static std::map<std::size_t, bool> indexed;
   if (!indexed[n]) {
     WorkAreas db;
-    db.use(dir + "/" + logbook::kCallsFile);
+    db.use(dir + "/" + schema::kCalls.file);
     db.build_indexes(calls_indexes(dir));
     indexed[n] = true;
   }
-  std::vector<std::string> files{dir + "/" + logbook::kCallsFile};
+  std::vector<std::string> files{dir + "/" + schema::kCalls.file};
   for (const auto& ix : calls_indexes(dir)) files.push_back(ix.file);
   return files;
 }
@@ -331,7 +331,7 @@ void append_calls(benchmark::State& state, bool indexed) {
   std::vector<IndexFile> indexes;
   if (indexed) {
     for (std::size_t i = 1; i < files.size(); ++i)
-      indexes.emplace_back(copy_of(files[i], "APPEND" + std::to_string(i) + ".IDX"), logbook::kCallsIndexes[i - 1].key);
+      indexes.emplace_back(copy_of(files[i], "APPEND" + std::to_string(i) + ".IDX"), schema::kCalls.indexes[i - 1].key);
   }
   WorkAreas db;
   db.use(dat, indexes);

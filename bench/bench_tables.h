@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "log/log_files.h"
+#include "schema/tables.h"
 #include "table/dbf_layout.h"
 
 namespace veldora::bench {
@@ -90,9 +90,7 @@ inline void write_table(const std::string& path, const std::vector<table::FieldD
   out << table::kEndOfData;
 }
 
-inline const std::vector<table::FieldDef> kCallbookFields = {{"CALL", 'C', 10, 0},  {"WAE", 'C', 3, 0},
-                                                             {"LOC", 'C', 5, 0},    {"LOCNEU", 'C', 6, 0},
-                                                             {"QRV2MS", 'C', 1, 0}, {"QRV6", 'C', 1, 0}};
+inline const std::vector<table::FieldDef>& kCallbookFields = schema::kCallbook.fields;
 
 // The callbook table of n records, written once per size.
 inline const std::string& callbook(std::size_t n) {
@@ -121,7 +119,7 @@ inline std::string calls_dir(std::size_t n) {
   std::filesystem::create_directories(dir);
   static const char* modes[] = {"SSB", "CW ", "FM "};
   static const char* props[] = {"TR", "AU", "MS", "ES"};
-  write_table(dir + "/" + logbook::kCallsFile, logbook::calls_fields(), n, [](std::mt19937& rng, std::string& rec) {
+  write_table(dir + "/" + schema::kCalls.file, schema::kCalls.fields, n, [](std::mt19937& rng, std::string& rec) {
     const std::string call = random_call(rng);
     // WAE C4, CALL C10, NAME C14, LOC C6, DATUM D8, MODE C3, PROP C2, DOK C6, QSL C3
     put(rec, 1, call.substr(0, 2), 4);
@@ -142,7 +140,7 @@ inline std::string calls_dir(std::size_t n) {
 
 inline std::vector<table::IndexFile> calls_indexes(const std::string& dir) {
   std::vector<table::IndexFile> out;
-  for (const auto& ix : logbook::kCallsIndexes) out.emplace_back(dir + "/" + ix.file, ix.key);
+  for (const auto& ix : schema::kCalls.indexes) out.emplace_back(dir + "/" + ix.file, ix.key);
   return out;
 }
 

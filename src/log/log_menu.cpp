@@ -2,7 +2,7 @@
 
 #include "geo/loc_calc.h"
 #include "log/display.h"
-#include "log/log_files.h"
+#include "schema/tables.h"
 #include "log/selection.h"
 #include "log/selection_state.h"
 #include "table/work_areas.h"
@@ -13,28 +13,30 @@
 
 namespace veldora::logbook {
 
-bool OPEN_VHF(app::Context& cx) {
+bool OPEN_VHF(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "OPEN_VHF");
-  if (!file_exists(db, kPrefixIndex.file)) {
-    db.use(kPrefixFile);
-    db.build_index(kPrefixIndex.key, kPrefixIndex.file);
+  if (!db.exists(schema::kPrefixIndex.file)) {
+    db.use(schema::kPrefix.file);
+    db.build_index(schema::kPrefixIndex.key, schema::kPrefixIndex.file);
     db.close();
   }
-  if (!file_exists(db, kCallsFile) || !file_exists(db, kQsoFile)) return false;
+  if (!db.exists(schema::kCalls.file) || !db.exists(schema::kQso.file)) return false;
+  // Missing indexes are built in this order, together in one pass.
   std::vector<table::IndexFile> missing;
-  for (const auto& ix : kCallsIndexes)
-    if (!file_exists(db, ix.file)) missing.push_back(ix);
+  for (const table::IndexFile* ix :
+       {&schema::kWaeIndex, &schema::kCallIndex, &schema::kLocIndex, &schema::kDatumIndex, &schema::kDokIndex})
+    if (!db.exists(ix->file)) missing.push_back(*ix);
   if (missing.empty()) {
     // The count alone: the header holds it.
-    cx.G.ANZREC = db.record_count(kCallsFile);
+    cx.G.ANZREC = db.record_count(schema::kCalls.file);
     return true;
   }
-  db.use(kCallsFile);
+  db.use(schema::kCalls.file);
   cx.G.ANZREC = db.reccount();
   // The message once for each index to be built, as when they were built
-  // one after the other; they are built together in one pass.
+  // one after the other.
   for (std::size_t i = 0; i < missing.size(); ++i) {
     ui::MELDUNG(con, 0, "PLEASE WAIT, building indexfiles");
     con.flush();  // the message must be seen while the indexes are built
@@ -44,23 +46,23 @@ bool OPEN_VHF(app::Context& cx) {
   return true;
 }
 
-void COUNT(app::Context& cx) {
+void COUNT(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(cx.con, "COUNT");
   if (no_test(cx.G.FILTERSET)) {
     // Every record passes: the header's count is the answer.
-    cx.G.ANZREC = db.record_count(kCallsFile);
+    cx.G.ANZREC = db.record_count(schema::kCalls.file);
     db.close_all();
     return;
   }
-  db.use(kCallsFile);
+  db.use(schema::kCalls.file);
   if (table::Table* t = db.table()) db.set_filter(compile_test(cx.G.FILTERSET, *t, db.site));
   cx.G.ANZREC = db.count();
   db.close_all();
 }
 
-void VHF_PROC(app::Context& cx, const LogSteps& steps) {
-  app::Globals& G = cx.G;
+void VHF_PROC(state::Context& cx, const LogSteps& steps) {
+  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "VHF_PROC");
   if (!OPEN_VHF(cx)) {
