@@ -53,6 +53,24 @@ std::size_t Rng::weighted(const std::vector<double>& weights) {
   return 0;
 }
 
+Weights::Weights(const std::vector<double>& weights) {
+  double total = 0;
+  sums_.reserve(weights.size());
+  for (double w : weights) sums_.push_back(total += w);
+}
+
+std::size_t Rng::weighted(const Weights& weights) {
+  const std::vector<double>& sums = weights.sums();
+  const double x = uniform() * sums.back();
+  // The first entry whose sum lies above x: entries of weight 0 never are.
+  auto it = std::upper_bound(sums.begin(), sums.end(), x);
+  if (it != sums.end()) return static_cast<std::size_t>(it - sums.begin());
+  // x rounded up to the total: the last entry with a weight.
+  std::size_t i = sums.size() - 1;
+  while (i > 0 && sums[i] == sums[i - 1]) --i;
+  return i;
+}
+
 const std::vector<Country>& countries() {
   constexpr const char* all = "0123456789";
   static const std::vector<Country> list = {

@@ -19,6 +19,16 @@ namespace veldora::app::demo {
 
 // mt19937_64 is the same everywhere; the standard distributions are not,
 // so the numbers are drawn from it by hand.
+// Weights summed up front: entry i holds the sum of weights 0..i.
+class Weights {
+ public:
+  explicit Weights(const std::vector<double>& weights);
+  const std::vector<double>& sums() const { return sums_; }
+
+ private:
+  std::vector<double> sums_;
+};
+
 class Rng {
  public:
   explicit Rng(std::uint64_t seed) : g_(seed) {}
@@ -29,6 +39,9 @@ class Rng {
   double normal();  // mean 0, deviation 1, cut at 3
   // An index drawn with the given weights (not all 0).
   std::size_t weighted(const std::vector<double>& weights);
+  // The same over weights summed once (Weights below): a binary search per
+  // draw, for choices among many.
+  std::size_t weighted(const class Weights& weights);
 
  private:
   std::mt19937_64 g_;

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_set>
 
 #include "app/demo_countries.h"
 #include "app/demo_data.h"
@@ -90,8 +91,11 @@ Placed place(const std::vector<double>& weights, Rng& rng) {
   }
 }
 
+// The calls given out so far; only asked whether a call is among them.
+using CallSet = std::unordered_set<std::string>;
+
 // "" when the country's small call space seems used up.
-std::string unique_call(const Country& c, int year, std::set<std::string>& used, Rng& rng) {
+std::string unique_call(const Country& c, int year, CallSet& used, Rng& rng) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string call = make_call(c, year, rng);
     if (used.insert(call).second) return call;
@@ -114,7 +118,7 @@ struct Worked {
   Placed where;
 };
 
-std::vector<Worked> generate_calls(int size, std::set<std::string>& used, Rng& rng) {
+std::vector<Worked> generate_calls(int size, CallSet& used, Rng& rng) {
   std::vector<double> weights;
   for (const auto& c : countries()) weights.push_back(c.weight);
   std::vector<Worked> out;
@@ -165,9 +169,10 @@ std::vector<FurtherQso> generate_qsos(const std::vector<Worked>& calls, int coun
   const Date last = *Date::from_ymd(kLastYear, 12, 31);
   std::vector<double> weights;
   for (const auto& w : calls) weights.push_back(w.rec.datum < last ? 1 / (1 + w.where.km / 250) : 0);
+  const Weights summed(weights);
   std::vector<FurtherQso> out;
   while (static_cast<int>(out.size()) < count) {
-    const Worked& w = calls[rng.weighted(weights)];
+    const Worked& w = calls[rng.weighted(summed)];
     if (!(w.rec.datum < last)) break;  // every call was first worked on the last day
     out.push_back(further_qso(w, rng));
   }
@@ -201,19 +206,23 @@ std::vector<std::string> squares_near(Position at, Rng& rng) {
 
 DemoStation generate_station(int size, std::uint64_t seed) {
   Rng rng(seed);
-  std::set<std::string> used = {demo_call};
+  CallSet used = {demo_call};
+  used.reserve(static_cast<std::size_t>(size) * 12);
   DemoStation st;
   std::vector<Worked> worked = generate_calls(size, used, rng);
   st.qsos = generate_qsos(worked, size * 3 / 2, rng);
 
-  std::map<std::string, CallbookEntry> book;
+  // Every call is drawn once (`used`), so the callbook is gathered as it
+  // comes and put in call order at the end.
+  std::vector<CallbookEntry>& book = st.callbook;
+  book.reserve(static_cast<std::size_t>(size) * 10 + 4);
   std::set<std::string> squares;
   for (const auto& w : worked) {
     const std::string& loc = w.rec.loc;
     if (!loc.empty()) squares.insert(loc.substr(0, 4));
     // A bare square in the log is there to be completed from the callbook.
     if (loc.size() == 4 || rng.chance(0.85))
-      book[w.rec.call] = callbook_entry(w.rec.call, *w.where.country, w.where.pos, !loc.empty() || rng.chance(0.7), rng);
+      book.push_back(callbook_entry(w.rec.call, *w.where.country, w.where.pos, !loc.empty() || rng.chance(0.7), rng));
     st.calls.push_back(w.rec);
   }
   st.own_squares.assign(squares.begin(), squares.end());
@@ -226,7 +235,7 @@ DemoStation generate_station(int size, std::uint64_t seed) {
     if (f.call.empty()) continue;
     f.loc = maidenhead(pos);
     f.squares = squares_near(pos, rng);
-    book[f.call] = callbook_entry(f.call, local, pos, true, rng);
+    book.push_back(callbook_entry(f.call, local, pos, true, rng));
     st.friends.push_back(std::move(f));
   }
 
@@ -236,10 +245,16 @@ DemoStation generate_station(int size, std::uint64_t seed) {
   while (book.size() < wanted) {
     Placed p = place(weights, rng);
     const std::string call = unique_call(*p.country, kLastYear, used, rng);
-    if (call.empty()) continue;
-    book[call] = callbook_entry(call, *p.country, p.pos, rng.chance(0.95), rng);
+    if (call.empty()) {
+      // A country whose calls are used up is not drawn again: a large
+      // callbook would otherwise spend most of its time on it.
+      weights[static_cast<std::size_t>(p.country - countries().data())] = 0;
+      if (std::all_of(weights.begin(), weights.end(), [](double w) { return w == 0; })) break;
+      continue;
+    }
+    book.push_back(callbook_entry(call, *p.country, p.pos, rng.chance(0.95), rng));
   }
-  for (auto& [call, e] : book) st.callbook.push_back(std::move(e));
+  std::sort(book.begin(), book.end(), [](const CallbookEntry& a, const CallbookEntry& b) { return a.call < b.call; });
   return st;
 }
 
