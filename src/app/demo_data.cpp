@@ -11,6 +11,7 @@
 #include "table/dbf_layout.h"
 #include "table/file_replacement.h"
 #include "table/table.h"
+#include "table/table_image.h"
 
 namespace veldora::app {
 namespace {
@@ -23,39 +24,7 @@ struct DemoSite {
   table::Site site{&proc, &line};
 };
 
-// A whole table file built in memory, so that thousands of records reach
-// the disk in one write instead of one write per field.
-class TableImage {
- public:
-  explicit TableImage(const std::vector<FieldDef>& fields) : layout_(table::make_layout(fields)) {}
-
-  // One record from the field values in field order; texts are padded with
-  // blanks to the field width.
-  void add(const std::vector<std::string>& values) {
-    std::string rec(layout_.record_len, ' ');
-    for (std::size_t i = 0; i < values.size() && i < layout_.fields.size(); ++i)
-      rec.replace(layout_.offsets[i], std::min<std::size_t>(values[i].size(), layout_.fields[i].len),
-                  values[i].substr(0, layout_.fields[i].len));
-    records_ += rec;
-    ++layout_.count;
-  }
-
-  void write(const std::string& path, Date stamp) const {
-    std::string bytes = table::header_bytes(layout_, stamp) + records_ + table::kEndOfData;
-    table::FileReplacement out(table::posix_file_system(), path);
-    int err = out.open();
-    if (!err) err = out.write(bytes.data(), bytes.size());
-    if (!err) err = out.commit();
-    if (err) {
-      DemoSite s;
-      table::raise(s.site, ErrorClass::data, "write error", path, err);
-    }
-  }
-
- private:
-  table::Layout layout_;
-  std::string records_;
-};
+using table::TableImage;
 
 // The output of one table: its image and the index files built on it.
 struct Output {
@@ -71,7 +40,9 @@ void build_indexes(const std::string& dir, const Output& o) {
   DemoSite s;
   table::Table::Opened t = table::Table::open(table::posix_file_system(), in_dir(dir, o.file), s.site);
   if (!t.table) throw Error(t.error ? *t.error : table::make_report(s.site, ErrorClass::open, "open error", o.file));
-  for (const auto& ix : o.indexes) t.table->build_index(ix.key, in_dir(dir, ix.file));
+  std::vector<table::IndexFile> files;
+  for (const auto& ix : o.indexes) files.emplace_back(in_dir(dir, ix.file), ix.key);
+  if (!files.empty()) t.table->build_indexes(files);
   t.table->close();
 }
 
@@ -129,7 +100,7 @@ DemoResult make_demo(const std::string& dir, int size, std::uint64_t seed) {
   const Date stamp = *Date::from_ymd(1995, 12, 31);
   for (const auto& o : outs) {
     const std::string path = in_dir(dir, o.file);
-    o.image.write(path, stamp);
+    o.image.write(table::posix_file_system(), path, stamp, DemoSite().site, path);
     build_indexes(dir, o);
     if (o.at_rest) store_at_rest(path);
   }

@@ -32,10 +32,13 @@ class Trie {
   }
 
  private:
+  // Adds text and every prefix of it. Since every text comes with all its
+  // prefixes, the first one found present (from the longest down) has its
+  // shorter ones present too.
   void add(const std::string& text) {
-    for (size_t n = 1; n <= text.size(); ++n) {
+    for (size_t n = text.size(); n > 0; --n) {
       std::string p = text.substr(0, n);
-      if (value_.contains(p)) continue;
+      if (value_.contains(p)) break;
       std::string code = match_.best_match(p);
       value_.emplace(std::move(p), code.empty() ? std::string(no_country) : std::move(code));
     }

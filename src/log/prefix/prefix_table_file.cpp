@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "table/site.h"
 #include "table/table.h"
+#include "table/table_image.h"
 
 namespace veldora::prefix {
 namespace {
@@ -54,14 +55,14 @@ void write_prefix_table(const std::vector<PrefixRow>& rows, const std::string& d
     std::vector<table::FieldDef> fields = schema::kPrefix.fields;
     fields[0].len = std::max(fields[0].len, static_cast<int>(prefix_width));
     fields[1].len = std::max(fields[1].len, static_cast<int>(code_width));
-    std::unique_ptr<table::Table> t = table::Table::create(fs, new_dat, fields, site);
-    for (const PrefixRow& r : rows) {
-      t->append_blank();
-      t->replace("PREFIX", r.prefix);
-      t->replace("DXCC", r.dxcc);
-    }
-    t->build_index(schema::kPrefixIndex.key, new_idx);
-    t->close();
+    // The table in one pass, then its index on it.
+    table::TableImage image(fields);
+    for (const PrefixRow& r : rows) image.add({r.prefix, r.dxcc});
+    image.write(fs, new_dat, Date::today(), site, new_dat);
+    table::Table::Opened t = table::Table::open(fs, new_dat, site);
+    if (!t.table) throw Error(t.error ? *t.error : table::make_report(site, ErrorClass::open, "open error", new_dat));
+    t.table->build_index(schema::kPrefixIndex.key, new_idx);
+    t.table->close();
   }
   install(fs, new_dat, dat);
   install(fs, new_idx, idx);
