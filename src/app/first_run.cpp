@@ -6,10 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <iterator>
 
 #include "base/cp437.h"
 #include "base/error.h"
@@ -39,11 +37,22 @@ void create_empty(const std::string& path, const std::vector<table::FieldDef>& f
 // The target appears whole or not at all.
 void copy_file(const std::string& from, const std::string& to) {
   InitSite s;
-  std::ifstream in(from, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) table::raise(s.site, ErrorClass::data, "read error", from, errno ? errno : EIO);
-  table::FileReplacement out(table::posix_file_system(), to);
-  int err = out.open();
+  table::FileSystem& fs = table::posix_file_system();
+  // The whole file in one read.
+  int err = 0;
+  std::string bytes;
+  if (auto in = fs.open(from, err)) {
+    std::uint64_t size = 0;
+    if (!(err = in->size(size))) {
+      bytes.resize(static_cast<std::size_t>(size));
+      std::size_t got = 0;
+      err = in->read_at(0, bytes.data(), bytes.size(), got);
+      bytes.resize(got);
+    }
+  }
+  if (err) table::raise(s.site, ErrorClass::data, "read error", from, err);
+  table::FileReplacement out(fs, to);
+  err = out.open();
   if (!err) err = out.write(bytes.data(), bytes.size());
   if (!err) err = out.commit();
   if (err) table::raise(s.site, ErrorClass::data, "write error", to, err);
