@@ -52,17 +52,22 @@ bool ordered_permutation(const char* e, std::size_t entry_len, std::uint32_t n) 
   return true;
 }
 
-// Every record number within 1..n: all that reading records by them needs.
-bool recnos_in_range(const char* e, std::size_t entry_len, std::uint32_t n) {
-  std::uint32_t bad = 0;
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const std::uint32_t r = Index::get_recno(e + std::size_t{i} * entry_len + entry_len - 4);
-    bad |= static_cast<std::uint32_t>(r - 1 >= n);
-  }
-  return bad == 0;
-}
-
 }  // namespace
+
+int read_hashed(File& file, std::uint64_t offset, char* out, std::size_t n, std::size_t& got, Hash64& hash) {
+  // Small enough to stay in the cache between the read and the hash.
+  constexpr std::size_t kPiece = 256 << 10;
+  got = 0;
+  while (got < n) {
+    const std::size_t want = std::min(kPiece, n - got);
+    std::size_t here = 0;
+    if (int err = file.read_at(offset + got, out + got, want, here)) return err;
+    hash.add(out + got, here);
+    got += here;
+    if (here < want) break;
+  }
+  return 0;
+}
 
 std::uint64_t held_key_hash(const char* keys, std::size_t key_len, std::size_t n) {
   return hash64(keys, key_len * n, key_len);
@@ -123,13 +128,12 @@ bool load_entries(File& file, const IndexHead& head, bool full_check, Index& out
   RecordBuffer entries;
   if (!entries.reserve(bytes)) return false;
   std::size_t got = 0;
-  if ((err = file.read_at(head.body_offset, entries.data(), bytes, got))) return false;
-  if (got != bytes || hash64(entries.data(), bytes, kBodySeed) != head.body_hash) return false;
-  // The hash vouches for our own writing; a file that passes it by chance
-  // must still not lead outside the table.
-  const bool sound = full_check ? ordered_permutation(entries.data(), e, head.count)
-                                : recnos_in_range(entries.data(), e, head.count);
-  if (!sound) return false;
+  Hash64 hash(kBodySeed);
+  if ((err = read_hashed(file, head.body_offset, entries.data(), bytes, got, hash))) return false;
+  if (got != bytes || hash.value() != head.body_hash) return false;
+  // The hash vouches for our own writing of entries for this very table;
+  // the table checks each record number it takes from them.
+  if (full_check && !ordered_permutation(entries.data(), e, head.count)) return false;
   out.adopt(std::move(entries), head.count);
   return true;
 }

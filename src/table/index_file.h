@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "table/file_system.h"
+#include "table/hash.h"
 #include "table/index.h"
 #include "table/key.h"
 
@@ -23,6 +24,10 @@ namespace veldora::table {
 
 // The longest start of a file that stored_expression() and read_head() need.
 inline constexpr std::size_t kIndexHeadMax = 56 + 4096;
+
+// Reads n bytes at offset into out, a piece at a time, each piece added to
+// `hash` while it is still in the cache; `got` tells how many came.
+int read_hashed(File& file, std::uint64_t offset, char* out, std::size_t n, std::size_t& got, Hash64& hash);
 
 // The hash of n encoded keys of key_len bytes held one after the other in
 // record order; table_key_hash() encodes them from the records first.
@@ -42,11 +47,11 @@ struct IndexHead {
 };
 std::optional<IndexHead> read_head(std::string_view start, std::uint64_t file_size, const Key& key);
 
-// Reads the entries of a file whose head was read, into `out` as they are.
-// `full_check` also proves them ordered and naming every record once (the
-// table changed since they were written); otherwise the record numbers are
-// only kept within the table. False, `out` left empty, when they fail.
-// A read error is returned in `err`.
+// Reads the entries of a file whose head was read, into `out` as they are,
+// once their hash matches. `full_check` also proves them ordered and naming
+// every record once (the table changed since they were written); otherwise
+// the reader of the index checks each record number it takes from them.
+// False, `out` left empty, when they fail. A read error is returned in `err`.
 bool load_entries(File& file, const IndexHead& head, bool full_check, Index& out, int& err);
 
 // Writes the index to a new file beside `path` and renames it over `path`;

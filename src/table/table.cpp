@@ -39,7 +39,7 @@ HeaderCheck read_header(File& file, std::string& header, Layout& layout, int& er
 
 }  // namespace
 
-Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& site) {
+Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& site, bool with_indexes) {
   Opened out;
   std::unique_ptr<Table> t(new Table(fs, site));
   t->name_ = name;
@@ -59,7 +59,15 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
   t->init_memory();
   const std::size_t bytes = std::size_t{t->layout_.count} * t->layout_.record_len;
   std::size_t got = 0;
-  if ((err = t->file_->read_at(t->layout_.header_len, t->records_.data(), bytes, got))) {
+  if (with_indexes) {
+    // The fingerprint the indexes are checked against, taken while reading.
+    Hash64 h = t->fingerprint_start();
+    err = read_hashed(*t->file_, t->layout_.header_len, t->records_.data(), bytes, got, h);
+    if (!err && got == bytes) t->print_ = h.value();
+  } else {
+    err = t->file_->read_at(t->layout_.header_len, t->records_.data(), bytes, got);
+  }
+  if (err) {
     out.error = open_error(site, name, err);
     return out;
   }
@@ -156,12 +164,17 @@ void Table::close() {
   if (first) throw *first;
 }
 
+Hash64 Table::fingerprint_start() const {
+  const auto& l = layout_;
+  Hash64 h((std::uint64_t{l.count} << 32) ^ (std::uint64_t{l.header_len} << 16) ^ l.record_len);
+  h.add(header_.data() + 12, header_.size() - 12);
+  return h;
+}
+
 std::uint64_t Table::fingerprint() const {
   if (!print_) {
-    const auto& l = layout_;
-    Hash64 h((std::uint64_t{l.count} << 32) ^ (std::uint64_t{l.header_len} << 16) ^ l.record_len);
-    h.add(header_.data() + 12, header_.size() - 12);
-    h.add(records_.data(), std::size_t{l.count} * l.record_len);
+    Hash64 h = fingerprint_start();
+    h.add(records_.data(), std::size_t{layout_.count} * layout_.record_len);
     print_ = h.value();
   }
   return *print_;
@@ -297,6 +310,14 @@ void Table::mark_deleted() {
 
 // --- movement
 
+std::uint32_t Table::recno_at(Index::Pos p) const {
+  const std::uint32_t r = control()->index.recno(p);
+  // An index file is taken on its checksums without looking at every
+  // entry: one that passed them by chance must still not lead outside the table.
+  if (r - 1 >= layout_.count) raise(*site_, ErrorClass::data, "index file corrupted", control()->file);
+  return r;
+}
+
 Index::Pos Table::locate(std::uint32_t r) const {
   const Index& ix = control()->index;
   if (pos_version_ == ix.version() && pos_recno_ == r) return pos_;
@@ -314,7 +335,7 @@ std::uint32_t Table::first_in_order() const {
   if (ix.size() == 0) return 0;
   pos_ = ix.begin();
   pos_version_ = ix.version();
-  return pos_recno_ = ix.recno(pos_);
+  return pos_recno_ = recno_at(pos_);
 }
 
 std::uint32_t Table::last_in_order() const {
@@ -323,7 +344,7 @@ std::uint32_t Table::last_in_order() const {
   if (ix.size() == 0) return 0;
   pos_ = ix.last();
   pos_version_ = ix.version();
-  return pos_recno_ = ix.recno(pos_);
+  return pos_recno_ = recno_at(pos_);
 }
 
 std::uint32_t Table::next_in_order(std::uint32_t r) const {
@@ -332,7 +353,7 @@ std::uint32_t Table::next_in_order(std::uint32_t r) const {
   Index::Pos p = ix.next(locate(r));
   if (p == ix.end()) return 0;
   pos_ = p;
-  return pos_recno_ = ix.recno(p);
+  return pos_recno_ = recno_at(p);
 }
 
 std::uint32_t Table::prev_in_order(std::uint32_t r) const {
@@ -341,7 +362,7 @@ std::uint32_t Table::prev_in_order(std::uint32_t r) const {
   Index::Pos p = ix.prev(locate(r));
   if (p == ix.end()) return 0;
   pos_ = p;
-  return pos_recno_ = ix.recno(p);
+  return pos_recno_ = recno_at(p);
 }
 
 bool Table::passes(std::uint32_t r) {
@@ -423,9 +444,9 @@ bool Table::seek_key(const char* key, std::size_t len) {
   const Index& ix = c->index;
   len = std::min(len, ix.key_len());
   Index::Pos p = ix.lower_bound(key, len);
-  while (p != ix.end() && !passes(ix.recno(p))) p = ix.next(p);
+  while (p != ix.end() && !passes(recno_at(p))) p = ix.next(p);
   if (p != ix.end() && std::memcmp(ix.entry(p), key, len) == 0) {
-    on(ix.recno(p));
+    on(recno_at(p));
     pos_ = p;
     pos_version_ = ix.version();
     pos_recno_ = recno_;

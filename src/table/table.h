@@ -35,6 +35,7 @@
 #include "base/error.h"
 #include "table/dbf_layout.h"
 #include "table/file_system.h"
+#include "table/hash.h"
 #include "table/index.h"
 #include "table/key.h"
 #include "table/record_buffer.h"
@@ -82,7 +83,9 @@ class Table {
   };
   // Opens the table file `name` (case-insensitive). A damaged file is an
   // open error with os_error 0; it is never written to.
-  static Opened open(FileSystem& fs, const std::string& name, const Site& site);
+  // `with_indexes`: index files will be opened with it (their check is
+  // then prepared while the records are read).
+  static Opened open(FileSystem& fs, const std::string& name, const Site& site, bool with_indexes = false);
   // The record count of a table file from its header alone, with the
   // checks of open(): nullopt with no error when it is not a table.
   struct Counted {
@@ -264,6 +267,7 @@ class Table {
   // every change.
   mutable std::optional<std::uint64_t> print_;
   std::uint64_t fingerprint() const;
+  Hash64 fingerprint_start() const;  // seeded, with the header: the records follow
   void touched() {
     changed_ = true;
     print_.reset();
@@ -299,6 +303,7 @@ class Table {
   // Movement in the controlling order; 0 means there is none.
   OpenIndex* control() const { return indexes_.empty() ? nullptr : indexes_.front().get(); }
   Index::Pos locate(std::uint32_t r) const;
+  std::uint32_t recno_at(Index::Pos p) const;  // of the controlling index, checked
   std::uint32_t first_in_order() const;
   std::uint32_t last_in_order() const;
   std::uint32_t next_in_order(std::uint32_t r) const;

@@ -36,9 +36,9 @@ void WorkAreas::release(std::size_t area) {
   if (t) t->close();
 }
 
-std::unique_ptr<Table> WorkAreas::open_table(const std::string& file) {
+std::unique_ptr<Table> WorkAreas::open_table(const std::string& file, bool with_indexes) {
   while (true) {
-    Table::Opened o = Table::open(fs_, file, site);
+    Table::Opened o = Table::open(fs_, file, site, with_indexes);
     if (!o.error) return std::move(o.table);
     retry_or_throw(*o.error);
   }
@@ -46,7 +46,7 @@ std::unique_ptr<Table> WorkAreas::open_table(const std::string& file) {
 
 void WorkAreas::use(const std::string& file, const std::vector<IndexFile>& indexes) {
   release(static_cast<std::size_t>(current_));
-  std::unique_ptr<Table> t = open_table(file);
+  std::unique_ptr<Table> t = open_table(file, !indexes.empty());
   if (!t) return;
   for (std::size_t a = 1; a < areas_.size(); ++a)
     if (areas_[a] && same_name(areas_[a]->path(), t->path())) raise(site, ErrorClass::data, "file already open", file);

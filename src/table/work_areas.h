@@ -110,7 +110,7 @@ class WorkAreas {
   std::array<std::unique_ptr<Table>, 4> areas_;  // [0] unused
   int current_ = 1;
 
-  std::unique_ptr<Table> open_table(const std::string& file);
+  std::unique_ptr<Table> open_table(const std::string& file, bool with_indexes = false);
   void retry_or_throw(const ErrorReport& report);
   void release(std::size_t area);
 };

@@ -8,7 +8,9 @@
 #include <set>
 
 #include "interop.h"
+#include "table/hash.h"
 #include "table/index.h"
+#include "table/little_endian.h"
 #include "table_fixture.h"
 
 namespace veldora::table {
@@ -243,6 +245,35 @@ TEST_F(IndexTest, DamagedOrForeignIndexFilesAreRebuiltFromTheirKey) {
     EXPECT_EQ(e.report().text, "undefined identifier");
     EXPECT_EQ(e.report().name, "LOCNEU");
   }
+}
+
+// A file whose checksums are right but whose entries name a record the
+// table lacks (made on purpose; no accident gets past the hashes) ends in
+// "index file corrupted", never in a read outside the table.
+TEST_F(IndexTest, AnEntryBeyondTheTableIsReportedNotFollowed) {
+  make_table(db, "T.DAT", fields, {{"CCC", "A"}, {"AAA", "B"}});
+  db.use("T.DAT");
+  db.build_index("call", "C.IDX");
+  db.close();
+  std::string f = slurp("C.IDX");
+  const std::size_t body = 56 + 4, e = 4 + 4;
+  ASSERT_EQ(f.size(), body + 2 * e);
+  Index::put_recno(f.data() + body + e + 4, 77);  // the second entry
+  put_le<std::uint64_t>(f.data() + 32, hash64(f.data() + body, 2 * e, 0xB0D));
+  Hash64 h(0x1DE);
+  h.add(f.data(), 48);
+  h.add(f.data() + 56, 4);
+  put_le<std::uint64_t>(f.data() + 48, h.value());
+  spit("C.IDX", f);
+  db.use("T.DAT", {"C.IDX"});
+  try {
+    db.go_bottom();
+    FAIL() << "record " << db.recno();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.report().text, "index file corrupted");
+    EXPECT_EQ(e.report().name, "C.IDX");
+  }
+  db.close();
 }
 
 // A change outside the key leaves the index file in place: only the
