@@ -14,7 +14,6 @@ Index::Index(std::size_t key_len)
       scratch_(key_len + 4) {}
 
 void Index::clear() {
-  adopted_ = false;
   adopted_mem_.release();
   blocks_.clear();
   fences_.clear();
@@ -49,34 +48,57 @@ void Index::adopt(RecordBuffer entries, std::size_t n) {
   fences_.resize(entry_len_);
   set_fence(0);
   size_ = n;
-  adopted_ = true;
 }
 
-void Index::split_adopted() {
-  // The adopted block holds exactly its entries, with no room to grow.
-  if (!adopted_) return;
-  adopted_ = false;
-  Block whole = std::move(blocks_[0]);
-  blocks_.clear();
-  const std::size_t per = fill_;
-  const std::size_t count = (whole.n + per - 1) / per;
-  blocks_.reserve(count);
-  fences_.assign(count * entry_len_, '\0');
-  for (std::size_t i = 0, at = 0; i < count; ++i, at += per) {
-    Block b = new_block();
-    b.n = static_cast<std::uint32_t>(std::min<std::size_t>(per, whole.n - at));
-    std::memcpy(b.data, whole.data + at * entry_len_, std::size_t{b.n} * entry_len_);
-    blocks_.push_back(std::move(b));
-    set_fence(i);
+void Index::carve(std::size_t bi, std::size_t s) {
+  // An adopted block holds exactly its entries and has no room to grow: the
+  // entries around slot s move to a block of their own, the ones before
+  // and after stay where they are. s then lies inside the new block (or at
+  // its end when nothing follows), so the insert lands there.
+  const Block whole = {blocks_[bi].n, blocks_[bi].data, nullptr};
+  const std::size_t half = fill_ / 2;
+  const std::size_t from = s > half ? s - half : 0;
+  const std::size_t to = std::min<std::size_t>(whole.n, from + fill_);
+  std::vector<Block> parts;
+  if (from > 0) parts.push_back({static_cast<std::uint32_t>(from), whole.data, nullptr});
+  Block mid = new_block();
+  mid.n = static_cast<std::uint32_t>(to - from);
+  std::memcpy(mid.data, whole.data + from * entry_len_, (to - from) * entry_len_);
+  parts.push_back(std::move(mid));
+  if (to < whole.n) parts.push_back({static_cast<std::uint32_t>(whole.n - to), whole.data + to * entry_len_, nullptr});
+  blocks_[bi] = std::move(parts[0]);
+  blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(bi + 1), std::make_move_iterator(parts.begin() + 1),
+                 std::make_move_iterator(parts.end()));
+  fences_.insert(fences_.begin() + static_cast<std::ptrdiff_t>((bi + 1) * entry_len_), (parts.size() - 1) * entry_len_,
+                 '\0');
+  for (std::size_t i = 0; i < parts.size(); ++i) set_fence(bi + i);
+}
+
+void Index::own_all() {
+  std::vector<Block> all;
+  all.reserve(size_ / fill_ + blocks_.size() + 1);
+  for (Block& b : blocks_) {
+    if (b.own) {
+      all.push_back(std::move(b));
+      continue;
+    }
+    for (std::size_t at = 0; at < b.n; at += fill_) {
+      Block o = new_block();
+      o.n = static_cast<std::uint32_t>(std::min<std::size_t>(fill_, b.n - at));
+      std::memcpy(o.data, b.data + at * entry_len_, std::size_t{o.n} * entry_len_);
+      all.push_back(std::move(o));
+    }
   }
+  blocks_ = std::move(all);
+  fences_.assign(blocks_.size() * entry_len_, '\0');
+  for (std::size_t i = 0; i < blocks_.size(); ++i) set_fence(i);
   adopted_mem_.release();
 }
 
 bool Index::append_sorted(const char* key, std::uint32_t recno) {
-  split_adopted();
   make_entry(key, recno, scratch_.data());
   if (size_ > 0 && std::memcmp(entry(last()), scratch_.data(), entry_len_) >= 0) return false;
-  if (blocks_.empty() || blocks_.back().n >= fill_) {
+  if (blocks_.empty() || blocks_.back().n >= fill_ || !blocks_.back().own) {
     blocks_.push_back(new_block());
     fences_.resize(fences_.size() + entry_len_);
   }
@@ -114,7 +136,6 @@ std::uint32_t Index::slot_in(const Block& b, const char* bytes, std::size_t len)
 }
 
 void Index::insert(const char* key, std::uint32_t recno) {
-  split_adopted();
   make_entry(key, recno, scratch_.data());
   const char* e = scratch_.data();
   ++version_;
@@ -128,6 +149,15 @@ void Index::insert(const char* key, std::uint32_t recno) {
     return;
   }
   std::size_t bi = block_for(e);
+  if (!blocks_[bi].own) {
+    // A few inserts after opening carve small pieces; many would make the
+    // block list long, so then every entry moves into blocks of its own.
+    if (blocks_.size() < 64)
+      carve(bi, slot_in(blocks_[bi], e, entry_len_));
+    else
+      own_all();
+    bi = block_for(e);
+  }
   if (blocks_[bi].n == cap_) {
     // Split in halves; the fences of the two halves follow.
     Block upper = new_block();
@@ -152,10 +182,6 @@ void Index::insert(const char* key, std::uint32_t recno) {
 bool Index::erase(const char* key, std::uint32_t recno) {
   Pos p = find(key, recno);
   if (p == end()) return false;
-  if (adopted_) {
-    split_adopted();
-    p = find(key, recno);
-  }
   ++version_;
   --size_;
   Block& b = blocks_[p.block];

@@ -7,9 +7,10 @@
 // entry of a block below every entry of the next; `fences_` holds the first
 // entry of every block contiguously, so a lookup is a binary search over
 // the fences and one within a block. An index loaded from its file or
-// built in bulk is one block holding every entry (adopt()); the first
-// insert or erase splits it into blocks of the usual size. A Pos stays
-// valid until the next insert or erase (version() tells).
+// built in bulk is one block holding every entry as they came (adopt());
+// an insert there moves only the entries around it into a block of the
+// usual size, so the first change after opening costs little; after a
+// few dozen such pieces the rest is split into blocks in one go. A Pos stays valid until the next insert or erase (version() tells).
 #pragma once
 
 #include <cstddef>
@@ -86,15 +87,17 @@ class Index {
   std::size_t key_len_, entry_len_, cap_, fill_;
   std::size_t size_ = 0;
   std::uint64_t version_ = 0;
-  bool adopted_ = false;  // blocks_ is the one block adopt() took
-  RecordBuffer adopted_mem_;
+  RecordBuffer adopted_mem_;  // what adopt() took; blocks without `own` lie in it
   std::vector<Block> blocks_;
   std::vector<char> fences_;
   std::vector<char> scratch_;
 
   Block new_block() const;
-  // Splits an adopted block into blocks of the usual fill before a change.
-  void split_adopted();
+  // Moves the entries around slot s of an adopted block into a block of
+  // its own, with room to grow.
+  void carve(std::size_t bi, std::size_t s);
+  // Moves every entry still in adopted memory into blocks of their own.
+  void own_all();
   const char* fence(std::size_t b) const { return fences_.data() + b * entry_len_; }
   void set_fence(std::size_t b);
   void make_entry(const char* key, std::uint32_t recno, char* out) const;

@@ -31,10 +31,14 @@ std::vector<std::pair<std::string, std::uint32_t>> walk(const Index& ix) {
 }
 
 // Random inserts, erases and lookups, with few distinct keys (many
-// duplicates) and with long keys (small blocks, many splits).
+// duplicates) and with long keys (small blocks, many splits), on an empty
+// index and on one that starts from entries taken in one piece (as loaded
+// from a file), which the changes then break up.
 TEST(IndexModel, FollowsAnOrderedSetOfKeyAndRecord) {
+  for (std::size_t adopted : {0u, 5000u})
   for (std::size_t key_len : {2u, 200u}) {
     SCOPED_TRACE(key_len);
+    SCOPED_TRACE(adopted);
     std::mt19937 rng(7);
     Index ix(key_len);
     Model model;
@@ -45,6 +49,19 @@ TEST(IndexModel, FollowsAnOrderedSetOfKeyAndRecord) {
       return k;
     };
     std::uint32_t next_recno = 1;
+    for (; next_recno <= adopted; ++next_recno) model.emplace(random_key(), next_recno);
+    if (adopted) {
+      RecordBuffer entries;
+      ASSERT_TRUE(entries.reserve(adopted * ix.entry_len()));
+      char* at = entries.data();
+      for (const auto& [k, r] : model) {
+        std::memcpy(at, k.data(), key_len);
+        Index::put_recno(at + key_len, r);
+        at += ix.entry_len();
+      }
+      ix.adopt(std::move(entries), adopted);
+      ASSERT_EQ(walk(ix), std::vector(model.begin(), model.end()));
+    }
     for (int step = 0; step < 20000; ++step) {
       int op = static_cast<int>(rng() % 10);
       if (op < 6 || model.empty()) {
