@@ -6,8 +6,8 @@ namespace {
 constexpr std::size_t kBuffer = 1 << 20;
 }
 
-FileReplacement::FileReplacement(FileSystem& fs, std::string path)
-    : fs_(fs), path_(std::move(path)), temp_(path_ + ".new") {}
+FileReplacement::FileReplacement(FileSystem& fs, std::string path, bool durable)
+    : fs_(fs), path_(std::move(path)), temp_(path_ + ".new"), durable_(durable) {}
 
 FileReplacement::~FileReplacement() {
   if (!committed_ && file_) {
@@ -46,10 +46,11 @@ int FileReplacement::write(const char* data, std::size_t n) {
 
 int FileReplacement::commit() {
   if (int err = flush()) return err;
-  if (int err = file_->sync()) return err;
+  if (durable_)
+    if (int err = file_->sync()) return err;
   if (int err = fs_.rename(temp_, path_)) return err;
   committed_ = true;
-  return fs_.sync_dir(dir_of(path_));
+  return durable_ ? fs_.sync_dir(dir_of(path_)) : 0;
 }
 
 std::unique_ptr<File> FileReplacement::release() { return std::move(file_); }

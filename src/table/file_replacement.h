@@ -15,7 +15,9 @@ namespace veldora::table {
 
 class FileReplacement {
  public:
-  FileReplacement(FileSystem& fs, std::string path);
+  // `durable` false: the bytes are not flushed before the rename, for files
+  // whose damage after a crash is noticed and mended (index files).
+  FileReplacement(FileSystem& fs, std::string path, bool durable = true);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -35,6 +37,7 @@ class FileReplacement {
   std::string buffer_;
   std::uint64_t written_ = 0;
   bool committed_ = false;
+  bool durable_;
   int flush();
 };
 

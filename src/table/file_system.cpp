@@ -136,6 +136,7 @@ class PosixFileSystem : public FileSystem {
     ::closedir(d);
     return 0;
   }
+  bool concurrent() const override { return true; }
   int sync_dir(const std::string& dir) override {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;

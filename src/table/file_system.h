@@ -45,6 +45,8 @@ class FileSystem {
   virtual int list(const std::string& dir, std::vector<std::string>& names) = 0;
   // Makes renames and creations in a directory durable.
   virtual int sync_dir(const std::string& dir) = 0;
+  // True when different files may be written from several threads at once.
+  virtual bool concurrent() const { return false; }
 
   // The existing file whose name equals `name` without regard to case (the
   // exact spelling first), else `name` as spelled.

@@ -155,7 +155,9 @@ int write_index(FileSystem& fs, const std::string& path, const Key& key, const I
   std::memcpy(head.data() + kFixed, expr.data(), expr.size());
   put_le<std::uint64_t>(head.data() + 48, header_sum(head.data(), expr.data(), expr.size()));
 
-  FileReplacement out(fs, path);
+  // Not flushed: an index that a crash leaves torn or empty fails its
+  // hashes and is rebuilt from the table, which is always flushed.
+  FileReplacement out(fs, path, false);
   if (int err = out.open()) return err;
   if (int err = out.write(head.data(), head.size())) return err;
   for (std::size_t b = 0; b < index.block_count(); ++b)

@@ -34,6 +34,9 @@ std::vector<std::uint32_t> sort_keys(const char* keys, std::size_t key_len, std:
     const std::size_t hi = 2 * d, lo = 2 * d + 1;
     std::fill(count.begin(), count.end(), 0u);
     for (std::size_t i = 0; i < n; ++i) {
+      // The keys are visited in the order of the last pass, which is
+      // scattered in memory: asking for them ahead hides the wait.
+      if (i + 32 < n) __builtin_prefetch(k + std::size_t{order[i + 32]} * key_len + hi);
       const unsigned char* key = k + std::size_t{order[i]} * key_len;
       const auto v = static_cast<std::uint16_t>((key[hi] << 8) | (lo < key_len ? key[lo] : 0));
       digit[i] = v;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -63,10 +64,12 @@ struct Spare {
   std::size_t size = 0;
 };
 std::array<Spare, 10> spares;
+std::mutex spares_lock;  // index builds fill their blocks on several threads
 }  // namespace
 
 void RecordBuffer::release() {
   if (!data_) return;
+  std::lock_guard<std::mutex> hold(spares_lock);
   // Into an empty place, else over the smallest kept block if this one is bigger.
   Spare* slot = &spares[0];
   for (auto& s : spares) {
@@ -91,6 +94,7 @@ bool RecordBuffer::reserve(std::size_t bytes) {
   const std::size_t size = pages(bytes == 0 ? 1 : bytes);
   if (!data_) {
     // The smallest kept block that is big enough.
+    std::lock_guard<std::mutex> hold(spares_lock);
     Spare* best = nullptr;
     for (auto& s : spares)
       if (s.data && s.size >= size && (!best || s.size < best->size)) best = &s;

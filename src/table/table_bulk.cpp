@@ -2,6 +2,10 @@
 // index files, pack and sort.
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include "table/file_replacement.h"
 #include "table/index_file.h"
@@ -9,6 +13,29 @@
 #include "table/table.h"
 
 namespace veldora::table {
+namespace {
+// Below this many records a thread costs more than it saves.
+constexpr std::size_t kThreadedBuild = 1u << 16;
+
+// Runs step(0) .. step(n - 1), which must not throw, each on a thread of
+// its own when `threads` (step 0 on this one), else one after the other;
+// a thread that cannot be had leaves its step to this one.
+void for_each_index(std::size_t n, bool threads, const std::function<void(std::size_t)>& step) {
+  std::vector<std::thread> workers;
+  for (std::size_t i = 1; i < n; ++i) {
+    if (threads) {
+      try {
+        workers.emplace_back(step, i);
+        continue;
+      } catch (const std::system_error&) {
+      }
+    }
+    step(i);
+  }
+  if (n > 0) step(0);
+  for (auto& w : workers) w.join();
+}
+}  // namespace
 
 std::unique_ptr<Table> Table::create(FileSystem& fs, const std::string& name, const std::vector<FieldDef>& fields,
                                      const Site& site) {
@@ -52,7 +79,7 @@ void Table::build(const std::vector<OpenIndex*>& ixs) const {
       ixs[i]->key.encode(rec, keys[i].data() + r * k);
     }
   }
-  for (std::size_t i = 0; i < ixs.size(); ++i) {
+  auto finish = [&](std::size_t i) {
     OpenIndex& ix = *ixs[i];
     const std::size_t k = ix.key.length(), e = k + 4;
     const char* held = keys[i].data();
@@ -70,7 +97,19 @@ void Table::build(const std::vector<OpenIndex*>& ixs) const {
     keys[i].release();
     ix.index.adopt(std::move(entries), n);
     ix.print_stale = false;
-  }
+  };
+  // Big indexes are sorted side by side; they share nothing but the
+  // records, which stay as they are meanwhile.
+  std::vector<std::exception_ptr> failed(ixs.size());
+  for_each_index(ixs.size(), n >= kThreadedBuild, [&](std::size_t i) {
+    try {
+      finish(i);
+    } catch (...) {
+      failed[i] = std::current_exception();
+    }
+  });
+  for (auto& f : failed)
+    if (f) std::rethrow_exception(f);
 }
 
 void Table::write_index_file(OpenIndex& ix) {
@@ -160,9 +199,24 @@ void Table::build_indexes(const std::vector<IndexFile>& files) {
     raw.push_back(built.back().get());
   }
   build(raw);
-  for (auto& ix : built) {
-    write_index_file(*ix);
-    indexes_.push_back(std::move(ix));
+  // Each file is flushed before it is renamed into place; on a file system
+  // that allows it the files go out side by side, so their flushes overlap.
+  std::vector<std::exception_ptr> failed(built.size());
+  for_each_index(built.size(), fs_.concurrent(), [&](std::size_t i) {
+    try {
+      write_index_file(*built[i]);
+    } catch (...) {
+      failed[i] = std::current_exception();
+    }
+  });
+  // The indexes up to the first that could not be written stay open, as
+  // when they are written one after the other.
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    if (failed[i]) {
+      pos_version_ = ~0ull;
+      std::rethrow_exception(failed[i]);
+    }
+    indexes_.push_back(std::move(built[i]));
   }
   pos_version_ = ~0ull;
   go_top();

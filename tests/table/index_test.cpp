@@ -264,6 +264,44 @@ TEST_F(IndexTest, DamagedOrForeignIndexFilesAreRebuiltFromTheirKey) {
   }
 }
 
+// Several indexes built in one pass over a table big enough that they are
+// sorted side by side: each holds every record once in its own order, and
+// reopens from its file as it was built.
+TEST_F(IndexTest, IndexesBuiltTogetherEachKeepTheirOrder) {
+  const std::uint32_t n = 70000;
+  {
+    auto t = Table::create(db.fs(), "T.DAT", fields, db.site);
+    std::mt19937 rng(5);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      std::string c(4, ' '), w(2, ' ');
+      for (char& ch : c) ch = static_cast<char>('A' + rng() % 26);
+      w[0] = static_cast<char>('A' + rng() % 3);
+      t->append({{"CALL", c}, {"WAE", w}});
+    }
+    t->close();
+  }
+  db.use("T.DAT");
+  db.build_indexes({{"C.IDX", "CALL"}, {"WC.IDX", "WAE+CALL"}, {"W.IDX", "WAE"}});
+  for (const char* order : {"C.IDX", "WC.IDX", "W.IDX"}) {
+    SCOPED_TRACE(order);
+    db.use("T.DAT", {order});
+    const std::string key = std::string(order) == "C.IDX" ? "CALL" : "WAE";
+    std::string prev_key, prev_call;
+    std::uint32_t prev_recno = 0, count = 0;
+    std::vector<bool> seen(n + 1);
+    for (db.go_top(); !db.eof(); db.skip(1)) {
+      std::string k = std::string(order) == "WC.IDX" ? db.text("WAE") + db.text("CALL") : db.text(key);
+      ASSERT_TRUE(prev_key < k || (prev_key == k && prev_recno < db.recno())) << count;
+      ASSERT_FALSE(seen[db.recno()]);
+      seen[db.recno()] = true;
+      prev_key = k;
+      prev_recno = db.recno();
+      ++count;
+    }
+    EXPECT_EQ(count, n);
+  }
+}
+
 // A file whose checksums are right but whose entries name a record the
 // table lacks (made on purpose; no accident gets past the hashes) ends in
 // "index file corrupted", never in a read outside the table.
