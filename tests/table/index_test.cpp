@@ -361,6 +361,19 @@ TEST_F(IndexTest, AChangeOutsideTheKeyKeepsTheIndexFile) {
   EXPECT_EQ(calls(), (std::vector<std::string>{"AAA", "CCC"}));
   db.close();
   EXPECT_EQ(slurp("C.IDX"), after) << "an unchanged table leaves its index alone";
+
+  // The first byte (the callbook's 0 at rest) and the date are not the
+  // table's content: the index still fits as it is.
+  std::string t = slurp("T.DAT");
+  t[0] = 0;
+  t[1] = 99;
+  spit("T.DAT", t);
+  t[0] = 3;
+  spit("T.DAT", t);
+  db.use("T.DAT", {"C.IDX"});
+  EXPECT_EQ(calls(), (std::vector<std::string>{"AAA", "CCC"}));
+  db.close();
+  EXPECT_EQ(slurp("C.IDX"), after);
 }
 
 // Another program changes a key field in place: the table keeps its record
