@@ -155,7 +155,7 @@ TEST_F(FirstRun, RefusesADirectoryItCannotMake) {
 }
 
 TEST_F(FirstRun, TablesReadByAnotherDbaseReader) {
-  if (!test::dbfread_available()) GTEST_SKIP() << "python3-dbfread is not installed";
+  if (!test::dbfread_available()) FAIL() << "python3-dbfread is not installed (scripts/install-test-deps.sh installs it)";
   ASSERT_EQ(init("d"), 0);
   struct Case {
     const char* file;

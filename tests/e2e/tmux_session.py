@@ -15,7 +15,6 @@ import sys
 import tempfile
 import time
 
-SKIP = 77  # ctest's SKIP_RETURN_CODE for a machine without tmux
 
 BEFORE = "VELDORA-E2E-BEFORE"
 AFTER = "VELDORA-E2E-AFTER"
@@ -40,9 +39,10 @@ _count = 0
 
 
 def need_tmux():
+    """A machine without tmux fails the end-to-end tests: make test installs it."""
     if shutil.which("tmux") is None:
-        print("tmux is not installed: end-to-end tests skipped")
-        sys.exit(SKIP)
+        print("tmux is not installed (scripts/install-test-deps.sh installs it)")
+        sys.exit(1)
 
 
 class Session:

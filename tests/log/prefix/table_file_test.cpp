@@ -83,7 +83,7 @@ TEST_F(PrefixTableDir, WrittenTableHoldsTheRowsInPrefixOrderWithItsIndex) {
 }
 
 TEST_F(PrefixTableDir, OtherProgramsReadTheSameRows) {
-  if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) GTEST_SKIP() << "/usr/bin/python3 with dbfread is missing";
+  if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) FAIL() << "/usr/bin/python3 cannot import dbfread (scripts/install-test-deps.sh installs python3-dbfread)";
   const std::vector<PrefixRow> rows = small_rows();
   write_prefix_table(rows, dir());
   const std::string command = "/usr/bin/python3 -c \"import sys, dbfread\n"
