@@ -6,8 +6,15 @@ namespace {
 constexpr std::size_t kBuffer = 1 << 20;
 }
 
+std::string replacement_path(const std::string& path) { return path + ".new"; }
+
+void remove_leftover(FileSystem& fs, const std::string& path) {
+  const std::string temp = fs.resolve(replacement_path(path));
+  if (fs.exists(temp)) fs.remove(temp);
+}
+
 FileReplacement::FileReplacement(FileSystem& fs, std::string path)
-    : fs_(fs), path_(std::move(path)), temp_(path_ + ".new") {}
+    : fs_(fs), path_(std::move(path)), temp_(replacement_path(path_)) {}
 
 FileReplacement::~FileReplacement() {
   if (!committed_ && file_) {
@@ -47,6 +54,7 @@ int FileReplacement::write(const char* data, std::size_t n) {
 int FileReplacement::commit() {
   if (int err = flush()) return err;
   if (int err = file_->sync()) return err;
+  if (int err = fs_.copy_mode(path_, temp_)) return err;
   if (int err = fs_.rename(temp_, path_)) return err;
   committed_ = true;
   return fs_.sync_dir(dir_of(path_));

@@ -57,6 +57,7 @@ void Table::write_index_file(OpenIndex& ix) {
 
 std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
   const std::string path = fs_.resolve(spec.file);
+  remove_leftover(fs_, path);
   int err = 0;
   auto file = fs_.open(path, err);
   if (!file) return make_report(*site_, ErrorClass::open, "open error", spec.file, err);
