@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/error.h"
+#include "table/file_replacement.h"
 #include "table/site.h"
 #include "table/table.h"
 
@@ -41,14 +42,16 @@ class Temporaries {
 };
 
 void install(table::FileSystem& fs, const std::string& from, const std::string& to) {
-  if (int err = fs.rename(from, fs.resolve(to))) table::raise(site, ErrorClass::data, "write error", to, err);
+  const std::string target = fs.resolve(to);
+  if (int err = fs.copy_mode(target, from)) table::raise(site, ErrorClass::data, "write error", to, err);
+  if (int err = fs.rename(from, target)) table::raise(site, ErrorClass::data, "write error", to, err);
 }
 
 }  // namespace
 
 void write_prefix_table(const std::vector<PrefixRow>& rows, const std::string& dir, table::FileSystem& fs) {
   const std::string dat = in_dir(dir, prefix_table_name), idx = in_dir(dir, prefix_index_name);
-  const std::string new_dat = dat + ".new", new_idx = idx + ".new";
+  const std::string new_dat = table::replacement_path(dat), new_idx = table::replacement_path(idx);
   Temporaries temporaries(fs, {new_dat, new_idx});
   {
     std::vector<table::FieldDef> fields = schema::kPrefix.fields;

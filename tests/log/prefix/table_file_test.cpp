@@ -136,6 +136,52 @@ TEST_F(PrefixTableDir, CommandReportsEachFailureInOneLine) {
   EXPECT_EQ(read_prefix_table(dir()), small_rows());
 }
 
+// Country files that once ended the converter with an abort: a primary
+// prefix of 5 or more characters, a prefix longer than the table's 6, an
+// endless file, bytes that are not text, a file beyond the size limit.
+TEST_F(PrefixTableDir, HostileCountryFilesEndInOneLine) {
+  const std::string malta = "Malta: 15: 28: EU: 41.90: -12.43: -1.0: 1A:\n    1A;\n";
+  write("long_primary.dat", malta + "Somewhere: 15: 28: EU: 1: 1: 1: ABCDE:\n    ABCDE,ABCD9;\n" +
+                                "Elsewhere: 15: 28: EU: 1: 1: 1: ABCDF:\n    ABCDF;\n" +
+                                "Near: 15: 28: EU: 1: 1: 1: ABCD:\n    ABCD;\n");
+  write("long_prefix.dat", malta + "Far: 15: 28: EU: 1: 1: 1: 1B:\n    1B,1ABCDEFG;\n");
+  write("binary.dat", malta + std::string("\0\1", 2));
+  {
+    std::ofstream big(file("big.dat"));
+    big << malta;
+  }
+  fs::resize_file(fs::path(file("big.dat")), country_file_limit + 1);
+
+  std::ostringstream out, err;
+  ASSERT_EQ(run_prefixes_command(file("long_primary.dat"), dir(), out, err), 0) << err.str();
+  EXPECT_EQ(out.str().substr(0, out.str().find("\n" + dir())),
+            "code shortened to 4 characters: Somewhere (ABCDE) is ABC0\n"
+            "code shortened to 4 characters: Elsewhere (ABCDF) is ABC1");
+  const PrefixLookup lookup(read_prefix_table(dir()));
+  EXPECT_EQ(lookup.country("ABCDE1"), "ABC0");
+  EXPECT_EQ(lookup.country("ABCD9X"), "ABC0");
+  EXPECT_EQ(lookup.country("ABCDF1"), "ABC1");
+  EXPECT_EQ(lookup.country("ABCD1"), "ABCD");
+
+  out.str("");
+  ASSERT_EQ(run_prefixes_command(file("long_prefix.dat"), dir(), out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("prefix longer than 6 characters left out: 1ABCDEFG (Far)\n"), std::string::npos) << out.str();
+  EXPECT_EQ(PrefixLookup(read_prefix_table(dir())).country("1ABCDEFG"), "1A");
+
+  const std::pair<std::string, std::string> refused[] = {
+      {"/dev/zero", "/dev/zero is not text: byte 0x00 at offset 0"},
+      {file("binary.dat"), file("binary.dat") + " is not text: byte 0x00 at offset " + std::to_string(malta.size())},
+      {file("big.dat"), file("big.dat") + " is larger than 16 MiB"},
+  };
+  const std::string before = slurp(file("WAEPRF.DAT"));
+  for (const auto& [path, message] : refused) {
+    std::ostringstream o, e;
+    EXPECT_EQ(run_prefixes_command(path, dir(), o, e), 2) << path;
+    EXPECT_EQ(e.str(), "veldora prefixes: " + message + "\n");
+  }
+  EXPECT_EQ(slurp(file("WAEPRF.DAT")), before);
+}
+
 // Fails every step of a replacement in turn: the old table stays, or the new
 // table stands (its stale index then rebuilt); no temporary file is left.
 TEST(PrefixTableFile, AFailureAtAnyStepLeavesAUsableTable) {
