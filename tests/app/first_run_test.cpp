@@ -3,9 +3,11 @@
 #include <sstream>
 
 #include "app/dbfread_check.h"
+#include "app/demo_data.h"
 #include "app/first_run.h"
 #include "schema/tables.h"
 #include "table/table.h"
+#include "table/held_lock.h"
 #include "table/table_fixture.h"
 #include "table/work_files.h"
 
@@ -125,6 +127,35 @@ TEST_F(FirstRun, BuildsAMissingPrefixIndexOnTheTableThere) {
   db.use("d/WAEPRF.DAT", {"d/WAEPRF.IDX"});
   EXPECT_TRUE(db.seek("GM"));
   EXPECT_EQ(db.text("DXCC"), "GM  ");
+}
+
+TEST_F(FirstRun, AForeignPrefixTableIsNamedForItsWrongFields) {
+  std::filesystem::create_directory("d");
+  table::WorkAreas db;
+  table::testing::make_table(db, "d/WAEPRF.DAT", {{"PFX", 'C', 6, 0}, {"DXCC", 'C', 4, 0}}, {{"DL", "DL"}});
+  ASSERT_EQ(init("d"), 0) << err.str();
+  EXPECT_NE(out.str().find("not created d/WAEPRF.IDX (d/WAEPRF.DAT has the wrong fields for a prefix table: no text "
+                           "field PREFIX)"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(err.str(), "");
+}
+
+// A running program holds its data directory: init and demo leave it alone.
+TEST_F(FirstRun, CommandsWaitForNoRunningProgram) {
+  std::filesystem::create_directory("held");
+  table::testing::HeldElsewhere running("held");
+  ASSERT_TRUE(running.held());
+  EXPECT_EQ(init("held"), 2);
+  EXPECT_EQ(err.str(), "veldora: another VELDORA is working on data directory held\n");
+  std::ostringstream o, e;
+  EXPECT_EQ(app::run_demo_command({"held", "--size", "20"}, o, e), 2);
+  EXPECT_EQ(e.str(), "veldora: another VELDORA is working on data directory held\n");
+  std::vector<std::string> names;
+  for (const auto& f : std::filesystem::directory_iterator("held"))
+    if (f.path().filename().string()[0] != '.') names.push_back(f.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{});
+  EXPECT_FALSE(std::filesystem::exists("held.new"));
 }
 
 TEST_F(FirstRun, GoesOnWithoutAShippedTable) {

@@ -16,6 +16,7 @@
 #include "log/prefix/prefix_rows.h"
 #include "log/prefix/prefixes_command.h"
 #include "table/faulty_file_system.h"
+#include "table/held_lock.h"
 #include "table/memory_file_system.h"
 #include "table/table.h"
 #include "tricky_calls.h"
@@ -179,6 +180,18 @@ TEST_F(PrefixTableDir, HostileCountryFilesEndInOneLine) {
     EXPECT_EQ(run_prefixes_command(path, dir(), o, e), 2) << path;
     EXPECT_EQ(e.str(), "veldora prefixes: " + message + "\n");
   }
+  EXPECT_EQ(slurp(file("WAEPRF.DAT")), before);
+}
+
+TEST_F(PrefixTableDir, LeavesTheTableOfARunningProgramAlone) {
+  write_prefix_table(small_rows(), dir());
+  const std::string before = slurp(file("WAEPRF.DAT"));
+  write("cty.dat", std::string(small_cty) + "Malta: 15: 28: EU: 41.90: -12.43: -1.0: 1A:\n    1A;\n");
+  table::testing::HeldElsewhere running(dir());
+  ASSERT_TRUE(running.held());
+  std::ostringstream out, err;
+  EXPECT_EQ(run_prefixes_command(file("cty.dat"), dir(), out, err), 2);
+  EXPECT_EQ(err.str(), "veldora prefixes: another VELDORA is working on data directory " + dir() + "\n");
   EXPECT_EQ(slurp(file("WAEPRF.DAT")), before);
 }
 
