@@ -1,9 +1,10 @@
 """Failures in a real terminal: an open error asks "Retry? (Y/N)", N ends the
 program with status 1, the terminal as it was and the report line on the
 screen the shell gets back; a second program on the same data directory
-says so in one line and exits 2."""
+says so in one line and exits 2, and so do init, prefixes and demo."""
 
 import os
+import shutil
 import subprocess
 import unittest
 
@@ -19,10 +20,12 @@ class Errors(unittest.TestCase):
     def test_open_error_then_no_ends_with_the_report(self):
         with Session(BINARY, ARGS) as s:
             # The log is there, the prefix table is not: entering the log must open it.
-            subprocess.run([BINARY, "init", s.data], check=True, capture_output=True)
-            for name in os.listdir(s.data):
-                if name.upper().startswith("WAEPRF"):
-                    os.remove(os.path.join(s.data, name))
+            # init refuses the directory of the running program: made beside it.
+            made = os.path.join(s.dir, "made")
+            subprocess.run([BINARY, "init", made], check=True, capture_output=True)
+            for name in os.listdir(made):
+                if not name.upper().startswith("WAEPRF") and not name.startswith("."):
+                    shutil.copy(os.path.join(made, name), s.data)
             s.wait_text("EXIT")
             s.send("Enter")
             s.wait_text("Retry? (Y/N)")
@@ -49,6 +52,23 @@ class Errors(unittest.TestCase):
             lines = [l for l in (second.stdout + second.stderr).splitlines() if l.strip()]
             self.assertEqual(len(lines), 1, lines)
             self.assertIn("another VELDORA", lines[0])
+            self.assertEqual(s.leave_main_menu(), 0)
+
+    def test_commands_leave_the_directory_of_a_running_program_alone(self):
+        with Session(BINARY, ARGS) as s:
+            s.wait_text("EXIT")
+            cty = os.path.join(s.dir, "cty.dat")
+            with open(cty, "w") as f:
+                f.write("Malta: 15: 28: EU: 41.90: -12.43: -1.0: 1A:\n    1A;\n")
+            before = sorted(os.listdir(s.data))
+            for words in (["init", s.data], ["prefixes", cty, s.data], ["demo", s.data, "--size", "20"]):
+                run = subprocess.run([BINARY] + words, capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 2, words)
+                self.assertEqual(run.stdout, "", words)
+                self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
+                self.assertIn("another VELDORA is working on data directory", run.stderr)
+            self.assertEqual(sorted(os.listdir(s.data)), before)
+            self.assertFalse(os.path.exists(s.data + ".new"))
             self.assertEqual(s.leave_main_menu(), 0)
 
 
