@@ -186,7 +186,8 @@ class Parser {
     std::string_view primary = f[7];
     e.wae_only = !primary.empty() && primary.front() == '*';
     if (e.wae_only) primary.remove_prefix(1);
-    bool ok = !primary.empty();
+    // A code is made of the letters and digits; "/" alone gives none.
+    bool ok = primary.find_first_not_of('/') != std::string_view::npos;
     for (char c : primary) ok = ok && is_call_char(c);
     if (!ok) return fail(line, "primary prefix \"" + std::string(f[7]) + "\" is not a prefix");
     e.name = std::string(f[0]);

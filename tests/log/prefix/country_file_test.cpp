@@ -79,6 +79,7 @@ TEST(CountryFile, RejectsWhatIsNotACountryFile) {
       {"Malta: 15: 28: EUR: 41.90: -12.43: -1.0: 1A: 1A;", "line 1: continent \"EUR\" is unknown"},
       {"Malta: 15: 28: EU: 141.90: -12.43: -1.0: 1A: 1A;", "line 1: latitude \"141.90\" is not"},
       {"Malta: 15: 28: EU: 41.90: -12.43: -1.0: 1-A: 1A;", "line 1: primary prefix \"1-A\" is not a prefix"},
+      {"Malta: 15: 28: EU: 41.90: -12.43: -1.0: *///////: 1A;", "line 1: primary prefix \"*///////\" is not a prefix"},
       {"Malta: 15: 28: EU: 41.90: -12.43: -1.0: 1A: 1A;\nOops: 15: 28: EU: 1: 1: 1: X:\n X,\n =X1(15,\n Y;",
        "line 4: \"=X1(15\" in Oops has an unreadable override"},
       {"Malta: 15: 28: EU: 41.90: -12.43: -1.0: 1A:\n 1A,,1B;", "line 2: \"\" in Malta is not a prefix or call"},
