@@ -1,5 +1,8 @@
 #include "table/site.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace veldora::table {
 
 ErrorReport make_report(const Site& site, ErrorClass cls, std::string text, std::string name, int os_error) {
@@ -15,6 +18,14 @@ ErrorReport make_report(const Site& site, ErrorClass cls, std::string text, std:
 
 void raise(const Site& site, ErrorClass cls, std::string text, std::string name, int os_error) {
   throw Error(make_report(site, cls, std::move(text), std::move(name), os_error));
+}
+
+void raise_write_error(const Site& site, const std::string& name, const std::string& path, int os_error) {
+  ErrorReport r = make_report(site, ErrorClass::data, "write error", name, os_error);
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+  r.detail = "writing " + (ec ? path : whole.lexically_normal().string());
+  throw Error(std::move(r));
 }
 
 }  // namespace veldora::table
