@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/context.h"
+#include "state/context.h"
 #include "app/demo_data.h"
-#include "log/log_files.h"
+#include "schema/tables.h"
 #include "log/log_menu.h"
 #include "log/selection_state.h"
 #include "table/table.h"
@@ -41,7 +41,7 @@ class LogDirectory {
     fs::remove_all(dir_);
   }
   void remove_indexes() {
-    for (const auto& ix : logbook::kCallsIndexes) fs::remove(ix.file);
+    for (const auto& ix : schema::kCalls.indexes) fs::remove(ix.file);
   }
 
  private:
@@ -49,9 +49,9 @@ class LogDirectory {
   void fill() {
     app::make_demo(dir_.string(), kCalls, 1992);
     table::WorkAreas db;
-    table::Table::create(db.fs(), logbook::kPrefixFile, logbook::prefix_fields(), db.site)->close();
-    db.use(logbook::kPrefixFile);
-    db.build_index(logbook::kPrefixIndex.key, logbook::kPrefixIndex.file);
+    table::Table::create(db.fs(), schema::kPrefix.file, schema::kPrefix.fields, db.site)->close();
+    db.use(schema::kPrefix.file);
+    db.build_index(schema::kPrefixIndex.key, schema::kPrefixIndex.file);
   }
   fs::path dir_, old_;
 };
@@ -68,9 +68,9 @@ void BM_EnterLogBuildingFiveIndexes(benchmark::State& state) {
     d.remove_indexes();
     ui::ScriptedBackend be("Esc");
     ui::Console con(be);
-    app::Globals G;
+    state::Globals G;
     table::WorkAreas db;
-    app::Context cx{G, con, &db};
+    state::Context cx{G, con, &db};
     state.ResumeTiming();
     logbook::VHF_PROC(cx);
     state.counters["calls"] = G.ANZREC;
@@ -83,9 +83,9 @@ void BM_EnterLogIndexesPresent(benchmark::State& state) {
   for (auto _ : state) {
     ui::ScriptedBackend be("Esc");
     ui::Console con(be);
-    app::Globals G;
+    state::Globals G;
     table::WorkAreas db;
-    app::Context cx{G, con, &db};
+    state::Context cx{G, con, &db};
     logbook::VHF_PROC(cx);
     state.counters["calls"] = G.ANZREC;
   }
@@ -96,9 +96,9 @@ void BM_CountWithCallCondition(benchmark::State& state) {
   directory();
   ui::ScriptedBackend be;
   ui::Console con(be);
-  app::Globals G;
+  state::Globals G;
   table::WorkAreas db;
-  app::Context cx{G, con, &db};
+  state::Context cx{G, con, &db};
   G.FILTERSET = logbook::condition_text(logbook::Condition::CALL, "DL", {});
   for (auto _ : state) logbook::COUNT(cx);
   // COUNT and the log entry store into the globals behind an opaque call,

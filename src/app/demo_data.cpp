@@ -7,6 +7,7 @@
 #include "app/demo_log.h"
 #include "app/first_run.h"
 #include "base/error.h"
+#include "schema/tables.h"
 #include "table/dbf_layout.h"
 #include "table/file_replacement.h"
 #include "table/table.h"
@@ -56,15 +57,13 @@ class TableImage {
   std::string records_;
 };
 
-struct IndexSpec {
-  std::string key, file;
-};
-
 // The output of one table: its image and the index files built on it.
 struct Output {
+  Output(const schema::TableDef& def, bool rest = false)
+      : file(def.file), image(def.fields), indexes(def.indexes), at_rest(rest) {}
   std::string file;
   TableImage image;
-  std::vector<IndexSpec> indexes;
+  std::vector<table::IndexFile> indexes;
   bool at_rest = false;  // the callbook: 0 in the first byte when done
 };
 
@@ -78,30 +77,26 @@ void build_indexes(const std::string& dir, const Output& o) {
 
 std::vector<Output> outputs(const demo::DemoStation& st) {
   std::vector<Output> out;
-  Output calls{"CALLS.DAT", TableImage(calls_dat_fields()),
-               {{"CALL", "CALL.IDX"}, {"WAE+CALL", "WAE.IDX"}, {"DATUM", "DATUM.IDX"}, {"LOC", "LOC.IDX"},
-                {"DOK", "DOK.IDX"}}};
+  Output calls(schema::kCalls);
   for (const auto& c : st.calls)
     calls.image.add({c.wae, c.call, c.name, c.loc, c.datum.ymd(), c.mode, c.prop, c.dok, c.qsl});
   out.push_back(std::move(calls));
 
-  Output qsos{"CALLS.QSO", TableImage(calls_qso_fields()), {}};
+  Output qsos(schema::kQso);
   for (const auto& q : st.qsos) qsos.image.add({q.call, q.datum.ymd(), q.mode, q.prop});
   out.push_back(std::move(qsos));
 
-  Output book{"CALLBOOK.DAT", TableImage(callbook_fields()), {{"CALL", "CALL.VHF"}, {"LOCNEU", "LOC.VHF"}}, true};
+  Output book(schema::kCallbook, true);
   for (const auto& e : st.callbook) book.image.add({e.call, e.wae, e.loc, e.locneu, e.qrv2ms, e.qrv6});
   out.push_back(std::move(book));
 
   // The list shows a friend as call, two blanks and locator in 16 columns.
-  Output users{"USERS.DAT", TableImage({{"CALL", 'C', 8, 0}, {"LOC", 'C', 6, 0}}), {{"CALL", "USERS.IDX"}}};
+  Output users(schema::kUsers);
   for (const auto& f : st.friends) users.image.add({f.call, f.loc});
   out.push_back(std::move(users));
 
-  // A square file is keyed on the 4-character square, so that a seek with
-  // any locator of a worked square finds it.
   auto square_file = [&](const std::string& call, const std::vector<std::string>& squares) {
-    Output o{call + ".SQR", TableImage({{"SQR", 'C', 4, 0}}), {{"SQR", call + ".IDX"}}};
+    Output o(schema::square_file(call));
     for (const auto& q : squares) o.image.add({q});
     out.push_back(std::move(o));
   };

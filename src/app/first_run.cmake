@@ -4,7 +4,7 @@ add_library(veldora_setup
   ${CMAKE_CURRENT_LIST_DIR}/demo_countries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_data.cpp)
-target_link_libraries(veldora_setup PUBLIC veldora_table veldora_base veldora_log)
+target_link_libraries(veldora_setup PUBLIC veldora_schema veldora_table veldora_base veldora_log)
 # The shipped prefix table of this source tree, for a binary run from its build directory.
 target_compile_definitions(veldora_setup PRIVATE VELDORA_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
 

@@ -13,7 +13,7 @@
 
 #include "base/cp437.h"
 #include "base/error.h"
-#include "log/log_files.h"
+#include "schema/tables.h"
 #include "table/file_replacement.h"
 #include "table/file_system.h"
 #include "table/table.h"
@@ -22,8 +22,8 @@
 namespace veldora::app {
 namespace {
 
-constexpr const char* kPrefixTable = "WAEPRF.DAT";
-constexpr const char* kPrefixIndex = "WAEPRF.IDX";
+const std::string& kPrefixTable = schema::kPrefix.file;
+const std::string& kPrefixIndex = schema::kPrefixIndex.file;
 
 struct InitSite {
   std::string proc = "INIT";
@@ -54,7 +54,7 @@ bool build_prefix_index(const std::string& table_path, const std::string& index_
   InitSite s;
   table::Table::Opened o = table::Table::open(table::posix_file_system(), table_path, s.site);
   if (!o.table) return false;
-  o.table->build_index("PREFIX", index_path);
+  o.table->build_index(schema::kPrefixIndex.key, index_path);
   o.table->close();
   return true;
 }
@@ -72,23 +72,6 @@ std::string exe_dir() {
 }
 
 }  // namespace
-
-const std::vector<table::FieldDef>& calls_dat_fields() {
-  static const std::vector<table::FieldDef> f = logbook::calls_fields();
-  return f;
-}
-
-const std::vector<table::FieldDef>& calls_qso_fields() {
-  static const std::vector<table::FieldDef> f = logbook::qso_fields();
-  return f;
-}
-
-const std::vector<table::FieldDef>& callbook_fields() {
-  static const std::vector<table::FieldDef> f = {
-      {"CALL", 'C', 10, 0},  {"WAE", 'C', 3, 0},    {"LOC", 'C', 5, 0},
-      {"LOCNEU", 'C', 6, 0}, {"QRV2MS", 'C', 1, 0}, {"QRV6", 'C', 1, 0}};
-  return f;
-}
 
 bool exists_any_case(const std::string& path) {
   table::FileSystem& fs = table::posix_file_system();
@@ -185,15 +168,12 @@ int init_data_dir(const std::string& dir, const std::vector<std::string>& places
     return 2;
   }
   struct Empty {
-    const char* name;
-    const std::vector<table::FieldDef>& fields;
+    const schema::TableDef& def;
     bool at_rest;  // stored with 0 in its first byte
-  } tables[] = {{"CALLS.DAT", calls_dat_fields(), false},
-                {"CALLS.QSO", calls_qso_fields(), false},
-                {"CALLBOOK.DAT", callbook_fields(), true}};
+  } tables[] = {{schema::kCalls, false}, {schema::kQso, false}, {schema::kCallbook, true}};
 
   bool missing = !exists_any_case(in_dir(dir, kPrefixTable)) || !exists_any_case(in_dir(dir, kPrefixIndex));
-  for (const auto& t : tables) missing = missing || !exists_any_case(in_dir(dir, t.name));
+  for (const auto& t : tables) missing = missing || !exists_any_case(in_dir(dir, t.def.file));
   const std::string shown = dir.empty() ? "." : dir;
   if (missing && ::access(shown.c_str(), W_OK | X_OK) != 0) {
     err << "veldora: cannot write in data directory " << shown << ": " << std::strerror(errno) << "\n";
@@ -201,12 +181,12 @@ int init_data_dir(const std::string& dir, const std::vector<std::string>& places
   }
   try {
     for (const auto& t : tables) {
-      const std::string path = in_dir(dir, t.name);
+      const std::string path = in_dir(dir, t.def.file);
       if (exists_any_case(path)) {
         tell(out, "left alone", path, "(already there)");
         continue;
       }
-      create_empty(path, t.fields);
+      create_empty(path, t.def.fields);
       if (t.at_rest) store_at_rest(path);
       tell(out, "created", path, "(empty)");
     }

@@ -18,11 +18,6 @@
 
 namespace veldora::app {
 
-// The fields of the tables in the order the browse shows them.
-const std::vector<table::FieldDef>& calls_dat_fields();
-const std::vector<table::FieldDef>& calls_qso_fields();
-const std::vector<table::FieldDef>& callbook_fields();
-
 // Where the shipped prefix table is looked for, in order: $VELDORA_DATA,
 // data/ beside the binary, ../share/veldora beside it, the source tree's
 // data/ of this build, /usr/share/veldora.

@@ -3,9 +3,12 @@
 
 #include <functional>
 
-#include "app/context.h"
+#include "state/context.h"
 
 namespace veldora::app {
+
+using state::Context;
+using state::Globals;
 
 // The three subsystems the main menu runs; each returns when the operator leaves it.
 struct Subsystems {

@@ -10,7 +10,7 @@
 
 namespace veldora::geo {
 
-void LOC_CALC(app::Context& cx) {
+void LOC_CALC(state::Context& cx) {
   ui::Console& con = cx.con;
   const std::string& MYLOC = cx.G.MYLOC;
   ui::Proc proc(con, "LOC_CALC");

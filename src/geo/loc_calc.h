@@ -7,10 +7,10 @@
 // nothing. The screen is put back as it was found.
 #pragma once
 
-#include "app/context.h"
+#include "state/context.h"
 
 namespace veldora::geo {
 
-void LOC_CALC(app::Context& cx);
+void LOC_CALC(state::Context& cx);
 
 }  // namespace veldora::geo

@@ -4,6 +4,7 @@
 
 #include "base/cp437.h"
 #include "geo/qrb.h"
+#include "schema/tables.h"
 #include "table/work_areas.h"
 #include "ui/frame.h"
 #include "ui/message.h"
@@ -14,7 +15,7 @@ namespace {
 bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 }  // namespace
 
-bool QRB_QTF(app::Context& cx, std::string_view F_LOC) {
+bool QRB_QTF(state::Context& cx, std::string_view F_LOC) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "QRB_QTF");
   if (blank(F_LOC)) return true;
@@ -36,17 +37,16 @@ bool QRB_QTF(app::Context& cx, std::string_view F_LOC) {
   return true;
 }
 
-void NEW_LOC(app::Context& cx) {
-  const app::Globals& G = cx.G;
+void NEW_LOC(state::Context& cx) {
+  const state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "NEW_LOC");
-  std::string stem = G.MYCALL.substr(0, G.MYCALL.find_last_not_of(' ') + 1);
-  const std::string DB_NAME = stem + ".SQR", DB_IDX = stem + ".IDX";
-  table::FileSystem& fs = db.fs();
-  if (!fs.exists(fs.resolve(DB_NAME)) || blank(G.M_LOC)) return;
+  const schema::TableDef squares = schema::square_file(G.MYCALL);
+  const std::string& DB_NAME = squares.file;
+  if (!db.exists(DB_NAME) || blank(G.M_LOC)) return;
   db.select(2);
-  db.use(DB_NAME, {DB_IDX});
+  db.use(DB_NAME, squares.indexes);
   db.go_top();
   // The index compares as many characters as its key holds: a square file
   // keyed on the square finds every locator of a worked square.

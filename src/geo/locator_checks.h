@@ -12,11 +12,11 @@
 
 #include <string_view>
 
-#include "app/context.h"
+#include "state/context.h"
 
 namespace veldora::geo {
 
-bool QRB_QTF(app::Context& cx, std::string_view F_LOC);
-void NEW_LOC(app::Context& cx);
+bool QRB_QTF(state::Context& cx, std::string_view F_LOC);
+void NEW_LOC(state::Context& cx);
 
 }  // namespace veldora::geo

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "log/log_files.h"
+#include "schema/tables.h"
 #include "table/work_areas.h"
 #include "ui/keys.h"
 
 namespace veldora::logbook {
 
-void CALL_TO_WA(app::Context& cx) {
+void CALL_TO_WA(state::Context& cx) {
   ui::Proc proc(cx.con, "CALL_TO_WA");
   table::WorkAreas& db = *cx.db;
   db.select(2);
@@ -16,7 +16,7 @@ void CALL_TO_WA(app::Context& cx) {
   std::string call = cx.G.M_CALL;
   call.resize(10, ' ');
   cx.con.line = 3;
-  db.use(kPrefixFile, {kPrefixIndex});
+  db.use(schema::kPrefix.file, {schema::kPrefixIndex});
   for (size_t len = 6; len >= 1; --len) {
     if (db.seek(call.substr(0, len))) {
       code = db.text("DXCC").substr(0, 4);

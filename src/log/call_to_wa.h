@@ -8,11 +8,11 @@
 // mark prefixes that belong to no country: they give no code.
 #pragma once
 
-#include "app/context.h"
+#include "state/context.h"
 
 namespace veldora::logbook {
 
 // Uses work area 2 and returns with work area 1 current.
-void CALL_TO_WA(app::Context& cx);
+void CALL_TO_WA(state::Context& cx);
 
 }  // namespace veldora::logbook

@@ -1,20 +1,20 @@
 #include "log/display.h"
 
-#include "log/log_files.h"
+#include "schema/tables.h"
 #include "log/selection_state.h"
 #include "table/work_areas.h"
 #include "ui/browse.h"
 
 namespace veldora::logbook {
 
-void ANZEIGEN(app::Context& cx) {
-  app::Globals& G = cx.G;
+void ANZEIGEN(state::Context& cx) {
+  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "ANZEIGEN");
   ui::SavedScreen saved = con.save();
   const SortMode mode = sort_mode(G.INDEXSET);
-  db.use(kCallsFile, sort_indexes(mode));
+  db.use(schema::kCalls.file, sort_indexes(mode));
   if (table::Table* t = db.table()) db.set_filter(compile_test(G.FILTERSET, *t, db.site));
   // With neither order nor test the operator wants the newest call first.
   if (mode == SortMode::NONE && no_test(G.FILTERSET)) db.go_bottom();

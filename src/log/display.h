@@ -5,10 +5,10 @@
 // again; the screen is put back as it was found.
 #pragma once
 
-#include "app/context.h"
+#include "state/context.h"
 
 namespace veldora::logbook {
 
-void ANZEIGEN(app::Context& cx);
+void ANZEIGEN(state::Context& cx);
 
 }  // namespace veldora::logbook

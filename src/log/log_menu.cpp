@@ -2,7 +2,7 @@
 
 #include "geo/loc_calc.h"
 #include "log/display.h"
-#include "log/log_files.h"
+#include "schema/tables.h"
 #include "log/selection.h"
 #include "log/selection_state.h"
 #include "table/work_areas.h"
@@ -13,39 +13,41 @@
 
 namespace veldora::logbook {
 
-bool OPEN_VHF(app::Context& cx) {
+bool OPEN_VHF(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "OPEN_VHF");
-  if (!file_exists(db, kPrefixIndex.file)) {
-    db.use(kPrefixFile);
-    db.build_index(kPrefixIndex.key, kPrefixIndex.file);
+  if (!db.exists(schema::kPrefixIndex.file)) {
+    db.use(schema::kPrefix.file);
+    db.build_index(schema::kPrefixIndex.key, schema::kPrefixIndex.file);
     db.close();
   }
-  if (!file_exists(db, kCallsFile) || !file_exists(db, kQsoFile)) return false;
-  db.use(kCallsFile);
+  if (!db.exists(schema::kCalls.file) || !db.exists(schema::kQso.file)) return false;
+  db.use(schema::kCalls.file);
   cx.G.ANZREC = db.reccount();
-  for (const auto& ix : kCallsIndexes) {
-    if (file_exists(db, ix.file)) continue;
+  // Missing indexes are built in this order.
+  for (const table::IndexFile* ix :
+       {&schema::kWaeIndex, &schema::kCallIndex, &schema::kLocIndex, &schema::kDatumIndex, &schema::kDokIndex}) {
+    if (db.exists(ix->file)) continue;
     ui::MELDUNG(con, 0, "PLEASE WAIT, building indexfiles");
     con.flush();  // the message must be seen while the index is built
-    db.build_index(ix.key, ix.file);
+    db.build_index(ix->key, ix->file);
   }
   db.close_all();
   return true;
 }
 
-void COUNT(app::Context& cx) {
+void COUNT(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(cx.con, "COUNT");
-  db.use(kCallsFile);
+  db.use(schema::kCalls.file);
   if (table::Table* t = db.table()) db.set_filter(compile_test(cx.G.FILTERSET, *t, db.site));
   cx.G.ANZREC = db.count();
   db.close_all();
 }
 
-void VHF_PROC(app::Context& cx, const LogSteps& steps) {
-  app::Globals& G = cx.G;
+void VHF_PROC(state::Context& cx, const LogSteps& steps) {
+  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "VHF_PROC");
   if (!OPEN_VHF(cx)) {

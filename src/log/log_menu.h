@@ -9,22 +9,22 @@
 
 #include <functional>
 
-#include "app/context.h"
+#include "state/context.h"
 
 namespace veldora::logbook {
 
 struct LogSteps {
-  std::function<void(app::Context&)> EINGABE;  // INPUT: the call-entry screen
-  std::function<void(app::Context&)> UPDATE;   // UPDATE: locators from the callbook
+  std::function<void(state::Context&)> EINGABE;  // INPUT: the call-entry screen
+  std::function<void(state::Context&)> UPDATE;   // UPDATE: locators from the callbook
 };
 
 // The log menu. "call database not found!" ends the program: ProgramEnd
 // with status 1, after the start-up colours are back and the screen is clear.
-void VHF_PROC(app::Context& cx, const LogSteps& steps = {});
+void VHF_PROC(state::Context& cx, const LogSteps& steps = {});
 // Builds WAEPRF.IDX and the five CALLS.DAT indexes where missing, sets
 // ANZREC to the number of call records; false when a log table is missing.
-bool OPEN_VHF(app::Context& cx);
+bool OPEN_VHF(state::Context& cx);
 // ANZREC := the number of call records that pass the active test.
-void COUNT(app::Context& cx);
+void COUNT(state::Context& cx);
 
 }  // namespace veldora::logbook

@@ -56,8 +56,8 @@ void boxed_menu(ui::Console& con, int bottom, std::span<const char* const> items
   con.restore(saved);
 }
 
-void sort_menu(app::Context& cx) {
-  app::Globals& G = cx.G;
+void sort_menu(state::Context& cx) {
+  state::Globals& G = cx.G;
   boxed_menu(cx.con, 12, kSortItems, G.LEVEL3, [&](int choice) {
     G.LEVEL3 = choice;
     if (choice == 0) return;
@@ -82,8 +82,8 @@ bool read_input(ui::Console& con, Condition c, std::string& text, Date& date) {
 
 // The input of a condition other than NONE; on confirmation the condition
 // and its test are in force.
-void condition_input(app::Context& cx, Condition c) {
-  app::Globals& G = cx.G;
+void condition_input(state::Context& cx, Condition c) {
+  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   const size_t width = static_cast<size_t>(info(c).width);
   std::string text(width, ' ');
@@ -104,8 +104,8 @@ void condition_input(app::Context& cx, Condition c) {
   G.FILTERSET = condition_text(c, text, date);
 }
 
-void condition_menu(app::Context& cx) {
-  app::Globals& G = cx.G;
+void condition_menu(state::Context& cx) {
+  state::Globals& G = cx.G;
   const char* items[std::size(kConditions)];
   for (size_t i = 0; i < std::size(kConditions); ++i) items[i] = kConditions[i].item;
   boxed_menu(cx.con, 16, items, G.LEVEL4, [&](int choice) {
@@ -121,8 +121,8 @@ void condition_menu(app::Context& cx) {
 
 }  // namespace
 
-void SELEKT(app::Context& cx) {
-  app::Globals& G = cx.G;
+void SELEKT(state::Context& cx) {
+  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "SELEKT");
   ui::SavedScreen saved = con.save();
@@ -136,8 +136,8 @@ void SELEKT(app::Context& cx) {
   con.restore(saved);
 }
 
-void DISP_PARAM(app::Context& cx) {
-  const app::Globals& G = cx.G;
+void DISP_PARAM(state::Context& cx) {
+  const state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "DISP_PARAM");
   ui::C_WIN2(con);

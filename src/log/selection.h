@@ -7,12 +7,12 @@
 // is put back as it was found.
 #pragma once
 
-#include "app/context.h"
+#include "state/context.h"
 
 namespace veldora::logbook {
 
-void SELEKT(app::Context& cx);
+void SELEKT(state::Context& cx);
 // Draws the panel with sort mode, condition and call count; ends in C_WIN1.
-void DISP_PARAM(app::Context& cx);
+void DISP_PARAM(state::Context& cx);
 
 }  // namespace veldora::logbook

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "log/log_files.h"
+#include "schema/tables.h"
 #include "table/site.h"
 
 namespace veldora::logbook {
@@ -54,10 +54,10 @@ std::string indexset_of(SortMode m) { return info(m).name; }
 std::vector<table::IndexFile> sort_indexes(SortMode m) {
   switch (m) {
     case SortMode::NONE: return {};
-    case SortMode::CALL: return {kWaeIndex};
-    case SortMode::DATE: return {kDatumIndex, kWaeIndex};
-    case SortMode::LOCATOR: return {kLocIndex, kWaeIndex};
-    case SortMode::AWARD_INFO: return {kDokIndex, kWaeIndex};
+    case SortMode::CALL: return {schema::kWaeIndex};
+    case SortMode::DATE: return {schema::kDatumIndex, schema::kWaeIndex};
+    case SortMode::LOCATOR: return {schema::kLocIndex, schema::kWaeIndex};
+    case SortMode::AWARD_INFO: return {schema::kDokIndex, schema::kWaeIndex};
   }
   return {};
 }

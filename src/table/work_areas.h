@@ -39,6 +39,8 @@ class WorkAreas {
   std::function<void(const ErrorReport&)> on_open_error;
 
   FileSystem& fs() { return fs_; }
+  // A file of the data directory, its name matched without regard to case.
+  bool exists(const std::string& name) { return fs_.exists(fs_.resolve(name)); }
 
   // --- areas
   void select(int area);  // 1-3

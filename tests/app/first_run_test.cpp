@@ -4,6 +4,7 @@
 
 #include "app/dbfread_check.h"
 #include "app/first_run.h"
+#include "schema/tables.h"
 #include "table/table.h"
 #include "table/table_fixture.h"
 #include "table/work_files.h"
@@ -57,13 +58,13 @@ TEST_F(FirstRun, CreatesEveryFileOfANewInstallation) {
   EXPECT_EQ(lines_with(out.str(), "created"), 5) << out.str();
   EXPECT_EQ(err.str(), "");
 
-  EXPECT_EQ(fields_of("station/data/CALLS.DAT"), app::calls_dat_fields());
-  EXPECT_EQ(fields_of("station/data/CALLS.QSO"), app::calls_qso_fields());
+  EXPECT_EQ(fields_of("station/data/CALLS.DAT"), schema::kCalls.fields);
+  EXPECT_EQ(fields_of("station/data/CALLS.QSO"), schema::kQso.fields);
   const std::vector<table::FieldDef> log = {{"WAE", 'C', 4, 0},  {"CALL", 'C', 10, 0}, {"NAME", 'C', 14, 0},
                                             {"LOC", 'C', 6, 0},  {"DATUM", 'D', 8, 0}, {"MODE", 'C', 3, 0},
                                             {"PROP", 'C', 2, 0}, {"DOK", 'C', 6, 0},   {"QSL", 'C', 3, 0}};
-  EXPECT_EQ(app::calls_dat_fields(), log);
-  EXPECT_EQ(app::calls_qso_fields(), (std::vector<table::FieldDef>{
+  EXPECT_EQ(schema::kCalls.fields, log);
+  EXPECT_EQ(schema::kQso.fields, (std::vector<table::FieldDef>{
                                          {"CALL", 'C', 10, 0}, {"DATUM", 'D', 8, 0}, {"MODE", 'C', 3, 0},
                                          {"PROP", 'C', 2, 0}}));
 

@@ -12,16 +12,16 @@ using test::text;
 
 struct MainRun {
   test::Harness h;
-  app::Globals G;
-  app::Context cx{G, h.con};
+  state::Globals G;
+  state::Context cx{G, h.con};
   std::vector<int> entered;  // subsystems run, in order
   bool ended = false;
 
   explicit MainRun(const char* keys) {
     app::Subsystems subs;
-    subs.VHF_PROC = [&](app::Context&) { entered.push_back(1); };
-    subs.STAT = [&](app::Context&) { entered.push_back(2); };
-    subs.CB = [&](app::Context&) { entered.push_back(3); };
+    subs.VHF_PROC = [&](state::Context&) { entered.push_back(1); };
+    subs.STAT = [&](state::Context&) { entered.push_back(2); };
+    subs.CB = [&](state::Context&) { entered.push_back(3); };
     ended = h.run(keys, [&] {
       app::start_up(cx, subs);
       app::main_menu(cx, subs);

@@ -14,8 +14,8 @@ using test::text;
 
 struct Calc {
   test::Harness h;
-  app::Globals G;
-  app::Context cx{G, h.con};
+  state::Globals G;
+  state::Context cx{G, h.con};
   ui::Screen before;
   bool returned = false;
 

@@ -38,9 +38,9 @@ class LocatorChecks : public table::testing::TempDir {
     return h.be.waits().size() > waits;
   }
   test::Harness h;
-  app::Globals G;
+  state::Globals G;
   table::WorkAreas db;
-  app::Context cx{G, h.con, &db};
+  state::Context cx{G, h.con, &db};
 };
 
 TEST_F(LocatorChecks, QrbQtfShowsTheBox) {

@@ -87,11 +87,11 @@ TEST(OwnLocator, StartUpAsksUnlessPreset) {
   } cases[] = {{"      ", "\"jn58td\"", "JN58TD", true}, {"JO62QM", "", "JO62QM", false}, {"      ", "Esc", "      ", true}};
   for (const auto& c : cases) {
     test::Harness h;
-    app::Globals G;
+    state::Globals G;
     G.MYLOC = c.preset;
-    app::Context cx{G, h.con};
+    state::Context cx{G, h.con};
     app::Subsystems subs;
-    subs.own_locator = [](app::Context& x) { geo::own_locator_question(x.con, x.G.MYLOC); };
+    subs.own_locator = [](state::Context& x) { geo::own_locator_question(x.con, x.G.MYLOC); };
     h.run(c.keys, [&] { app::start_up(cx, subs); });
     EXPECT_EQ(G.MYLOC, c.result) << c.preset << c.keys;
     EXPECT_EQ(!h.be.waits().empty(), c.asked) << c.preset << c.keys;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/context.h"
+#include "state/context.h"
 #include "log/call_to_wa.h"
 #include "screen_harness.h"
 #include "table/table_fixture.h"
@@ -35,8 +35,8 @@ class CallToWa : public table::testing::TempDir {
   }
   test::Harness h;
   table::WorkAreas db;
-  app::Globals G;
-  app::Context cx{G, h.con, &db};
+  state::Globals G;
+  state::Context cx{G, h.con, &db};
 };
 
 TEST_F(CallToWa, LongestLeadingPartWins) {

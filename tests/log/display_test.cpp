@@ -29,7 +29,7 @@ class Display : public testing::LogDir {
     G.INDEXSET = INDEXSET;
     G.FILTERSET = FILTERSET;
     test::Harness hh;
-    app::Context c{G, hh.con, &db};
+    state::Context c{G, hh.con, &db};
     ui::C_WIN1(hh.con);
     EXPECT_TRUE(hh.run("Esc", [&] { ANZEIGEN(c); }));
     const auto& s = hh.wait(0);
@@ -83,7 +83,7 @@ TEST_F(Display, TheTestFiltersTheSortedBrowse) {
 TEST_F(Display, FromTheMenuOverTheWholeScreenAndBack) {
   G.LEVEL1 = 3;
   test::Harness hh;
-  app::Context c{G, hh.con, &db};
+  state::Context c{G, hh.con, &db};
   hh.run("Enter Down Esc", [&] { VHF_PROC(c); });
   const auto& s = hh.wait(1);
   EXPECT_EQ(text(s, 0, 0, 54), "   WAE  │ CALL       │ NAME           │ LOC    │ DATUM");

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "log/log_files.h"
+#include "state/context.h"
+#include "schema/tables.h"
 #include "screen_harness.h"
 #include "table/table_fixture.h"
 
@@ -34,16 +34,16 @@ class LogDir : public table::testing::TempDir {
     db.site = table::Site{&h.con.proc, &h.con.line};  // as the program has it
   }
   void write_log(const Rows& calls, bool with_qso = true) {
-    table::testing::make_table(db, kCallsFile, calls_fields(), calls);
-    if (with_qso) table::testing::make_table(db, kQsoFile, qso_fields(), {});
-    table::testing::make_table(db, kPrefixFile, prefix_fields(), {{"DL", "DL"}, {"G", "G"}});
+    table::testing::make_table(db, schema::kCalls.file, schema::kCalls.fields, calls);
+    if (with_qso) table::testing::make_table(db, schema::kQso.file, schema::kQso.fields, {});
+    table::testing::make_table(db, schema::kPrefix.file, schema::kPrefix.fields, {{"DL", "DL"}, {"G", "G"}});
   }
-  bool exists(const std::string& name) { return file_exists(db, name); }
+  bool exists(const std::string& name) { return db.exists(name); }
 
   test::Harness h;
-  app::Globals G;
+  state::Globals G;
   table::WorkAreas db;
-  app::Context cx{G, h.con, &db};
+  state::Context cx{G, h.con, &db};
 };
 
 }  // namespace veldora::logbook::testing

@@ -46,7 +46,7 @@ class LogMenu : public testing::LogDir {
 TEST_F(LogMenu, EmptyLogBuildsEveryIndexAndShowsNoCalls) {
   write_log({});
   EXPECT_FALSE(run(""));
-  for (const auto& ix : kCallsIndexes) EXPECT_TRUE(exists(ix.file)) << ix.file;
+  for (const auto& ix : schema::kCalls.indexes) EXPECT_TRUE(exists(ix.file)) << ix.file;
   EXPECT_TRUE(exists("WAEPRF.IDX"));
   EXPECT_EQ(building_messages(), 5);
   const auto& s = h.wait(0);
@@ -75,21 +75,21 @@ TEST_F(LogMenu, OnlyTheMissingIndexIsRebuilt) {
   write_log(kSixCalls);
   run("Esc");
   std::map<std::string, ino_t> before;
-  for (const auto& ix : kCallsIndexes) before[ix.file] = inode(ix.file);
+  for (const auto& ix : schema::kCalls.indexes) before[ix.file] = inode(ix.file);
   std::filesystem::remove("DOK.IDX");
   test::Harness again;
-  app::Context cx2{G, again.con, &db};
+  state::Context cx2{G, again.con, &db};
   again.run("Esc", [&] { VHF_PROC(cx2); });
   int n = 0;
   for (const auto& s : again.be.shown()) n += text(s, 23, 3, 32) == kWait;
   EXPECT_EQ(n, 1);
   ASSERT_TRUE(exists("DOK.IDX"));
-  for (const auto& ix : kCallsIndexes)
+  for (const auto& ix : schema::kCalls.indexes)
     if (ix.file != "DOK.IDX") {
       EXPECT_EQ(inode(ix.file), before[ix.file]) << ix.file;
     }
   // The rebuilt index orders by DOK.
-  db.use(kCallsFile, {kDokIndex});
+  db.use(schema::kCalls.file, {schema::kDokIndex});
   EXPECT_EQ(table::testing::column(db, "DOK"), (std::vector<std::string>{"", "", "", "", "A12", "B01"}));
   db.close_all();
 }
@@ -99,7 +99,7 @@ TEST_F(LogMenu, IndexNamesAreMatchedWithoutRegardToCase) {
   run("Esc");
   std::filesystem::rename("LOC.IDX", "loc.idx");
   test::Harness again;
-  app::Context cx2{G, again.con, &db};
+  state::Context cx2{G, again.con, &db};
   again.run("Esc", [&] { VHF_PROC(cx2); });
   for (const auto& s : again.be.shown()) EXPECT_NE(text(s, 23, 3, 32), kWait);
   EXPECT_FALSE(std::filesystem::exists("LOC.IDX"));
@@ -108,7 +108,7 @@ TEST_F(LogMenu, IndexNamesAreMatchedWithoutRegardToCase) {
 TEST_F(LogMenu, MissingLogTableEndsTheProgram) {
   for (bool with_calls : {false, true}) {
     test::Harness hh;
-    app::Context c{G, hh.con, &db};
+    state::Context c{G, hh.con, &db};
     std::filesystem::remove("CALLS.DAT");
     write_log(kSixCalls, /*with_qso=*/false);
     std::filesystem::remove("CALLS.QSO");
@@ -199,7 +199,7 @@ TEST_F(LogMenu, InputAndUpdateRunTheirStepsOrReturn) {
   EXPECT_EQ(highlighted(h.wait(1)), 1);
   EXPECT_EQ(highlighted(h.wait(3)), 6);
   std::vector<int> ran;
-  LogSteps steps{[&](app::Context&) { ran.push_back(1); }, [&](app::Context&) { ran.push_back(6); }};
+  LogSteps steps{[&](state::Context&) { ran.push_back(1); }, [&](state::Context&) { ran.push_back(6); }};
   G.LEVEL1 = 1;
   run("Enter End Enter Esc", steps);
   EXPECT_EQ(ran, (std::vector<int>{1, 6}));

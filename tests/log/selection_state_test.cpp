@@ -16,7 +16,7 @@ class Conditions : public testing::LogDir {
   }
   // The calls that pass the test, in record order.
   std::string passing(const std::string& FILTERSET) {
-    db.use(kCallsFile);
+    db.use(schema::kCalls.file);
     db.set_filter(compile_test(FILTERSET, *db.table(), db.site));
     std::string out;
     for (const auto& c : table::testing::column(db, "CALL")) out += (out.empty() ? "" : " ") + c;
@@ -63,7 +63,7 @@ TEST_F(Conditions, LocatorSortTestTakesEveryCallWithALocator) {
 }
 
 TEST_F(Conditions, FieldsAreFoundByNameInAnyOrder) {
-  std::vector<table::FieldDef> fields = calls_fields();
+  std::vector<table::FieldDef> fields = schema::kCalls.fields;
   std::rotate(fields.begin(), fields.begin() + 5, fields.end());
   testing::Rows rows;
   for (const auto& r : kSixCalls) {
@@ -71,7 +71,7 @@ TEST_F(Conditions, FieldsAreFoundByNameInAnyOrder) {
     row.insert(row.end(), r.begin(), r.begin() + 5);
     rows.push_back(row);
   }
-  table::testing::make_table(db, kCallsFile, fields, rows);
+  table::testing::make_table(db, schema::kCalls.file, fields, rows);
   EXPECT_EQ(passing(condition_text(Condition::CALL, "DL", {})), "DL1ABC");
   EXPECT_EQ(passing(condition_text(Condition::DATE_AFTER, "", dmy("01.06.93"))), "IS0AAA");
 }

@@ -39,7 +39,7 @@ class Selection : public testing::LogDir {
   const ui::Screen& menu(const std::string& keys) {
     runs.emplace_back(std::make_unique<test::Harness>());
     test::Harness& hh = *runs.back();
-    app::Context c{G, hh.con, &db};
+    state::Context c{G, hh.con, &db};
     hh.run(keys, [&] { VHF_PROC(c); });
     return hh.wait(-1);
   }
@@ -68,7 +68,7 @@ TEST_F(Selection, EachConditionKindThroughItsInput) {
       {1, "", "NONE", "    6"},
   };
   for (const auto& c : cases) {
-    G = app::Globals{};
+    G = state::Globals{};
     G.MYLOC = "JN58TD";
     const auto& s = menu(condition(c.kind) + c.keys + " " + kCount);
     EXPECT_EQ(panel_condition(s), c.panel) << c.kind << " " << c.keys;
@@ -76,7 +76,7 @@ TEST_F(Selection, EachConditionKindThroughItsInput) {
     EXPECT_EQ(G.LEVEL4, c.kind);
   }
   // The panel keeps the width of the value: "WAE = " and three blanks.
-  G = app::Globals{};
+  G = state::Globals{};
   EXPECT_EQ(text(menu(condition(2) + "Enter"), 8, 43, 20), "CONDITION: WAE =    ");
   EXPECT_EQ(G.FILTERBED, "   ");
 }
@@ -143,7 +143,7 @@ TEST_F(Selection, ConditionInputs) {
     EXPECT_EQ(s.cursor_row * 100 + s.cursor_col, 12 * 100 + 34);
   }
   // The date starts with the date last confirmed, the texts blank.
-  G = app::Globals{};
+  G = state::Globals{};
   const auto& s = menu(condition(4) + "\"311289\"" + condition(5));
   EXPECT_EQ(text(s, 12, 34, 8), "31.12.89");
   const auto& t = menu(condition(3));
@@ -185,7 +185,7 @@ TEST_F(Selection, EscLeavesEverythingAsItWas) {
     G.FILTERDAT = *Date::from_ymd(1990, 1, 1);
     G.INDEXSET = "DATE";
     test::Harness hh;
-    app::Context c{G, hh.con, &db};
+    state::Context c{G, hh.con, &db};
     ui::VHF_MASKE(hh.con);
     ui::C_WIN1(hh.con);
     const ui::Screen before = hh.con.screen();

@@ -1,5 +1,6 @@
 #include "log/prefix/prefix_table_file.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "base/error.h"
@@ -50,15 +51,16 @@ void write_prefix_table(const std::vector<PrefixRow>& rows, const std::string& d
   const std::string new_dat = dat + ".new", new_idx = idx + ".new";
   Temporaries temporaries(fs, {new_dat, new_idx});
   {
-    std::unique_ptr<table::Table> t = table::Table::create(
-        fs, new_dat, {{"PREFIX", 'C', static_cast<int>(prefix_width), 0}, {"DXCC", 'C', static_cast<int>(code_width), 0}},
-        site);
+    std::vector<table::FieldDef> fields = schema::kPrefix.fields;
+    fields[0].len = std::max(fields[0].len, static_cast<int>(prefix_width));
+    fields[1].len = std::max(fields[1].len, static_cast<int>(code_width));
+    std::unique_ptr<table::Table> t = table::Table::create(fs, new_dat, fields, site);
     for (const PrefixRow& r : rows) {
       t->append_blank();
       t->replace("PREFIX", r.prefix);
       t->replace("DXCC", r.dxcc);
     }
-    t->build_index("PREFIX", new_idx);
+    t->build_index(schema::kPrefixIndex.key, new_idx);
     t->close();
   }
   install(fs, new_dat, dat);
@@ -73,7 +75,7 @@ std::vector<PrefixRow> read_prefix_table(const std::string& dir, table::FileSyst
   if (!opened.table)
     throw Error(opened.error ? *opened.error : table::make_report(site, ErrorClass::open, "open error", dat));
   table::Table& t = *opened.table;
-  if (auto err = t.open_index(table::IndexFile(in_dir(dir, prefix_index_name), "PREFIX"))) throw Error(*err);
+  if (auto err = t.open_index(table::IndexFile(in_dir(dir, prefix_index_name), schema::kPrefixIndex.key))) throw Error(*err);
   std::vector<PrefixRow> rows;
   for (t.go_top(); !t.eof(); t.skip()) rows.push_back({trimmed(t.text("PREFIX")), trimmed(t.text("DXCC"))});
   t.close();

@@ -1,5 +1,6 @@
-// The prefix table on disk: WAEPRF.DAT (PREFIX C 6, DXCC C 4, one record
-// per row in PREFIX order) with its index WAEPRF.IDX on PREFIX.
+// The prefix table on disk: WAEPRF.DAT (PREFIX and DXCC, at least as wide
+// as the lookup reads, one record per row in PREFIX order) with its index
+// WAEPRF.IDX on PREFIX.
 //
 // A new table is written in full beside the old one and only then renamed
 // over it, the table first and its index second, so a refused conversion,
@@ -13,12 +14,13 @@
 #include <vector>
 
 #include "log/prefix/prefix_rows.h"
+#include "schema/tables.h"
 #include "table/file_system.h"
 
 namespace veldora::prefix {
 
-inline constexpr const char* prefix_table_name = "WAEPRF.DAT";
-inline constexpr const char* prefix_index_name = "WAEPRF.IDX";
+inline const std::string& prefix_table_name = schema::kPrefix.file;
+inline const std::string& prefix_index_name = schema::kPrefixIndex.file;
 
 // Replaces the prefix table in dir by the rows. Failures are Errors (a
 // directory that cannot be written is a data error with its errno); a

@@ -12,7 +12,7 @@
 #include "base/date.h"
 #include "ui/color.h"
 
-namespace veldora::app {
+namespace veldora::state {
 
 struct Globals {
   // Station and colours
@@ -62,4 +62,4 @@ struct Globals {
                       MS = std::vector<double>(12), GES = std::vector<double>(12);
 };
 
-}  // namespace veldora::app
+}  // namespace veldora::state

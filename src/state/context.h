@@ -2,7 +2,7 @@
 // (screen and keyboard), the table work areas and the printer.
 #pragma once
 
-#include "app/globals.h"
+#include "state/globals.h"
 #include "ui/console.h"
 
 namespace veldora::table {
@@ -12,7 +12,7 @@ namespace veldora::platform {
 class Printer;
 }
 
-namespace veldora::app {
+namespace veldora::state {
 
 struct Context {
   Globals& G;
@@ -21,4 +21,4 @@ struct Context {
   platform::Printer* printer = nullptr;
 };
 
-}  // namespace veldora::app
+}  // namespace veldora::state

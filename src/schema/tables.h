@@ -1,0 +1,116 @@
+// Every table the program knows: file names, fields in their order with
+// types and widths, and the index files with their keys.
+//
+// This is the one place where a table is defined; the log, the callbook,
+// the statistics, the first run and the demonstration data all take their
+// tables from here. Field lists give the order used when the program makes
+// a table; tables made by other programs may store their fields in another
+// order and carry further fields, since every field is read and written by
+// name. Index lists give the order in which the owner opens them: the first
+// one controls the order of the table.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table/field.h"
+#include "table/table.h"
+
+namespace veldora::schema {
+
+struct TableDef {
+  std::string file;
+  std::vector<table::FieldDef> fields;
+  std::vector<table::IndexFile> indexes;
+};
+
+// --- the VHF log
+
+inline const table::IndexFile kCallIndex{"CALL.IDX", "CALL"};
+inline const table::IndexFile kWaeIndex{"WAE.IDX", "WAE+CALL"};
+inline const table::IndexFile kDatumIndex{"DATUM.IDX", "DATUM"};
+inline const table::IndexFile kLocIndex{"LOC.IDX", "LOC"};
+inline const table::IndexFile kDokIndex{"DOK.IDX", "DOK"};
+
+// One record per worked call, carrying its first QSO. The call-entry screen
+// opens all five indexes, CALL.IDX controlling.
+inline const TableDef kCalls{"CALLS.DAT",
+                             {{"WAE", 'C', 4, 0},
+                              {"CALL", 'C', 10, 0},
+                              {"NAME", 'C', 14, 0},
+                              {"LOC", 'C', 6, 0},
+                              {"DATUM", 'D', 8, 0},
+                              {"MODE", 'C', 3, 0},
+                              {"PROP", 'C', 2, 0},
+                              {"DOK", 'C', 6, 0},
+                              {"QSL", 'C', 3, 0}},
+                             {kCallIndex, kWaeIndex, kDatumIndex, kLocIndex, kDokIndex}};
+
+// One record per further QSO, in the order of entry; no index.
+inline const TableDef kQso{"CALLS.QSO",
+                           {{"CALL", 'C', 10, 0}, {"DATUM", 'D', 8, 0}, {"MODE", 'C', 3, 0}, {"PROP", 'C', 2, 0}},
+                           {}};
+
+// Call-sign prefixes with their WAE code; read only. The widths are the
+// least the lookup reads: a generated table may be wider.
+inline const table::IndexFile kPrefixIndex{"WAEPRF.IDX", "PREFIX"};
+inline const TableDef kPrefix{"WAEPRF.DAT", {{"PREFIX", 'C', 6, 0}, {"DXCC", 'C', 4, 0}}, {kPrefixIndex}};
+
+// --- the callbook
+
+inline const table::IndexFile kCallbookCallIndex{"CALL.VHF", "CALL"};
+inline const table::IndexFile kCallbookLocIndex{"LOC.VHF", "LOCNEU"};
+
+// Stored with 0 in its first byte while the program does not use it. A
+// supplied callbook may carry further fields, which are never touched.
+inline const TableDef kCallbook{"CALLBOOK.DAT",
+                                {{"CALL", 'C', 10, 0},
+                                 {"WAE", 'C', 3, 0},
+                                 {"LOC", 'C', 5, 0},
+                                 {"LOCNEU", 'C', 6, 0},
+                                 {"QRV2MS", 'C', 1, 0},
+                                 {"QRV6", 'C', 1, 0}},
+                                {kCallbookCallIndex, kCallbookLocIndex}};
+
+// The exchange file: the callbook's fields, no index; appended to only when
+// it exists.
+inline const TableDef kCallbookApp{"CALLBOOK.APP", kCallbook.fields, {}};
+
+// --- friends and square files
+
+// The friends' list, visited in call order.
+inline const table::IndexFile kUsersIndex{"USERS.IDX", "CALL"};
+inline const TableDef kUsers{"USERS.DAT", {{"CALL", 'C', 8, 0}, {"LOC", 'C', 6, 0}}, {kUsersIndex}};
+
+// The squares a station has worked: CALL.SQR, one 4-character square per
+// record, with its index CALL.IDX on that square, so that looking up a
+// 6-character locator asks whether its square was worked.
+TableDef square_file(std::string_view call);
+inline const std::vector<table::FieldDef> kSquareFields{{"SQR", 'C', 4, 0}};
+inline const std::string kSquareKey = "SQR";
+
+// --- the statistics
+
+// One record per QSO of the chosen year. DIST holds distances of 10,000 km
+// and more (EME and F2 contacts).
+inline const std::vector<table::FieldDef> kStatFields{{"WAE", 'C', 5, 0},  {"CALL", 'C', 10, 0}, {"LOC", 'C', 6, 0},
+                                                      {"DATUM", 'D', 8, 0}, {"MODE", 'C', 3, 0},  {"PROP", 'C', 2, 0},
+                                                      {"DIST", 'N', 5, 0},  {"QSL", 'C', 1, 0}};
+inline const table::IndexFile kStatWaeIndex{"WAE.STA", "WAE+CALL"};
+inline const table::IndexFile kStatLocIndex{"LOC.STA", "LOC"};
+inline const TableDef kStat{"STAT.DAT", kStatFields, {kStatWaeIndex, kStatLocIndex}};
+// The records in the order of copying, before the sort into STAT.DAT.
+inline const TableDef kStatTmp{"STAT.TMP", kStatFields, {}};
+// One record per call at 500 km or more, in call order.
+inline const TableDef kStatKon{"STAT_KON.DAT", kStatFields, {}};
+// The structure table from which STAT.TMP is made.
+inline const std::string kStructureFile = "TEMP.DAT";
+// Left by earlier versions; deleted by the install step when present.
+inline const std::string kStatKonIndexFile = "stat_kon.idx";
+
+// The definition of an index of a table by its file name; nullptr when the
+// table has no such index.
+const table::IndexFile* find_index(const TableDef& t, std::string_view file);
+
+}  // namespace veldora::schema
