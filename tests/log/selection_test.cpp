@@ -96,7 +96,7 @@ TEST_F(Selection, DatesAfter1999) {
                {5, "311299", "DATE AFTER 31.12.99", "    2"},
                {4, "010161", "DATE BEFORE 01.01.61", "    0"}};
   for (const auto& c : cases) {
-    G = app::Globals{};
+    G = state::Globals{};
     const auto& s = menu(condition(c.kind) + "\"" + c.typed + "\" " + kCount);
     EXPECT_EQ(panel_condition(s), c.panel) << c.typed;
     EXPECT_EQ(panel_count(s), c.count) << c.panel;
