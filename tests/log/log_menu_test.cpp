@@ -121,6 +121,11 @@ TEST_F(LogMenu, MissingLogTableEndsTheProgram) {
       ADD_FAILURE() << "the program goes on";
     } catch (const ui::ProgramEnd& end) {
       EXPECT_EQ(end.status, 1);
+      // After the program, standard error says what is missing where, and what makes it.
+      const std::string dir = std::filesystem::current_path().string();
+      EXPECT_EQ(end.message, "call database not found: " +
+                                 std::string(with_calls ? "CALLS.QSO is" : "CALLS.DAT and CALLS.QSO are") +
+                                 " missing in " + dir + "; `veldora init " + dir + "` creates an empty log");
     }
     EXPECT_EQ(text(hh.wait(0), 23, 3, 24), "call database not found!");
     EXPECT_EQ(attr(hh.wait(0), 23, 3), test::colors(ui::scheme::C_ERROR).standard);
