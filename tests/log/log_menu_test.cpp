@@ -151,6 +151,23 @@ TEST_F(LogMenu, MissingPrefixTableIsAnOpenError) {
   EXPECT_EQ(text(h.wait(-1), 9, 54, 5), "    6");
 }
 
+// An index that cannot be written ends the program with the file and the
+// system's reason on row 0, and its whole path on standard error.
+TEST_F(LogMenu, AnIndexPathThatIsADirectoryIsAWriteError) {
+  write_log(kSixCalls);
+  std::filesystem::create_directory("WAE.IDX");
+  try {
+    run("");
+    FAIL() << "the log opened";
+  } catch (const Error& e) {
+    EXPECT_EQ(report_line(e.report()), "Proc OPEN_VHF line 1, write error WAE.IDX: Is a directory");
+    EXPECT_EQ(std::string(e.what()), report_line(e.report()) + ": writing " +
+                                         std::filesystem::current_path().string() + "/WAE.IDX");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory("WAE.IDX"));
+  db.close_all();
+}
+
 TEST_F(LogMenu, EscPutsTheScreenBackAndInputIsHighlightedNextTime) {
   write_log(kSixCalls);
   ASSERT_TRUE(OPEN_VHF(cx));  // no progress message on the way in
