@@ -118,6 +118,7 @@ std::string usage_text() {
          "  prefixes CTY.DAT [DIR]  rebuild the prefix table WAEPRF.DAT from a\n"
          "                  country file (cty.dat)\n"
          "\n"
+         "Every option takes its value as --option VALUE or --option=VALUE.\n"
          "VELDORA_CALL, VELDORA_LOCATOR and VELDORA_PRINTER set the same as --call,\n"
          "--locator and --printer.\n";
 }
