@@ -1,7 +1,6 @@
 #include "table/site.h"
 
-#include <filesystem>
-#include <system_error>
+#include "table/file_system.h"
 
 namespace veldora::table {
 
@@ -20,11 +19,10 @@ void raise(const Site& site, ErrorClass cls, std::string text, std::string name,
   throw Error(make_report(site, cls, std::move(text), std::move(name), os_error));
 }
 
-void raise_write_error(const Site& site, const std::string& name, const std::string& path, int os_error) {
+void raise_write_error(const Site& site, const std::string& name, const std::string& path, int os_error,
+                       const std::string& failed_step) {
   ErrorReport r = make_report(site, ErrorClass::data, "write error", name, os_error);
-  std::error_code ec;
-  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
-  r.detail = "writing " + (ec ? path : whole.lexically_normal().string());
+  r.detail = !failed_step.empty() ? failed_step : "writing " + whole_path(path);
   throw Error(std::move(r));
 }
 

@@ -187,7 +187,9 @@ bool Table::logical(std::string_view name) const { return parse_logical(raw(type
 
 // --- writing through
 
-void Table::fail_write(int err) const { raise_write_error(*site_, name_, path_, err); }
+void Table::fail_write(int err, const std::string& failed_step) const {
+  raise_write_error(*site_, name_, path_, err, failed_step);
+}
 
 void Table::write(std::uint64_t offset, const char* data, std::size_t n) {
   if (int err = file_->write_at(offset, data, n)) fail_write(err);

@@ -242,7 +242,7 @@ class Table {
   }
   bool on_record() const { return recno_ >= 1 && recno_ <= layout_.count; }
 
-  [[noreturn]] void fail_write(int err) const;
+  [[noreturn]] void fail_write(int err, const std::string& failed_step = {}) const;
   void write(std::uint64_t offset, const char* data, std::size_t n);
   void require_writable() const;
   int typed_field(std::string_view name, char type) const;

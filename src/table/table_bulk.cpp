@@ -26,7 +26,7 @@ std::unique_ptr<Table> Table::create(FileSystem& fs, const std::string& name, co
     int err = out.open();
     if (!err) err = out.write(bytes.data(), bytes.size());
     if (!err) err = out.commit();
-    if (err) raise_write_error(site, name, fs.resolve(name), err);
+    if (err) raise_write_error(site, name, fs.resolve(name), err, out.failed_step());
   }
   Opened o = open(fs, name, site);
   if (!o.table) throw Error(o.error ? *o.error : make_report(site, ErrorClass::open, "open error", name, 0));
@@ -50,8 +50,9 @@ void Table::build(OpenIndex& ix) const {
 }
 
 void Table::write_index_file(OpenIndex& ix) {
-  if (int err = write_index(fs_, ix.path, ix.key, ix.index, key_hash(ix.key)))
-    raise_write_error(*site_, ix.file, ix.path, err);
+  std::string step;
+  if (int err = write_index(fs_, ix.path, ix.key, ix.index, key_hash(ix.key), step))
+    raise_write_error(*site_, ix.file, ix.path, err, step);
   ix.dirty = ix.stale_only = false;
 }
 
@@ -142,7 +143,7 @@ void Table::pack() {
     if (record_at(r)[0] != '*') err = out.write(record_at(r), rl);
   if (!err) err = out.write(&kEndOfData, 1);
   if (!err) err = out.commit();
-  if (err && !out.committed()) fail_write(err);
+  if (err && !out.committed()) fail_write(err, out.failed_step());
 
   // The new file is in place: memory follows it even if the last step failed.
   file_ = out.release();
@@ -162,7 +163,7 @@ void Table::pack() {
   }
   pos_version_ = ~0ull;
   go_top();
-  if (err) fail_write(err);
+  if (err) fail_write(err, out.failed_step());
 }
 
 void Table::sort_to(const std::string& target, const std::vector<std::string>& key_fields) {
@@ -209,7 +210,7 @@ void Table::sort_to(const std::string& target, const std::vector<std::string>& k
   }
   if (!err) err = out.write(&kEndOfData, 1);
   if (!err) err = out.commit();
-  if (err) raise_write_error(*site_, target, target_path, err);
+  if (err) raise_write_error(*site_, target, target_path, err, out.failed_step());
 }
 
 }  // namespace veldora::table

@@ -161,10 +161,12 @@ TEST_F(LogMenu, AnIndexPathThatIsADirectoryIsAWriteError) {
     FAIL() << "the log opened";
   } catch (const Error& e) {
     EXPECT_EQ(report_line(e.report()), "Proc OPEN_VHF line 1, write error WAE.IDX: Is a directory");
-    EXPECT_EQ(std::string(e.what()), report_line(e.report()) + ": writing " +
-                                         std::filesystem::current_path().string() + "/WAE.IDX");
+    const std::string dir = std::filesystem::current_path().string();
+    EXPECT_EQ(std::string(e.what()), report_line(e.report()) + ": renaming " + dir + "/WAE.IDX.new to " + dir +
+                                         "/WAE.IDX");
   }
   EXPECT_TRUE(std::filesystem::is_directory("WAE.IDX"));
+  EXPECT_FALSE(std::filesystem::exists("WAE.IDX.new")) << "the new index was left behind";
   db.close_all();
 }
 
