@@ -83,6 +83,7 @@ std::string usage_text() {
          "       veldora init [DIR]\n"
          "       veldora demo DIR [--size N] [--seed S]\n"
          "       veldora prefixes CTY.DAT [DIR]\n"
+         "       veldora squares [DIR] [--call CALL]\n"
          "\n"
          "A VHF DX log, callbook and statistics program for the text screen.\n"
          "The tables live in the data directory (default: the current directory).\n"
@@ -100,6 +101,8 @@ std::string usage_text() {
          "  demo DIR        create a demonstration station in DIR\n"
          "  prefixes CTY.DAT [DIR]  rebuild the prefix table WAEPRF.DAT from a\n"
          "                  country file (cty.dat)\n"
+         "  squares [DIR]   write the own square file CALL.SQR (with CALL.IDX) from the\n"
+         "                  squares of the log, for the new-square alert\n"
          "\n"
          "VELDORA_CALL, VELDORA_LOCATOR and VELDORA_PRINTER set the same as --call,\n"
          "--locator and --printer.\n";
