@@ -182,7 +182,7 @@ int run_squares_command(const std::vector<std::string>& args, std::optional<std:
   std::string note = "(" + std::to_string(log.squares.size()) + " squares from " + std::to_string(log.calls) +
                      " calls, with " + def->indexes.front().file;
   if (dropped) note += "; " + std::to_string(dropped) + " squares of the old file are not in the log";
-  tell(out, existed ? "rewritten" : "created", path, note + ")");
+  tell(out, existed ? "rewritten" : "created", table::resolve(path), note + ")");
   return 0;
 }
 
