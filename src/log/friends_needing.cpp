@@ -41,6 +41,8 @@ FriendsNeeding friends_needing(state::Context& cx, std::string_view loc) {
     for (; !db.eof(); db.select(2), db.skip(1)) {
       G.X_CALL = db.text("CALL");
       G.X_LOC = db.text("LOC");
+      // A record left blank is no friend.
+      if (G.X_CALL.find_first_not_of(' ') == std::string::npos) continue;
       if (const auto shown = lookup(db, G.X_CALL, loc, G.X_LOC)) out.lines.push_back(G.X_CALL + "  " + *shown);
     }
     db.select(2);

@@ -6,8 +6,9 @@
 // be looked up is listed too, with a short note in place of the locator,
 // and the visit goes on: "?call" when the call cannot name a file of the
 // data directory ("DL1ABC/P", "../X"), "no SQR" when the square file is
-// missing, "broken" when it cannot be used. A friends' list that cannot be
-// used gives no lines and its report.
+// missing, "broken" when it cannot be used. Records with a blank CALL are
+// passed over. A friends' list that cannot be used gives no lines and its
+// report.
 //
 // The friends' list is open in area 2 and each square file in area 3 for
 // the time of the visit; both are closed again and area 1 is current

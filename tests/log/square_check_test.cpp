@@ -140,7 +140,7 @@ TEST_F(SquareCheck, EveryFriendWhoNeedsTheSquareIsShown) {
 // check goes on with the others: the program never ends over it.
 TEST_F(SquareCheck, FriendsWithoutAUsableSquareFileAreListedWithANote) {
   friends({{"DL1ABC/P", "JN58AA"}, {"../X", "JN58AA"}, {"OE3XYZ", "JN88AA"}, {"G4ABC", "IO91AA"},
-           {"CALL", "JN58AA"}, {"I1BAD", "JN45AA"}, {"F5OK", "JN18AA"}});
+           {"CALL", "JN58AA"}, {"I1BAD", "JN45AA"}, {"F5OK", "JN18AA"}, {"", "JN58AA"}});
   squares("G4ABC", {"IO91"});        // lacks JN58
   squares("I1BAD", {"JN58"}, 2);     // too narrow for a square
   squares("F5OK", {"JN58"});         // has it
