@@ -10,7 +10,6 @@
 #include <set>
 
 #include "app/first_run.h"
-#include "base/cp437.h"
 #include "base/error.h"
 #include "geo/locator.h"
 #include "schema/tables.h"
@@ -69,7 +68,7 @@ std::set<std::string> squares_held(const std::string& path, const table::Site& s
   const int sqr = o.table->field(schema::kSquareField);
   for (std::uint32_t r = 1; r <= o.table->reccount(); ++r) {
     o.table->go_to(r);
-    if (!o.table->deleted()) held.insert(std::string(o.table->raw(sqr).substr(0, schema::kSquareLength)));
+    if (!o.table->deleted()) held.insert(upper(std::string(o.table->raw(sqr).substr(0, schema::kSquareLength))));
   }
   return held;
 }

@@ -8,6 +8,16 @@ namespace veldora::logbook {
 
 namespace {
 
+// Closes a table that was only read. Closing writes an index rebuilt on
+// opening; when that fails the answers already read stand, and the index
+// is built again on the next look.
+void close_read(table::WorkAreas& db) {
+  try {
+    db.close();
+  } catch (const Error&) {
+  }
+}
+
 // Looks the locator up in one friend's square file in area 3: nothing when
 // the friend has the square, else what to show beside the call.
 std::optional<std::string> lookup(table::WorkAreas& db, const std::string& call, std::string_view loc,
@@ -18,12 +28,7 @@ std::optional<std::string> lookup(table::WorkAreas& db, const std::string& call,
   db.select(3);
   if (schema::try_use_supplied(db, *squares, schema::square_file_fits)) return std::string(kNoteBrokenSquareFile);
   const bool worked = db.seek(loc);
-  try {
-    db.close();
-  } catch (const Error&) {
-    // A rebuilt index that cannot be written: the answer stands, and the
-    // index is built again on the next look.
-  }
+  close_read(db);
   if (worked) return std::nullopt;
   return X_LOC;
 }
@@ -46,7 +51,7 @@ FriendsNeeding friends_needing(state::Context& cx, std::string_view loc) {
       if (const auto shown = lookup(db, G.X_CALL, loc, G.X_LOC)) out.lines.push_back(G.X_CALL + "  " + *shown);
     }
     db.select(2);
-    db.close();
+    close_read(db);
   }
   db.select(1);
   return out;
