@@ -87,8 +87,8 @@ HeaderCheck parse_header(std::string_view h, std::uint64_t file_size, Layout& ou
     const std::string which = "field " + n(l.fields.size() + 1);
     if (!valid_field_name(f.name)) return damaged(which + " has no valid name");
     if (!valid_stored_field(f))
-      return damaged(which + " (" + f.name + ") has type " + std::string(1, f.type) + " with length " + n(f.len) +
-                     "." + n(f.dec));
+      return damaged(which + " (" + f.name + ") has type " + std::string(1, f.type) + ", length " + n(f.len) + " and " +
+                     n(f.dec) + " decimals");
     for (const auto& g : l.fields)
       if (g.name == f.name) return damaged("field " + f.name + " appears twice");
     l.offsets.push_back(offset);
