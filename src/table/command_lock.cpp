@@ -6,7 +6,7 @@ namespace veldora::table {
 
 std::string lock_data_dir(DirLock& lock, const std::string& dir) {
   const std::string d = dir.empty() ? "." : dir;
-  const std::string named = d == "." ? "this data directory" : "data directory " + d;
+  const std::string named = d == "." ? "this data directory" : "the data directory " + d;
   switch (lock.acquire(d)) {
     case DirLock::Result::acquired:
       return {};

@@ -10,8 +10,9 @@
 namespace veldora::table {
 
 // Takes lock on dir ("" is the current directory). "" when it is held, or
-// why not: "another VELDORA is working on data directory DIR" when another
-// program holds it, "cannot lock data directory DIR: reason" otherwise.
+// why not: "another VELDORA is working on the data directory DIR" when
+// another program holds it, "cannot lock the data directory DIR: reason"
+// otherwise ("this data directory" for ".").
 std::string lock_data_dir(DirLock& lock, const std::string& dir);
 
 }  // namespace veldora::table

@@ -147,10 +147,10 @@ TEST_F(FirstRun, CommandsWaitForNoRunningProgram) {
   table::testing::HeldElsewhere running("held");
   ASSERT_TRUE(running.held());
   EXPECT_EQ(init("held"), 2);
-  EXPECT_EQ(err.str(), "veldora: another VELDORA is working on data directory held\n");
+  EXPECT_EQ(err.str(), "veldora: another VELDORA is working on the data directory held\n");
   std::ostringstream o, e;
   EXPECT_EQ(app::run_demo_command({"held", "--size", "20"}, o, e), 2);
-  EXPECT_EQ(e.str(), "veldora: another VELDORA is working on data directory held\n");
+  EXPECT_EQ(e.str(), "veldora: another VELDORA is working on the data directory held\n");
   std::vector<std::string> names;
   for (const auto& f : std::filesystem::directory_iterator("held"))
     if (f.path().filename().string()[0] != '.') names.push_back(f.path().filename().string());

@@ -84,6 +84,21 @@ class Session:
     def __exit__(self, *exc):
         self.close()
 
+    def made_beside(self, binary, words, skip=lambda name: False):
+        """Runs the binary with words ("{}" stands for the directory) on a fresh
+        directory beside the data directory, which the running program holds,
+        and copies the files it made into the data directory."""
+        made = tempfile.mkdtemp(dir=self.dir)
+        run = subprocess.run([binary] + [w.replace("{}", made) for w in words], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, timeout=120)
+        if run.returncode != 0:
+            raise AssertionError("%s failed: %s" % (words, run.stderr.decode()))
+        for name in os.listdir(made):
+            if not skip(name):
+                shutil.copy(os.path.join(made, name), self.data)
+        shutil.rmtree(made)
+        return run
+
     def send(self, *keys):
         """tmux key names (Escape, Enter, C-c, Down) or literal text, one send each."""
         for k in keys:

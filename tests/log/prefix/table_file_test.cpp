@@ -191,7 +191,7 @@ TEST_F(PrefixTableDir, LeavesTheTableOfARunningProgramAlone) {
   ASSERT_TRUE(running.held());
   std::ostringstream out, err;
   EXPECT_EQ(run_prefixes_command(file("cty.dat"), dir(), out, err), 2);
-  EXPECT_EQ(err.str(), "veldora prefixes: another VELDORA is working on data directory " + dir() + "\n");
+  EXPECT_EQ(err.str(), "veldora prefixes: another VELDORA is working on the data directory " + dir() + "\n");
   EXPECT_EQ(slurp(file("WAEPRF.DAT")), before);
 }
 
