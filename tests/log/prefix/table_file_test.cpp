@@ -183,6 +183,16 @@ TEST_F(PrefixTableDir, HostileCountryFilesEndInOneLine) {
   EXPECT_EQ(slurp(file("WAEPRF.DAT")), before);
 }
 
+TEST_F(PrefixTableDir, ANewTableKeepsThePermissionsOfTheOld) {
+  write_prefix_table(small_rows(), dir());
+  fs::permissions(file("WAEPRF.DAT"), fs::perms(0640));
+  fs::permissions(file("WAEPRF.IDX"), fs::perms(0604));
+  write_prefix_table({{"D", "?"}, {"DL", "DL"}}, dir());
+  EXPECT_EQ(fs::status(file("WAEPRF.DAT")).permissions(), fs::perms(0640));
+  EXPECT_EQ(fs::status(file("WAEPRF.IDX")).permissions(), fs::perms(0604));
+  EXPECT_EQ(read_prefix_table(dir()), (std::vector<PrefixRow>{{"D", "?"}, {"DL", "DL"}}));
+}
+
 TEST_F(PrefixTableDir, LeavesTheTableOfARunningProgramAlone) {
   write_prefix_table(small_rows(), dir());
   const std::string before = slurp(file("WAEPRF.DAT"));
