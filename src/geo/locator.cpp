@@ -50,4 +50,13 @@ bool valid_locator_form(std::string_view loc) {
          in_range(loc[4], 'A', 'X') && in_range(loc[5], 'A', 'X');
 }
 
+bool valid_log_locator(std::string_view loc) {
+  if (loc.size() != 6) return false;
+  if (loc == "      ") return true;
+  if (loc.substr(4) == "  ")
+    return in_range(loc[0], 'A', 'R') && in_range(loc[1], 'A', 'R') && in_range(loc[2], '0', '9') &&
+           in_range(loc[3], '0', '9');
+  return valid_locator_form(loc);
+}
+
 }  // namespace veldora::geo

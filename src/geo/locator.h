@@ -46,4 +46,8 @@ std::optional<LocatorPair> prepare(std::string_view LOC1, std::string_view LOC2)
 // capitals (upper-casing is the caller's business).
 bool valid_locator_form(std::string_view loc);
 
+// A locator as the log keeps it: a 6-character locator, a 4-character
+// square followed by two blanks, or 6 blanks.
+bool valid_log_locator(std::string_view loc);
+
 }  // namespace veldora::geo
