@@ -37,9 +37,16 @@ void CHECK_QSO(state::Context& cx) {
   const std::string call = fit(G.M_CALL, 10);
   table::Table* t = db.table();
   // Counted first: a call with thousands of QSOs never has its lines built.
+  // The table is read in record order, the order of entry, a record
+  // number at a time: the quickest way through a table without index.
+  const int call_field = t ? t->field("CALL") : 0;
+  const std::uint32_t records = t ? t->reccount() : 0;
+  auto of_call = [&](std::uint32_t r) {
+    t->go_to(r);
+    return !t->deleted() && t->raw(call_field) == call;
+  };
   int n = 0;
-  if (t)
-    for (t->go_top(); !t->eof(); t->skip(1)) n += t->view("CALL") == call;
+  for (std::uint32_t r = 1; r <= records; ++r) n += of_call(r);
   ui::C_WIN1(con);
   if (n == 0) {
     con.box(15, 43, 17, 63, false);
@@ -50,8 +57,8 @@ void CHECK_QSO(state::Context& cx) {
   } else {
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(n));
-    for (t->go_top(); !t->eof() && static_cast<int>(lines.size()) < n; t->skip(1))
-      if (t->view("CALL") == call) lines.push_back(qso_line(t->date("DATUM"), t->view("MODE"), t->view("PROP")));
+    for (std::uint32_t r = 1; r <= records && static_cast<int>(lines.size()) < n; ++r)
+      if (of_call(r)) lines.push_back(qso_line(t->date("DATUM"), t->view("MODE"), t->view("PROP")));
     for (std::size_t i = 0; i < lines.size(); ++i) G.L_QSO[i] = lines[i];
     if (n <= 5) {
       con.box(15, 43, 16 + n, 63, false);
