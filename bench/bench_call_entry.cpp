@@ -141,7 +141,7 @@ class Directories {
     qsos.write(log.dir);
     book.write(log.dir);
     app::store_at_rest((log.dir / schema::kCallbook.file).string());
-    Image own(schema::square_file(app::demo_call));
+    Image own(*schema::square_file(app::demo_call));
     for (const auto& s : st.own_squares) own.add({s});
     own.write(log.dir);
     std::ostringstream quiet;

@@ -48,7 +48,7 @@ void add_call_fields(state::Context& cx, ui::Form& form) {
       10, 20, G.M_LOC, "!!99!!",
       [&cx](const ui::FieldValue& v) {
         const std::string& loc = text_of(v);
-        return geo::valid_log_locator(loc) && geo::QRB_QTF(cx, loc);
+        return (loc == "      " || geo::valid_log_locator(loc)) && geo::QRB_QTF(cx, loc);
       },
       "M_LOC");
   form.add(12, 20, G.M_QSL, "!", [](const ui::FieldValue& v) { return valid_qsl(text_of(v)); }, "M_QSL");

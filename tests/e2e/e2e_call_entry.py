@@ -59,10 +59,11 @@ class CallEntry(unittest.TestCase):
             self.assertIn("no further QSOs", "\n".join(s.lines()))
             s.send("F5")
             s.wait_text("<F2> - SAVE    <F6> CHECK SQR    ESC - EXIT")
-            s.send("030193", "fm ", "es", "F2")
+            today = datetime.date.today()
+            s.send(today.strftime("%d%m%y"), "fm ", "es", "F2")  # today, typed with its two-digit year
             s.wait(lambda s: "ESC - EXIT" not in s.lines()[23], "the QSO form to close")
             s.send("dr9test", "Enter")
-            s.wait_text("03.01.1993  FM   ES")
+            s.wait_text(today.strftime("%d.%m.%Y") + "  FM   ES")
             s.send("Escape")
             s.wait(lambda s: KEY_WAIT not in s.lines()[23], "the key wait to end")
             s.send("Escape")  # the call field: back to the log menu
@@ -80,7 +81,7 @@ class CallEntry(unittest.TestCase):
             self.assertEqual(len(qsos), qsos_before + 1)
             last = qsos[-1]
             self.assertEqual((last["CALL"], last["DATUM"], last["MODE"], last["PROP"]),
-                             ("DR9TEST", datetime.date(1993, 1, 3), "FM", "ES"))
+                             ("DR9TEST", today, "FM", "ES"))
 
     def test_killed_in_the_key_wait_keeps_the_saved_call(self):
         with Session(BINARY, ARGS) as s:

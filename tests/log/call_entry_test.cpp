@@ -67,7 +67,7 @@ TEST_F(CallEntry, OwnLocatorShowsTheDistanceBoxWithoutValues) {
 
 TEST_F(CallEntry, NewSquareAlert) {
   G.MYCALL = "DL0VDA";
-  const schema::TableDef own = schema::square_file(G.MYCALL);
+  const schema::TableDef own = *schema::square_file(G.MYCALL);
   table::testing::make_table(db, own.file, own.fields, {{"JN58"}, {"JO62"}});
   db.use(own.file);
   db.build_index(own.indexes[0].key, own.indexes[0].file);
