@@ -310,9 +310,28 @@ TEST_F(CallEntry, F2TakesTheFieldUnderTheCursorAndRefusesFailingFields) {
 }
 
 TEST_F(CallEntry, F6ThenF2SavesTheNewCallOnce) {
-  run("\"dl9xyz\" Enter F6 F2 \"dl9xyz\" Enter");
-  EXPECT_EQ(records(schema::kCalls.file).size(), 7u);
+  // Five friends who all need the square: F6 shows them in a pick list, in
+  // which F2 and F6 are no hot keys; Esc closes it and F2 saves the call.
+  testing::Rows users;
+  for (int i = 1; i <= 5; ++i) {
+    const std::string call = "DL0" + std::to_string(i) + "AA";
+    users.push_back({call, "JO50AA"});
+    table::testing::make_table(db, call + ".SQR", schema::kSquareFields, {});
+  }
+  table::testing::make_table(db, schema::kUsers.file, schema::kUsers.fields, users);
+  callbook({{"OK1ABC", "OK", "", "JO70AB", "", ""}});
+  run("\"ok1abc\" Enter F6 F2 F6 Down Esc F2 \"ok1abc\" Enter");
+  EXPECT_NE(wait_showing(18, 5, "DL01AA"), nullptr);
+  const auto recs = records(schema::kCalls.file);
+  ASSERT_EQ(recs.size(), 7u);
+  EXPECT_EQ(recs.back(), "OK|OK1ABC||JO70AB|03.01.93|SSB|TR||");
+  EXPECT_EQ(records(schema::kUsers.file).size(), 5u);
   EXPECT_EQ(text(h.wait(-1), 23, 3, 20), kKeys.substr(0, 20));  // now a worked call
+  // Without a locator the check asks for one; F2 there is no save either.
+  h.be = {};
+  run("\"dl9xyz\" Enter F6 F2 Esc F2");
+  ASSERT_EQ(records(schema::kCalls.file).size(), 8u);
+  EXPECT_EQ(records(schema::kCalls.file).back(), "DL|DL9XYZ|||03.01.93|SSB|TR||");
 }
 
 TEST_F(CallEntry, ASecondSaveOfANewCallChangesItsRecord) {
