@@ -1,6 +1,8 @@
 #include "log/further_qsos.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "log/call_buffers.h"
@@ -41,9 +43,15 @@ void CHECK_QSO(state::Context& cx) {
   // number at a time: the quickest way through a table without index.
   const int call_field = t ? t->field("CALL") : 0;
   const std::uint32_t records = t ? t->reccount() : 0;
+  std::uint64_t head;  // the call's first 8 characters, compared in one go
+  std::memcpy(&head, call.data(), sizeof head);
   auto of_call = [&](std::uint32_t r) {
     t->go_to(r);
-    return !t->deleted() && t->raw(call_field) == call;
+    const std::string_view v = t->raw(call_field);
+    if (v.size() != call.size()) return false;
+    std::uint64_t h;
+    std::memcpy(&h, v.data(), sizeof h);
+    return h == head && v == call && !t->deleted();
   };
   int n = 0;
   for (std::uint32_t r = 1; r <= records; ++r) n += of_call(r);
