@@ -6,6 +6,7 @@
 #include "geo/qrb.h"
 #include "log/record_screen.h"
 #include "table/faulty_file_system.h"
+#include "ui/error_screen.h"
 #include "ui/frame.h"
 
 namespace veldora::logbook {
@@ -417,6 +418,20 @@ TEST_F(CallEntry, AFailureLaterLosesNothingSaved) {
   h.be = {};
   run("\"dl9xyz\" Enter");
   EXPECT_EQ(text(h.wait(-1), 23, 3, 20), kKeys.substr(0, 20));
+}
+
+TEST_F(CallEntry, EndingTheProgramInAFormKeepsWhatWasSaved) {
+  ui::install_break(h.con);
+  // A further QSO and a new call saved, then the program ended by the
+  // break key while the next new-call form is open.
+  EXPECT_THROW(run("\"dl1abc\" Enter F5 F2 \"dl9xyz\" Enter F2 \"dl8xyz\" Enter \"na\" AltC \"n\""),
+               ui::ProgramEnd);
+  db.close_all();  // as the program does on its way out
+  EXPECT_EQ(records(schema::kQso.file), (std::vector<std::string>{"DL1ABC|03.01.93|SSB|TR"}));
+  const auto recs = records(schema::kCalls.file);
+  ASSERT_EQ(recs.size(), 7u);
+  EXPECT_EQ(recs.back().substr(0, 10), "DL|DL9XYZ|");
+  EXPECT_EQ(calls_by(schema::kCallIndex)[2], "DL9XYZ");  // DK0AB DL1ABC DL9XYZ ...
 }
 
 }  // namespace
