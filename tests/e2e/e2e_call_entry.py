@@ -8,7 +8,6 @@ import datetime
 import os
 import shutil
 import signal
-import subprocess
 import unittest
 
 from dbfread import DBF
