@@ -12,6 +12,7 @@
 #include "app/first_run.h"
 #include "app/main_program.h"
 #include "app/options.h"
+#include "app/squares_command.h"
 #include "geo/own_locator.h"
 #include "log/log_menu.h"
 #include "log/prefix/prefixes_command.h"
@@ -53,12 +54,11 @@ std::optional<int> run_command(const std::vector<std::string>& args) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (cmd == "init") return run_init_command(rest, std::cout, std::cerr);
   if (cmd == "demo") return run_demo_command(rest, std::cout, std::cerr);
+  if (cmd == "squares") return run_squares_command(rest, getenv_opt, std::cout, std::cerr);
   return std::nullopt;
 }
 
-}  // namespace
-
-int run(const std::vector<std::string>& args) {
+int run_program(const std::vector<std::string>& args) {
   if (auto status = run_command(args)) return *status;
   ParseResult parsed = parse_options(args, getenv_opt);
   if (!parsed.error.empty()) return fail(parsed.error + " (see --help)");
@@ -71,8 +71,6 @@ int run(const std::vector<std::string>& args) {
     std::cout << version_text();
     return 0;
   }
-  if (!o.locator.empty() && !geo::own_locator_acceptable(o.locator))
-    return fail("own locator " + o.locator + " lies 3500 km or more from JN48OS");
   if (!o.dir.empty() && ::chdir(o.dir.c_str()) != 0)
     return fail("cannot use data directory " + o.dir + ": " + std::strerror(errno));
   if (!platform::stdio_is_terminal()) return fail("needs a terminal: standard input and output must be a terminal");
@@ -83,7 +81,8 @@ int run(const std::vector<std::string>& args) {
     case table::DirLock::Result::busy:
       return fail("another VELDORA is working on this data directory");
     case table::DirLock::Result::failed:
-      return fail(std::string("cannot lock the data directory: ") + std::strerror(lock.os_error()));
+      return fail("cannot lock the data directory " + (o.dir.empty() ? std::string(".") : o.dir) + ": " +
+                  std::strerror(lock.os_error()));
   }
 
   auto term = platform::Terminal::open_or_report("veldora");
@@ -114,7 +113,10 @@ int run(const std::vector<std::string>& args) {
     } catch (const Error& e) {
       ui::report_and_end(con, e.report());
     } catch (const std::bad_alloc&) {
-      ui::report_and_end(con, {ErrorClass::fatal, con.proc, con.line, "out of memory", "", 0});
+      ui::report_and_end(con, {ErrorClass::fatal, con.proc, con.line, "out of memory", "", 0, {}, {}});
+    } catch (const std::exception& e) {
+      // A failure of the program itself: reported like an error of its own.
+      ui::report_and_end(con, {ErrorClass::other, con.proc, con.line, e.what(), "", 0, {}, {}});
     }
   } catch (const ui::ProgramEnd& end) {
     status = end.status;
@@ -130,6 +132,25 @@ int run(const std::vector<std::string>& args) {
   term->close();
   if (!message.empty()) std::cerr << message << "\n";
   return status;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args) {
+  // Whatever a command or the program throws past its own handling ends it
+  // with one line, never with an abort.
+  try {
+    return run_program(args);
+  } catch (const Error& e) {
+    std::cerr << "veldora: " << e.what() << "\n";
+  } catch (const std::bad_alloc&) {
+    std::cerr << "veldora: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "veldora: unexpected failure: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "veldora: unexpected failure\n";
+  }
+  return 1;
 }
 
 }  // namespace veldora::app

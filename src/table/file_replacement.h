@@ -4,6 +4,9 @@
 // new one: the bytes go to "<path>.new", are flushed to disk, and only then
 // is that file renamed to <path>. A replacement that is dropped before
 // commit() removes its temporary file and leaves the old one as it was.
+// The new file takes the old one's permissions. A program killed in the
+// middle leaves "<path>.new" behind; the table engine removes it when it
+// next opens <path> (remove_leftover).
 #pragma once
 
 #include <memory>
@@ -12,6 +15,12 @@
 #include "table/file_system.h"
 
 namespace veldora::table {
+
+// The temporary file of a replacement of path.
+std::string replacement_path(const std::string& path);
+// Removes what an interrupted replacement of path left; a leftover that
+// cannot be removed (a directory that may only be read) stays.
+void remove_leftover(FileSystem& fs, const std::string& path);
 
 class FileReplacement {
  public:
@@ -29,16 +38,21 @@ class FileReplacement {
   bool committed() const { return committed_; }
   // The open file, which after commit() is the file at `path`.
   std::unique_ptr<File> release();
+  // After a failure: the step and the file it failed on, with whole paths
+  // ("renaming /data/WAE.IDX.new to /data/WAE.IDX"), for the error report.
+  const std::string& failed_step() const { return step_; }
 
  private:
   FileSystem& fs_;
   std::string path_, temp_;
+  std::string step_;
   std::unique_ptr<File> file_;
   std::string buffer_;
   std::uint64_t written_ = 0;
   bool committed_ = false;
   bool durable_;
   int flush();
+  int failed(int err, std::string step);
 };
 
 }  // namespace veldora::table

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "table/field.h"
 
@@ -20,6 +22,12 @@ std::string dir_of(const std::string& path) {
 std::string base_of(const std::string& path) {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string whole_path(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
 }
 
 std::string FileSystem::resolve(const std::string& name) {
@@ -137,6 +145,11 @@ class PosixFileSystem : public FileSystem {
     return 0;
   }
   bool concurrent() const override { return true; }
+  int copy_mode(const std::string& from, const std::string& to) override {
+    struct stat st;
+    if (::stat(from.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    return ::chmod(to.c_str(), st.st_mode & 07777) == 0 ? 0 : errno;
+  }
   int sync_dir(const std::string& dir) override {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;

@@ -47,6 +47,13 @@ class FileSystem {
   virtual int sync_dir(const std::string& dir) = 0;
   // True when different files may be written from several threads at once.
   virtual bool concurrent() const { return false; }
+  // Gives `to` the permission bits of `from`; nothing when `from` does not
+  // exist (or the files have no permissions, as in memory).
+  virtual int copy_mode(const std::string& from, const std::string& to) {
+    (void)from;
+    (void)to;
+    return 0;
+  }
 
   // The existing file whose name equals `name` without regard to case (the
   // exact spelling first), else `name` as spelled.
@@ -62,5 +69,7 @@ bool file_exists(const std::string& name);
 // "dir/name" split at the last '/': dir is "." when there is none.
 std::string dir_of(const std::string& path);
 std::string base_of(const std::string& path);
+// The path from the root, for messages that must say where a file is.
+std::string whole_path(const std::string& path);
 
 }  // namespace veldora::table

@@ -1,6 +1,7 @@
 #include "table/index_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -139,7 +140,7 @@ bool load_entries(File& file, const IndexHead& head, bool full_check, Index& out
 }
 
 int write_index(FileSystem& fs, const std::string& path, const Key& key, const Index& index, std::uint64_t key_hash,
-                std::uint64_t fingerprint) {
+                std::uint64_t fingerprint, std::string& failed_step) {
   const std::string& expr = key.expression();
   Hash64 body(kBodySeed);
   for (std::size_t b = 0; b < index.block_count(); ++b) body.add(index.block_bytes(b).data(), index.block_bytes(b).size());
@@ -158,17 +159,20 @@ int write_index(FileSystem& fs, const std::string& path, const Key& key, const I
   // Not flushed: an index that a crash leaves torn or empty fails its
   // hashes and is rebuilt from the table, which is always flushed.
   FileReplacement out(fs, path, false);
-  if (int err = out.open()) return err;
-  if (int err = out.write(head.data(), head.size())) return err;
-  for (std::size_t b = 0; b < index.block_count(); ++b)
-    if (int err = out.write(index.block_bytes(b).data(), index.block_bytes(b).size())) return err;
-  return out.commit();
+  int err = out.open();
+  if (!err) err = out.write(head.data(), head.size());
+  for (std::size_t b = 0; !err && b < index.block_count(); ++b)
+    err = out.write(index.block_bytes(b).data(), index.block_bytes(b).size());
+  if (!err) err = out.commit();
+  failed_step = out.failed_step();
+  return err;
 }
 
 int update_fingerprint(FileSystem& fs, const std::string& path, const Key& key, std::uint64_t fingerprint) {
   int err = 0;
   auto file = fs.open(path, err);
   if (!file) return err;
+  if (!file->writable()) return EACCES;
   char head[kFixed];
   std::size_t got = 0;
   if ((err = file->read_at(0, head, kFixed, got))) return err;

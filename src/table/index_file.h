@@ -55,9 +55,10 @@ std::optional<IndexHead> read_head(std::string_view start, std::uint64_t file_si
 bool load_entries(File& file, const IndexHead& head, bool full_check, Index& out, int& err);
 
 // Writes the index to a new file beside `path` and renames it over `path`;
-// 0 or the errno of the step that failed (the old file then stays).
+// 0 or the errno of the step that failed (the old file then stays), which
+// `failed_step` then names.
 int write_index(FileSystem& fs, const std::string& path, const Key& key, const Index& index, std::uint64_t key_hash,
-                std::uint64_t fingerprint);
+                std::uint64_t fingerprint, std::string& failed_step);
 
 // Puts a new table fingerprint into a file that holds exactly `key`'s
 // entries already: one small write in place. A write cut short leaves a

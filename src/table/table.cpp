@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "table/file_replacement.h"
 #include "table/hash.h"
 #include "table/index_file.h"
 
@@ -15,45 +16,74 @@ ErrorReport open_error(const Site& site, const std::string& name, int err) {
   return make_report(site, ErrorClass::open, "open error", name, err);
 }
 
-}  // namespace
+// A file the system opened that is no table the program can use: the short
+// reason stands in for the error number, the detail says what exactly.
+ErrorReport refused(const Site& site, const std::string& name, const HeaderCheck& check) {
+  ErrorReport r = open_error(site, name, 0);
+  r.reason = check.result == HeaderCheck::not_a_table ? "not a dBASE table" : "damaged";
+  r.detail = check.why;
+  return r;
+}
 
-Table::~Table() = default;
+bool refused_by_permissions(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
-namespace {
-
-// Reads and checks the header of an open table file: its bytes and layout,
-// or not_a_table / damaged (err set when reading failed).
-HeaderCheck read_header(File& file, std::string& header, Layout& layout, int& err) {
+// Reads and checks the header of an open table file into header and
+// layout. `closed`: a table stored closed (first byte 0), which gives
+// neither a table nor an error. Else `err` tells a failed read, and the
+// result a file refused.
+HeaderCheck read_header(File& file, std::string& header, Layout& layout, int& err, bool& closed) {
+  closed = false;
   std::uint64_t size = 0;
-  if ((err = file.size(size))) return HeaderCheck::damaged;
+  if ((err = file.size(size))) return {};
   char prefix[kHeaderPrefix];
   std::size_t got = 0;
-  if ((err = file.read_at(0, prefix, sizeof prefix, got))) return HeaderCheck::damaged;
+  if ((err = file.read_at(0, prefix, sizeof prefix, got))) return {};
   std::uint32_t header_len = 0;
-  HeaderCheck check = got == 0 ? HeaderCheck::damaged : header_length({prefix, got}, size, header_len);
-  if (check != HeaderCheck::ok) return check;
-  header.resize(header_len);
-  if ((err = file.read_at(0, header.data(), header_len, got))) return HeaderCheck::damaged;
-  return got == header_len ? parse_header(header, size, layout) : HeaderCheck::damaged;
+  HeaderCheck check = header_length({prefix, got}, size, header_len);
+  if (check.result == HeaderCheck::not_a_table && got == kHeaderPrefix) {
+    // Perhaps a table stored closed: then the area stays empty without a
+    // word, as the callbook expects.
+    header.resize(std::min<std::uint64_t>(get_le<std::uint16_t>(prefix + 8), size));
+    if ((err = file.read_at(0, header.data(), header.size(), got))) return {};
+    header.resize(got);
+    if (stored_closed(header, size)) {
+      closed = true;
+      return {};
+    }
+  }
+  if (check.good()) {
+    header.resize(header_len);
+    if ((err = file.read_at(0, header.data(), header_len, got))) return {};
+    check = parse_header(std::string_view(header).substr(0, got), size, layout);
+  }
+  return check;
 }
 
 }  // namespace
+
+Table::~Table() = default;
 
 Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& site, bool with_indexes) {
   Opened out;
   std::unique_ptr<Table> t(new Table(fs, site));
   t->name_ = name;
   t->path_ = fs.resolve(name);
+  remove_leftover(fs, t->path_);
   int err = 0;
   t->file_ = fs.open(t->path_, err);
   if (!t->file_) {
     out.error = open_error(site, name, err);
     return out;
   }
-  const HeaderCheck check = read_header(*t->file_, t->header_, t->layout_, err);
-  if (check == HeaderCheck::not_a_table) return out;
-  if (check != HeaderCheck::ok) {
+  bool closed = false;
+  const HeaderCheck check = read_header(*t->file_, t->header_, t->layout_, err, closed);
+  if (err) {
     out.error = open_error(site, name, err);
+    return out;
+  }
+  if (closed) return out;
+  if (!check.good()) {
+    out.error = refused(site, name, check);
     return out;
   }
   t->init_memory();
@@ -72,7 +102,10 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
     return out;
   }
   if (got != bytes) {
-    out.error = open_error(site, name, 0);
+    out.error = refused(site, name,
+                        {HeaderCheck::damaged, "record count " + std::to_string(t->layout_.count) +
+                                                   " but only " + std::to_string(got / t->layout_.record_len) +
+                                                   " records could be read"});
     return out;
   }
   t->go_top();
@@ -90,9 +123,14 @@ Table::Counted Table::count_records(FileSystem& fs, const std::string& name, con
   }
   std::string header;
   Layout layout;
-  const HeaderCheck check = read_header(*file, header, layout, err);
-  if (check == HeaderCheck::damaged) out.error = open_error(site, name, err);
-  if (check == HeaderCheck::ok) out.count = layout.count;
+  bool closed = false;
+  const HeaderCheck check = read_header(*file, header, layout, err, closed);
+  if (err)
+    out.error = open_error(site, name, err);
+  else if (!closed && !check.good())
+    out.error = refused(site, name, check);
+  else if (!closed)
+    out.count = layout.count;
   return out;
 }
 
@@ -150,12 +188,23 @@ void Table::close() {
   }
   for (auto& ix : indexes_) {
     if (ix->dirty) {
-      attempt([this, &ix] { write_index_file(*ix); });
-    } else if (was_changed || ix->print_stale) {
-      // The entries on disk are still right: only the table's fingerprint moved.
       attempt([this, &ix] {
-        if (int err = update_fingerprint(fs_, ix->path, ix->key, fingerprint()))
-          raise(*site_, ErrorClass::data, "write error", ix->file, err);
+        try {
+          write_index_file(*ix);
+        } catch (const Error& e) {
+          // A file that was only stale is rebuilt again at the next opening:
+          // in a directory the program may only read, that is no failure.
+          if (!ix->stale_only || !refused_by_permissions(e.report().os_error)) throw;
+        }
+      });
+    } else if (was_changed || ix->print_stale) {
+      // The entries on disk are still right: only the table's fingerprint
+      // moved. Where it may not be written, the next opening checks the
+      // entries in full instead.
+      attempt([this, &ix] {
+        const int err = update_fingerprint(fs_, ix->path, ix->key, fingerprint());
+        if (err && !refused_by_permissions(err))
+          raise_write_error(*site_, ix->file, ix->path, err, "writing " + whole_path(ix->path));
       });
     }
   }
@@ -207,7 +256,9 @@ bool Table::logical(std::string_view name) const { return parse_logical(raw(type
 
 // --- writing through
 
-void Table::fail_write(int err) const { raise(*site_, ErrorClass::data, "write error", name_, err); }
+void Table::fail_write(int err, const std::string& failed_step) const {
+  raise_write_error(*site_, name_, path_, err, failed_step);
+}
 
 void Table::write(std::uint64_t offset, const char* data, std::size_t n) {
   print_.reset();
@@ -262,6 +313,7 @@ void Table::append(const FieldValue* values, std::size_t n) {
     ix->key.encode(rec, key_new_.data());
     ix->index.insert(key_new_.data(), r);
     ix->dirty = true;
+    ix->stale_only = false;
     ix->key_hash.reset();
   }
   on(r);
@@ -295,6 +347,7 @@ void Table::replace_fields(const FieldValue* values, std::size_t n) {
     ix->index.erase(ix->old_key.data(), recno_);
     ix->index.insert(key_new_.data(), recno_);
     ix->dirty = true;
+    ix->stale_only = false;
     ix->key_hash.reset();
   }
 }

@@ -81,13 +81,16 @@ class Table {
     std::unique_ptr<Table> table;       // null with no error: not a table (first byte)
     std::optional<ErrorReport> error;   // an open error to report
   };
-  // Opens the table file `name` (case-insensitive). A damaged file is an
-  // open error with os_error 0; it is never written to.
-  // `with_indexes`: index files will be opened with it (their check is
-  // then prepared while the records are read).
+  // Opens the table file `name` (case-insensitive). A file that is not a
+  // dBASE III table or is damaged is an open error with os_error 0, the
+  // reason "not a dBASE table" or "damaged" and the exact detail; it is
+  // never written to. A first byte 0 before a sound header (a table stored
+  // closed) gives neither table nor error. `with_indexes`: index files
+  // will be opened with it (their check is then prepared while the records
+  // are read).
   static Opened open(FileSystem& fs, const std::string& name, const Site& site, bool with_indexes = false);
   // The record count of a table file from its header alone, with the
-  // checks of open(): nullopt with no error when it is not a table.
+  // checks of open(): nullopt with no error for a table stored closed.
   struct Counted {
     std::optional<std::uint32_t> count;
     std::optional<ErrorReport> error;
@@ -204,6 +207,7 @@ class Table {
     Key key;
     Index index;
     bool dirty = false;         // the file does not hold these entries
+    bool stale_only = false;    // dirty only because the file was rebuilt, not changed
     bool print_stale = false;   // it does, but with another table fingerprint
     std::optional<std::uint64_t> key_hash;  // of the table's keys, when known without encoding them
     std::vector<char> old_key;  // scratch for replace
@@ -293,7 +297,7 @@ class Table {
   void replace_fields(const FieldValue* values, std::size_t n);
   // Stores a value into its field of a record image.
   void put_value(const FieldValue& value, char* record) const;
-  [[noreturn]] void fail_write(int err) const;
+  [[noreturn]] void fail_write(int err, const std::string& failed_step = {}) const;
   void write(std::uint64_t offset, const char* data, std::size_t n);
   void require_writable() const;
   int typed_field(std::string_view name, char type) const;

@@ -53,7 +53,7 @@ std::unique_ptr<Table> Table::create(FileSystem& fs, const std::string& name, co
     int err = out.open();
     if (!err) err = out.write(bytes.data(), bytes.size());
     if (!err) err = out.commit();
-    if (err) raise(site, ErrorClass::data, "write error", name, err);
+    if (err) raise_write_error(site, name, fs.resolve(name), err, out.failed_step());
   }
   Opened o = open(fs, name, site);
   if (!o.table) throw Error(o.error ? *o.error : make_report(site, ErrorClass::open, "open error", name, 0));
@@ -114,10 +114,10 @@ void Table::build(const std::vector<OpenIndex*>& ixs) const {
 
 void Table::write_index_file(OpenIndex& ix) {
   if (!ix.key_hash) ix.key_hash = key_hash(ix.key);
-  if (int err = write_index(fs_, ix.path, ix.key, ix.index, *ix.key_hash, fingerprint()))
-    raise(*site_, ErrorClass::data, "write error", ix.file, err);
-  ix.dirty = false;
-  ix.print_stale = false;
+  std::string step;
+  if (int err = write_index(fs_, ix.path, ix.key, ix.index, *ix.key_hash, fingerprint(), step))
+    raise_write_error(*site_, ix.file, ix.path, err, step);
+  ix.dirty = ix.stale_only = ix.print_stale = false;
 }
 
 void Table::write_dirty_indexes() {
@@ -126,12 +126,14 @@ void Table::write_dirty_indexes() {
 }
 
 std::unique_ptr<Table::OpenIndex> Table::new_index(const std::string& file, const Key& key) {
-  auto ix = std::make_unique<OpenIndex>(OpenIndex{file, fs_.resolve(file), key, Index(key.length()), false, false, {}, {}});
+  auto ix = std::make_unique<OpenIndex>(
+      OpenIndex{file, fs_.resolve(file), key, Index(key.length()), false, false, false, {}, {}});
   return ix;
 }
 
 std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
   const std::string path = fs_.resolve(spec.file);
+  remove_leftover(fs_, path);
   int err = 0;
   auto file = fs_.open(path, err);
   if (!file) return make_report(*site_, ErrorClass::open, "open error", spec.file, err);
@@ -176,7 +178,7 @@ std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
   file.reset();
   if (!loaded) {
     build(*ix);
-    ix->dirty = true;
+    ix->dirty = ix->stale_only = true;
   }
   indexes_.push_back(std::move(ix));
   pos_version_ = ~0ull;
@@ -262,28 +264,46 @@ void Table::pack() {
     if (record_at(r)[0] != '*') err = out.write(record_at(r), rl);
   if (!err) err = out.write(&kEndOfData, 1);
   if (!err) err = out.commit();
-  if (err && !out.committed()) fail_write(err);
+  if (err && !out.committed()) fail_write(err, out.failed_step());
 
   // The new file is in place: memory follows it even if the last step failed.
   file_ = out.release();
   header_ = head;
+  // renumbered[r]: the number record r gets, 0 for one packed away.
+  std::vector<std::uint32_t> renumbered(std::size_t{layout_.count} + 1, 0);
   std::uint32_t to = 1;
   for (std::uint32_t r = 1; r <= layout_.count; ++r) {
     if (record_at(r)[0] == '*') continue;
     if (to != r) std::memcpy(record_at(to), record_at(r), rl);
-    ++to;
+    renumbered[r] = to++;
   }
   layout_.count = live;
   touched();
-  std::vector<OpenIndex*> raw;
+  // The records that stay keep their keys and their order, so each index is
+  // its old entries less the packed ones, renumbered: no key is sorted again.
   for (auto& ix : indexes_) {
-    raw.push_back(ix.get());
+    const std::size_t k = ix->index.key_len(), e = ix->index.entry_len();
+    RecordBuffer entries;
+    if (!entries.reserve(std::size_t{live} * e)) raise(*site_, ErrorClass::fatal, "out of memory");
+    std::size_t kept = 0;
+    for (Index::Pos p = ix->index.begin(); p != ix->index.end(); p = ix->index.next(p)) {
+      const std::uint32_t old = ix->index.recno(p);
+      if (old == 0 || old >= renumbered.size()) raise(*site_, ErrorClass::data, "index file corrupted", ix->file);
+      if (const std::uint32_t r = renumbered[old]; r && kept < live) {
+        char* at = entries.data() + kept++ * e;
+        std::memcpy(at, ix->index.entry(p), k);
+        Index::put_recno(at + k, r);
+      }
+    }
+    ix->index.adopt(std::move(entries), kept);
+    ix->key_hash.reset();
+    ix->print_stale = false;
     ix->dirty = true;
+    ix->stale_only = false;
   }
-  build(raw);
   pos_version_ = ~0ull;
   go_top();
-  if (err) fail_write(err);
+  if (err) fail_write(err, out.failed_step());
 }
 
 void Table::sort_to(const std::string& target, const std::vector<std::string>& key_fields) {
@@ -330,7 +350,7 @@ void Table::sort_to(const std::string& target, const std::vector<std::string>& k
   }
   if (!err) err = out.write(&kEndOfData, 1);
   if (!err) err = out.commit();
-  if (err) raise(*site_, ErrorClass::data, "write error", target, err);
+  if (err) raise_write_error(*site_, target, target_path, err, out.failed_step());
 }
 
 }  // namespace veldora::table

@@ -27,7 +27,7 @@ void TableImage::write(FileSystem& fs, const std::string& path, Date stamp, cons
   if (!err) err = out.write(records_.data(), records_.size());
   if (!err) err = out.write(&kEndOfData, 1);
   if (!err) err = out.commit();
-  if (err) raise(site, ErrorClass::data, "write error", name, err);
+  if (err) raise_write_error(site, name, path, err, out.failed_step());
 }
 
 }  // namespace veldora::table

@@ -17,21 +17,23 @@
 
 namespace veldora::table::testing {
 
-// The directory is entered when the fixture is made and left when it is
-// destroyed, after the members of the test class: tables they still hold
-// open are then closed (and their indexes written) inside it.
 class TempDir : public ::testing::Test {
  protected:
-  TempDir() {
+  void SetUp() override {
     char tmpl[] = "/tmp/veldora-table-XXXXXX";
-    if (!::mkdtemp(tmpl)) std::abort();
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
   }
+  // Leaving the directory waits for the destructor: the fixtures' own
+  // members (work areas with tables still open) are destroyed before it,
+  // and what they write when closing must land in the temporary directory.
   ~TempDir() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+    if (old_.empty()) return;
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    std::filesystem::remove_all(dir_, ec);
   }
   std::filesystem::path dir_, old_;
 };
