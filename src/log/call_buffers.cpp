@@ -1,5 +1,7 @@
 #include "log/call_buffers.h"
 
+#include <vector>
+
 namespace veldora::logbook {
 
 void load_call(const table::Table& t, state::Globals& G) {
@@ -14,17 +16,23 @@ void load_call(const table::Table& t, state::Globals& G) {
   G.M_QSL = t.view("QSL") == "QSL" ? "Y" : "N";
 }
 
-void store_call(table::Table& t, const state::Globals& G) {
-  t.replace("CALL", G.M_CALL);
-  t.replace("WAE", G.M_WAE);
-  t.replace("NAME", G.M_NAME);
-  t.replace("LOC", G.M_LOC);
-  t.replace("DATUM", G.M_DATUM);
-  t.replace("MODE", G.M_MODE);
-  t.replace("PROP", G.M_PROP);
-  t.replace("DOK", G.M_DOK);
-  t.replace("QSL", G.M_QSL == "Y" ? "QSL" : "   ");
+namespace {
+
+// The call record's fields from the buffers, as one record is written at once.
+std::vector<table::FieldValue> call_fields(const state::Globals& G) {
+  return {{"CALL", G.M_CALL}, {"WAE", G.M_WAE},     {"NAME", G.M_NAME},
+          {"LOC", G.M_LOC},   {"DATUM", G.M_DATUM}, {"MODE", G.M_MODE},
+          {"PROP", G.M_PROP}, {"DOK", G.M_DOK},     {"QSL", G.M_QSL == "Y" ? "QSL" : "   "}};
 }
+
+std::vector<table::FieldValue> qso_fields(const state::Globals& G) {
+  return {{"CALL", G.M_CALL}, {"DATUM", G.M_DATUM}, {"MODE", G.M_MODE}, {"PROP", G.M_PROP}};
+}
+
+}  // namespace
+
+void store_call(table::Table& t, const state::Globals& G) { t.replace_fields(call_fields(G)); }
+void append_call(table::Table& t, const state::Globals& G) { t.append(call_fields(G)); }
 
 void load_qso(const table::Table& t, state::Globals& G) {
   G.M_CALL = t.text("CALL");
@@ -33,11 +41,7 @@ void load_qso(const table::Table& t, state::Globals& G) {
   G.M_PROP = t.text("PROP");
 }
 
-void store_qso(table::Table& t, const state::Globals& G) {
-  t.replace("CALL", G.M_CALL);
-  t.replace("DATUM", G.M_DATUM);
-  t.replace("MODE", G.M_MODE);
-  t.replace("PROP", G.M_PROP);
-}
+void store_qso(table::Table& t, const state::Globals& G) { t.replace_fields(qso_fields(G)); }
+void append_qso(table::Table& t, const state::Globals& G) { t.append(qso_fields(G)); }
 
 }  // namespace veldora::logbook

@@ -18,11 +18,15 @@ namespace veldora::logbook {
 // The current call record into the buffers (empty values at end-of-file).
 // A table that lacks one of the fields is an undefined identifier.
 void load_call(const table::Table& t, state::Globals& G);
-// The buffers into the current call record; every open index follows.
+// The buffers into the current call record, in one write; every open
+// index follows.
 void store_call(table::Table& t, const state::Globals& G);
+// A new call record from the buffers, written as one piece.
+void append_call(table::Table& t, const state::Globals& G);
 
 // The current QSO record into M_CALL, M_DATUM, M_MODE, M_PROP, and back.
 void load_qso(const table::Table& t, state::Globals& G);
 void store_qso(table::Table& t, const state::Globals& G);
+void append_qso(table::Table& t, const state::Globals& G);
 
 }  // namespace veldora::logbook

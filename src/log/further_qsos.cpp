@@ -131,10 +131,7 @@ bool SCHREIBE_Q(state::Context& cx) {
   if (!ui::commit_form(cx.con)) return false;
   db.select(2);
   db.use(schema::kQso.file);
-  if (table::Table* t = db.table()) {
-    t->append_blank();
-    store_qso(*t, cx.G);
-  }
+  if (table::Table* t = db.table()) append_qso(*t, cx.G);
   db.close();
   db.select(1);
   cx.con.stuff(key::Esc);

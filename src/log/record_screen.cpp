@@ -124,10 +124,11 @@ bool SCHREIBE_S(state::Context& cx) {
   table::Table* t = db.table();
   if (!t) return false;
   if (G.SATZ_OK == 0) {
-    t->append_blank();
+    append_call(*t, G);
     G.SATZ_OK = 1;  // the record exists now: saving again changes it
+  } else {
+    store_call(*t, G);
   }
-  store_call(*t, G);
   cx.con.stuff(key::Esc);
   return true;
 }
