@@ -1,20 +1,23 @@
 // One open table file with its open index files.
 //
 // The records are read into memory in one go when the table is opened and
-// every change is written through at once: an append writes the record
-// (with 0x1A after it) and then the record count in the header, a replace
-// writes the field, a delete mark writes the flag byte. So the file on disk
-// always holds every change that has returned, and a program killed at any
-// moment leaves a file this engine and other readers open (at worst with
-// data beyond the header's record count, which is ignored). Closing a
-// changed table rewrites the header (first byte 3, today's date, count and
-// lengths), ends the file with 0x1A, cuts it there and flushes it; an
-// unchanged table is never written.
+// every change is written through at once: an append writes the whole
+// record with its fields set (with 0x1A after it) and then the record count
+// in the header, a replace of one or several fields writes the changed
+// bytes of the record in one piece, a delete mark writes the flag byte. So
+// the file on disk always holds every change that has returned, and a
+// program killed at any moment leaves a file this engine and other readers
+// open (at worst with data beyond the header's record count, which is
+// ignored). Closing a changed table rewrites the header (first byte 3,
+// today's date, count and lengths), ends the file with 0x1A, cuts it there
+// and flushes it; an unchanged table is never written.
 //
 // Indexes are held in memory, follow every append, replace of a key field
-// and pack, and are written to their files (atomically) when the table is
-// closed or an index is built; a file left stale by a crash is rebuilt
-// silently when next opened.
+// and pack, and are written to their files (whole, by rename) when the
+// table is closed or an index is built. An index file carries a
+// fingerprint of the table's bytes: when it matches, the file's entries
+// are taken as they are; a file left stale by a crash or by another
+// program is rebuilt silently when next opened.
 //
 // Position: recno() is 1..reccount() on a record, reccount() + 1 at
 // end-of-file, where every field reads as its empty value. Records marked
