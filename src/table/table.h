@@ -116,6 +116,11 @@ class Table {
   // Opens an index file (case-insensitive); the first one opened controls
   // the order. A missing file is returned as the open error to report.
   std::optional<ErrorReport> open_index(const IndexFile& spec);
+  // Reads the index files about to be opened (those with a key) side by
+  // side, where the file system allows it and the table is big; open_index
+  // then takes the ones that fit the table as read, and deals with every
+  // other one itself.
+  void preload_indexes(const std::vector<IndexFile>& specs);
   // Closes the open indexes, builds `file` on `expr` and makes it the only
   // index; the current record becomes the first in the new order.
   void build_index(std::string_view expr, const std::string& file);
@@ -329,6 +334,15 @@ class Table {
   std::uint64_t key_hash(const Key& key) const;
   void write_index_file(OpenIndex& ix);
   std::unique_ptr<OpenIndex> new_index(const std::string& file, const Key& key);
+  // An index file read ahead by preload_indexes: its entries, taken only
+  // when it fits the table exactly (the fingerprint matched).
+  struct Preloaded {
+    std::string expression;
+    Index index;
+    std::uint64_t key_hash = 0;
+  };
+  std::vector<std::pair<std::string, Preloaded>> preloaded_;  // by the name given
+  std::optional<Preloaded> read_fitting(const std::string& file, const Key& key) const;
   void write_dirty_indexes();
   std::string new_header(std::uint32_t count) const;
 };

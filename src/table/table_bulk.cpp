@@ -161,7 +161,17 @@ std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
   auto ix = new_index(spec.file, *key);
   ix->path = path;
   bool loaded = false;
-  if (auto head = read_head(start, size, ix->key); head && head->count == layout_.count) {
+  for (auto it = preloaded_.begin(); it != preloaded_.end(); ++it) {
+    if (it->first != spec.file || it->second.expression != ix->key.expression()) continue;
+    ix->index = std::move(it->second.index);
+    ix->key_hash = it->second.key_hash;
+    preloaded_.erase(it);
+    loaded = true;
+    break;
+  }
+  if (loaded) {
+    // Read ahead, and the table's bytes are the ones it was written for.
+  } else if (auto head = read_head(start, size, ix->key); head && head->count == layout_.count) {
     // The same table bytes as when the file was written: its entries are
     // the ones the table needs. Else the keys may still be the same (a
     // field outside the key changed); then the entries are checked in full.
@@ -183,6 +193,43 @@ std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
   indexes_.push_back(std::move(ix));
   pos_version_ = ~0ull;
   return std::nullopt;
+}
+
+std::optional<Table::Preloaded> Table::read_fitting(const std::string& file, const Key& key) const {
+  int err = 0;
+  auto f = fs_.open(fs_.resolve(file), err);
+  std::uint64_t size = 0;
+  if (!f || f->size(size)) return std::nullopt;
+  std::string start(static_cast<std::size_t>(std::min<std::uint64_t>(size, kIndexHeadMax)), '\0');
+  std::size_t got = 0;
+  if (f->read_at(0, start.data(), start.size(), got)) return std::nullopt;
+  start.resize(got);
+  auto head = read_head(start, size, key);
+  if (!head || head->count != layout_.count || !print_ || head->fingerprint != *print_) return std::nullopt;
+  Preloaded p{key.expression(), Index(key.length()), head->key_hash};
+  if (!load_entries(*f, *head, false, p.index, err) || err) return std::nullopt;
+  return p;
+}
+
+void Table::preload_indexes(const std::vector<IndexFile>& specs) {
+  preloaded_.clear();
+  if (!fs_.concurrent() || layout_.count < kThreadedBuild || specs.size() < 2) return;
+  fingerprint();
+  std::vector<std::optional<Key>> keys;
+  for (const auto& spec : specs) keys.push_back(spec.key.empty() ? std::nullopt : Key::try_parse(spec.key, layout_));
+  std::vector<std::optional<Preloaded>> got(specs.size());
+  // Nothing here throws: a file that is missing, damaged or stale is left
+  // to open_index, which reports or rebuilds it.
+  for_each_index(specs.size(), true, [&](std::size_t i) {
+    if (!keys[i]) return;
+    try {
+      got[i] = read_fitting(specs[i].file, *keys[i]);
+    } catch (...) {
+      got[i].reset();
+    }
+  });
+  for (std::size_t i = 0; i < specs.size(); ++i)
+    if (got[i]) preloaded_.emplace_back(specs[i].file, std::move(*got[i]));
 }
 
 void Table::build_index(std::string_view expr, const std::string& file) {

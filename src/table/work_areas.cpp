@@ -50,6 +50,7 @@ void WorkAreas::use(const std::string& file, const std::vector<IndexFile>& index
   if (!t) return;
   for (std::size_t a = 1; a < areas_.size(); ++a)
     if (areas_[a] && same_name(areas_[a]->path(), t->path())) raise(site, ErrorClass::data, "file already open", file);
+  t->preload_indexes(indexes);
   for (const auto& spec : indexes) {
     while (auto report = t->open_index(spec)) retry_or_throw(*report);
   }

@@ -284,7 +284,13 @@ TEST_F(IndexTest, IndexesBuiltTogetherEachKeepTheirOrder) {
   db.build_indexes({{"C.IDX", "CALL"}, {"WC.IDX", "WAE+CALL"}, {"W.IDX", "WAE"}});
   for (const char* order : {"C.IDX", "WC.IDX", "W.IDX"}) {
     SCOPED_TRACE(order);
-    db.use("T.DAT", {order});
+    // All three opened together (they are then read side by side), this one controlling.
+    auto key_of = [](const std::string& f) { return f == "C.IDX" ? "CALL" : f == "WC.IDX" ? "WAE+CALL" : "WAE"; };
+    std::vector<IndexFile> open{{order, key_of(order)}};
+    for (const char* other : {"C.IDX", "WC.IDX", "W.IDX"})
+      if (std::string(other) != order) open.emplace_back(other, key_of(other));
+    const std::string before = slurp("WC.IDX");
+    db.use("T.DAT", open);
     const std::string key = std::string(order) == "C.IDX" ? "CALL" : "WAE";
     std::string prev_key, prev_call;
     std::uint32_t prev_recno = 0, count = 0;
@@ -299,6 +305,8 @@ TEST_F(IndexTest, IndexesBuiltTogetherEachKeepTheirOrder) {
       ++count;
     }
     EXPECT_EQ(count, n);
+    db.close();
+    EXPECT_EQ(slurp("WC.IDX"), before) << "taken as it was written";
   }
 }
 
