@@ -83,6 +83,7 @@ std::string usage_text() {
          "       veldora init [DIR]\n"
          "       veldora demo DIR [--size N] [--seed S]\n"
          "       veldora prefixes CTY.DAT [DIR]\n"
+         "       veldora callbook import FILE [DIR] [--replace]\n"
          "\n"
          "A VHF DX log, callbook and statistics program for the text screen.\n"
          "The tables live in the data directory (default: the current directory).\n"
@@ -100,6 +101,9 @@ std::string usage_text() {
          "  demo DIR        create a demonstration station in DIR\n"
          "  prefixes CTY.DAT [DIR]  rebuild the prefix table WAEPRF.DAT from a\n"
          "                  country file (cty.dat)\n"
+         "  callbook import FILE [DIR] [--replace]  fill the callbook from a CSV file\n"
+         "                  (header line naming CALL and a locator column) or an ADIF\n"
+         "                  log; --replace lets the file's values replace stored ones\n"
          "\n"
          "VELDORA_CALL, VELDORA_LOCATOR and VELDORA_PRINTER set the same as --call,\n"
          "--locator and --printer.\n";

@@ -12,7 +12,10 @@
 #include "app/first_run.h"
 #include "app/main_program.h"
 #include "app/options.h"
+#include "callbook/callbook_menu.h"
+#include "callbook/import_command.h"
 #include "geo/own_locator.h"
+#include "log/locator_update.h"
 #include "log/log_menu.h"
 #include "log/prefix/prefixes_command.h"
 #include "platform/printer.h"
@@ -38,7 +41,8 @@ int fail(const std::string& line) {
 Subsystems subsystems() {
   Subsystems s;
   s.own_locator = [](Context& cx) { geo::own_locator_question(cx.con, cx.G.MYLOC); };
-  s.VHF_PROC = [](Context& cx) { logbook::VHF_PROC(cx); };
+  s.VHF_PROC = [](Context& cx) { logbook::VHF_PROC(cx, {.EINGABE = {}, .UPDATE = logbook::UPDATE}); };
+  s.CB = [](Context& cx) { callbook::CB(cx); };
   return s;
 }
 
@@ -51,6 +55,7 @@ std::optional<int> run_command(const std::vector<std::string>& args) {
     return prefix::run_prefixes_command(args[1], args.size() == 3 ? args[2] : ".");
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (cmd == "callbook") return callbook::run_callbook_command(rest, std::cout, std::cerr, ::isatty(2) == 1);
   if (cmd == "init") return run_init_command(rest, std::cout, std::cerr);
   if (cmd == "demo") return run_demo_command(rest, std::cout, std::cerr);
   return std::nullopt;

@@ -85,6 +85,21 @@ bool Form::accept(Field& f, const std::string& buffer) {
   return true;
 }
 
+bool Form::holds(const Field& f) const {
+  if (!f.valid) return true;
+  switch (f.kind) {
+    case Kind::text: return f.valid(*f.text);
+    case Kind::number: return f.valid(*f.number);
+    case Kind::date: return f.valid(*f.date);
+  }
+  return true;
+}
+
+void Form::on_save(int code, std::function<bool()> step) {
+  save_key_ = code;
+  save_ = std::move(step);
+}
+
 int Form::edit(Field& f, bool& ran_off) {
   ran_off = false;
   std::string buf = display(f);
@@ -110,6 +125,10 @@ int Form::edit(Field& f, bool& ran_off) {
     draw(f, buf);
     con_.set_cursor(f.row, f.col + pos[p]);
     int k = con_.wait();
+    if (save_ && k == save_key_) {
+      if (accept(f, buf)) return k;
+      continue;
+    }
     switch (k) {
       case key::Left: if (p > 0) --p; break;
       case key::Right: if (p < m - 1) ++p; break;
@@ -153,12 +172,28 @@ int Form::edit(Field& f, bool& ran_off) {
 int Form::read() {
   auto fields = std::move(fields_);
   fields_.clear();
+  auto save = std::move(save_);
+  save_ = {};
+  const int save_key = save_key_;
   int last = key::Enter;
   if (fields.empty()) return last;
   size_t i = 0;
   for (;;) {
     bool ran_off = false;
+    // edit() reads save_ to know the key.
+    save_ = save;
     last = edit(fields[i], ran_off);
+    save_ = {};
+    if (save && last == save_key && !ran_off) {
+      size_t bad = 0;
+      while (bad < fields.size() && holds(fields[bad])) ++bad;
+      if (bad < fields.size()) {
+        i = bad;
+        continue;
+      }
+      if (save()) break;
+      continue;
+    }
     if (ran_off) {
       if (i + 1 == fields.size()) break;
       ++i;

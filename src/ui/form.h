@@ -34,6 +34,14 @@ class Form {
   // A date field, always dd.mm.yy.
   void add(int row, int col, Date& var, Valid valid = {}, std::string name = "");
 
+  // A key that saves the form (F2): the field under the cursor is taken as
+  // typed (it must pass its own test first), then every field must pass its
+  // test, or the cursor goes to the first that does not; only then `step`
+  // runs, and when it returns true the form ends with that key. The key is
+  // the form's own, not a hot key, so it is never served inside another
+  // key's routine. Released with the fields.
+  void on_save(int code, std::function<bool()> step);
+
   // Reads the form; returns the key that ended it (also the console's last key).
   // The fields are released.
   int read();
@@ -56,11 +64,14 @@ class Form {
 
   std::string display(const Field& f) const;            // the variable as the field shows it
   bool accept(Field& f, const std::string& buffer);     // validity; stores on success
+  bool holds(const Field& f) const;                     // the variable passes the field's test
   int edit(Field& f, bool& left_forward);               // edits one field; returns the key
   void draw(const Field& f, const std::string& buffer);
 
   Console& con_;
   std::vector<Field> fields_;
+  int save_key_ = 0;
+  std::function<bool()> save_;
 };
 
 }  // namespace veldora::ui

@@ -1,0 +1,177 @@
+#include "callbook/callbook_import.h"
+
+#include <cctype>
+
+#include "callbook/callbook_record.h"
+#include "callbook/csv_rows.h"
+#include "geo/locator.h"
+#include "log/adif/adif_reader.h"
+#include "table/field.h"
+
+namespace veldora::callbook {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::string clean(std::string_view s) { return table::upper_ascii(trim(s)); }
+
+bool letter(char c) { return c >= 'A' && c <= 'Z'; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+bool call_sign(std::string_view c) {
+  if (c.size() < 3 || c.size() > field_width("CALL") || c.front() == '/' || c.back() == '/') return false;
+  bool has_letter = false, has_digit = false;
+  for (char ch : c) {
+    if (letter(ch)) has_letter = true;
+    else if (digit(ch)) has_digit = true;
+    else if (ch != '/') return false;
+  }
+  return has_letter && has_digit;
+}
+
+bool square(std::string_view s) {
+  return s.size() == 4 && s[0] >= 'A' && s[0] <= 'R' && s[1] >= 'A' && s[1] <= 'R' && digit(s[2]) && digit(s[3]);
+}
+
+// The older locator of the callbook: two letters, two digits, one letter.
+bool eu_locator(std::string_view s) {
+  return s.size() == 5 && letter(s[0]) && letter(s[1]) && digit(s[2]) && digit(s[3]) && letter(s[4]);
+}
+
+std::string quoted(std::string_view v) { return "\"" + std::string(v) + "\""; }
+
+}  // namespace
+
+Format guess_format(std::string_view file_name, std::string_view bytes) {
+  const std::string name = table::upper_ascii(file_name);
+  auto ends = [&](std::string_view ext) {
+    return name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
+  };
+  if (ends(".ADI") || ends(".ADIF")) return Format::adif;
+  const std::string head = table::upper_ascii(bytes.substr(0, 65536));
+  if (head.find("<EOH>") != std::string::npos || trim(head).substr(0, 1) == "<") return Format::adif;
+  return Format::csv;
+}
+
+std::string check_offer(Offer& o) {
+  o.call = clean(o.call);
+  o.wae = clean(o.wae);
+  o.loc = clean(o.loc);
+  o.locneu = clean(o.locneu);
+  o.qrv2ms = clean(o.qrv2ms);
+  o.qrv6 = clean(o.qrv6);
+  if (!call_sign(o.call)) return "call " + quoted(o.call) + " is not a call sign";
+  // Grid locators of 8 or 10 characters name a point inside the 6-character one.
+  if ((o.locneu.size() == 8 || o.locneu.size() == 10) && geo::valid_locator_form(o.locneu.substr(0, 6)))
+    o.locneu.resize(6);
+  if (!o.locneu.empty() && !square(o.locneu) && !geo::valid_locator_form(o.locneu))
+    return "locator " + quoted(o.locneu) + " is not a locator, a square or blank";
+  if (!o.loc.empty() && !eu_locator(o.loc)) return "EU-locator " + quoted(o.loc) + " is not two letters, two digits, a letter";
+  if (o.wae.size() > field_width("WAE")) return "WAE code " + quoted(o.wae) + " is longer than 3";
+  if (!o.qrv2ms.empty() && o.qrv2ms != "Y") return "QRV2MS " + quoted(o.qrv2ms) + " is neither Y nor blank";
+  if (!o.qrv6.empty() && o.qrv6 != "Y") return "QRV6 " + quoted(o.qrv6) + " is neither Y nor blank";
+  return "";
+}
+
+namespace {
+
+void keep(Offer& o, std::vector<Offer>& offers, std::vector<Rejection>& rejected) {
+  std::string why = check_offer(o);
+  if (why.empty()) offers.push_back(std::move(o));
+  else rejected.push_back({o.line, std::move(why)});
+}
+
+std::string read_csv(std::string_view bytes, std::vector<Offer>& offers, std::vector<Rejection>& rejected) {
+  CsvRows rows(bytes);
+  auto col = [&rows](std::initializer_list<std::string_view> names) -> std::optional<std::size_t> {
+    for (auto n : names)
+      if (auto c = rows.column(n)) return c;
+    return std::nullopt;
+  };
+  const auto call = col({"CALL"}), wae = col({"WAE"}), loc = col({"LOC"});
+  const auto locneu = col({"LOCNEU", "GRIDSQUARE", "LOCATOR"});
+  const auto qrv2ms = col({"QRV2MS"}), qrv6 = col({"QRV6"});
+  if (!call) return "the header line names no CALL column";
+  if (!loc && !locneu) return "the header line names no locator column (LOCNEU, GRIDSQUARE, LOCATOR or LOC)";
+  const std::size_t width = rows.header().size();
+  std::vector<std::string> f;
+  int line = 0;
+  while (rows.next(f, line)) {
+    bool extra = false;
+    for (std::size_t i = width; i < f.size(); ++i) extra = extra || !trim(f[i]).empty();
+    if (extra) {
+      rejected.push_back({line, std::to_string(f.size()) + " fields where the header names " + std::to_string(width)});
+      continue;
+    }
+    auto get = [&f](std::optional<std::size_t> c) { return c && *c < f.size() ? f[*c] : std::string(); };
+    Offer o{line, get(call), get(wae), get(loc), get(locneu), get(qrv2ms), get(qrv6)};
+    keep(o, offers, rejected);
+  }
+  return "";
+}
+
+void read_adif(std::string_view bytes, std::vector<Offer>& offers, std::vector<Rejection>& rejected) {
+  adif::Reader reader(bytes);
+  adif::Record r;
+  std::vector<adif::Problem> problems;
+  while (reader.next(r, problems)) {
+    Offer o;
+    o.line = r.line;
+    if (const std::string* c = r.get("CALL")) o.call = *c;
+    if (const std::string* g = r.get("GRIDSQUARE")) o.locneu = *g;
+    keep(o, offers, rejected);
+  }
+  for (const auto& p : problems) rejected.push_back({p.line, p.what});
+}
+
+}  // namespace
+
+std::string read_offers(std::string_view bytes, Format format, std::vector<Offer>& offers,
+                        std::vector<Rejection>& rejected) {
+  if (format == Format::csv) return read_csv(bytes, offers, rejected);
+  read_adif(bytes, offers, rejected);
+  return "";
+}
+
+bool Merge::merge_field(std::string_view field, const std::string& offered) {
+  if (offered.empty()) return false;
+  const std::string_view stored = trim(book_.view(field));
+  if (stored == offered) return false;
+  bool take = stored.empty();
+  if (field == "LOCNEU") {
+    const bool extends = stored.size() == 4 && offered.size() == 6 && offered.compare(0, 4, stored) == 0;
+    const bool shortens = stored.size() == 6 && offered.size() == 4 && stored.substr(0, 4) == offered;
+    take = take || extends || (replace_ && !shortens);
+  } else {
+    take = take || replace_;
+  }
+  if (take) book_.replace(field, offered);
+  return take;
+}
+
+void Merge::take(const Offer& o) {
+  const std::string key = fit(o.call, "CALL");
+  bool changed = false;
+  if (!book_.seek(key)) {
+    book_.append_blank();
+    book_.replace("CALL", o.call);
+    ++counts_.added;
+    changed = true;
+  }
+  const bool is_new = changed;
+  changed = merge_field("WAE", o.wae) | changed;
+  changed = merge_field("LOC", o.loc) | changed;
+  changed = merge_field("LOCNEU", o.locneu) | changed;
+  changed = merge_field("QRV2MS", o.qrv2ms) | changed;
+  changed = merge_field("QRV6", o.qrv6) | changed;
+  if (is_new) return;
+  if (changed) ++counts_.completed;
+  else ++counts_.unchanged;
+}
+
+}  // namespace veldora::callbook
