@@ -138,40 +138,55 @@ std::string read_offers(std::string_view bytes, Format format, std::vector<Offer
   return "";
 }
 
-bool Merge::merge_field(std::string_view field, const std::string& offered) {
-  if (offered.empty()) return false;
-  const std::string_view stored = trim(book_.view(field));
-  if (stored == offered) return false;
-  bool take = stored.empty();
-  if (field == "LOCNEU") {
-    const bool extends = stored.size() == 4 && offered.size() == 6 && offered.compare(0, 4, stored) == 0;
-    const bool shortens = stored.size() == 6 && offered.size() == 4 && stored.substr(0, 4) == offered;
-    take = take || extends || (replace_ && !shortens);
-  } else {
-    take = take || replace_;
-  }
-  if (take) book_.replace(field, offered);
-  return take;
+bool takes_place(std::string_view stored, std::string_view offered, bool locator, bool replace) {
+  if (offered.empty() || stored == offered) return false;
+  if (stored.empty()) return true;
+  if (!locator) return replace;
+  const bool extends = stored.size() == 4 && offered.size() == 6 && offered.substr(0, 4) == stored;
+  const bool shortens = stored.size() == 6 && offered.size() == 4 && stored.substr(0, 4) == offered;
+  return extends || (replace && !shortens);
 }
 
+namespace {
+
+const std::vector<std::string> kFields = {"CALL", "WAE", "LOC", "LOCNEU", "QRV2MS", "QRV6"};
+
+std::vector<const std::string*> values(const Offer& o) {
+  return {&o.call, &o.wae, &o.loc, &o.locneu, &o.qrv2ms, &o.qrv6};
+}
+
+}  // namespace
+
 void Merge::take(const Offer& o) {
-  const std::string key = fit(o.call, "CALL");
+  const auto offered = values(o);
   bool changed = false;
-  if (!book_.seek(key)) {
-    book_.append_blank();
-    book_.replace("CALL", o.call);
+  if (auto it = new_calls_.find(o.call); it != new_calls_.end()) {
+    auto& row = new_rows_[it->second];
+    for (std::size_t i = 1; i < kFields.size(); ++i)
+      if (takes_place(row[i], *offered[i], kFields[i] == "LOCNEU", replace_)) {
+        row[i] = *offered[i];
+        changed = true;
+      }
+  } else if (book_.seek(fit(o.call, "CALL"))) {
+    for (std::size_t i = 1; i < kFields.size(); ++i)
+      if (takes_place(trim(book_.view(kFields[i])), *offered[i], kFields[i] == "LOCNEU", replace_)) {
+        book_.replace(kFields[i], *offered[i]);
+        changed = true;
+      }
+  } else {
+    new_calls_.emplace(o.call, new_rows_.size());
+    new_rows_.push_back({o.call, o.wae, o.loc, o.locneu, o.qrv2ms, o.qrv6});
     ++counts_.added;
-    changed = true;
+    return;
   }
-  const bool is_new = changed;
-  changed = merge_field("WAE", o.wae) | changed;
-  changed = merge_field("LOC", o.loc) | changed;
-  changed = merge_field("LOCNEU", o.locneu) | changed;
-  changed = merge_field("QRV2MS", o.qrv2ms) | changed;
-  changed = merge_field("QRV6", o.qrv6) | changed;
-  if (is_new) return;
   if (changed) ++counts_.completed;
   else ++counts_.unchanged;
+}
+
+void Merge::finish() {
+  book_.append_texts(kFields, new_rows_);
+  new_rows_.clear();
+  new_calls_.clear();
 }
 
 }  // namespace veldora::callbook

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "table/table.h"
@@ -51,18 +52,27 @@ struct MergeCounts {
   std::uint32_t added = 0, completed = 0, unchanged = 0;
 };
 
+// Whether an offered value takes the place of a stored one under the
+// merge rules (`locator` for LOCNEU, whose bare square a locator extends).
+bool takes_place(std::string_view stored, std::string_view offered, bool locator, bool replace);
+
 // Puts offers into a callbook table that is open with CALL.VHF controlling.
+// Calls already in the table are merged at once; new calls are gathered
+// (a call offered twice is merged in memory) and appended in one go by
+// finish().
 class Merge {
  public:
   Merge(table::Table& book, bool replace) : book_(book), replace_(replace) {}
   void take(const Offer& o);
+  void finish();
   const MergeCounts& counts() const { return counts_; }
 
  private:
-  bool merge_field(std::string_view field, const std::string& offered);
   table::Table& book_;
   bool replace_;
   MergeCounts counts_;
+  std::vector<std::vector<std::string>> new_rows_;  // in the order of the fields below
+  std::unordered_map<std::string, std::size_t> new_calls_;
 };
 
 }  // namespace veldora::callbook

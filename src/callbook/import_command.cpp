@@ -120,6 +120,7 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty) {
       merge.take(offers[i]);
       bar.at(i + 1);
     }
+    merge.finish();
     bar.done();
     counts = merge.counts();
     use.end();

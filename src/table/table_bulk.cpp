@@ -1,11 +1,13 @@
 // The operations of Table that go over the whole table at once: creating,
 // index files, pack and sort.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "table/file_replacement.h"
 #include "table/index_file.h"
 #include "table/key_sort.h"
+#include "table/little_endian.h"
 #include "table/table.h"
 
 namespace veldora::table {
@@ -108,6 +110,48 @@ void Table::reindex() {
     build(*ix);
     write_index_file(*ix);
   }
+}
+
+// --- appending in bulk
+
+void Table::append_texts(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows) {
+  if (rows.empty()) return;
+  require_writable();
+  std::vector<int> fields;
+  for (const auto& n : names) fields.push_back(typed_field(n, 'C'));
+  const std::size_t rl = layout_.record_len;
+  const std::uint32_t first = layout_.count + 1;
+  const std::uint32_t last = layout_.count + static_cast<std::uint32_t>(rows.size());
+  reserve_records(last);
+  std::string bytes;
+  bytes.reserve(rows.size() * rl + 1);
+  for (const auto& row : rows) {
+    std::string rec(blank_);
+    for (std::size_t i = 0; i < fields.size() && i < row.size(); ++i) {
+      const auto f = static_cast<std::size_t>(fields[i]);
+      const std::size_t len = static_cast<std::size_t>(layout_.fields[f].len);
+      std::memcpy(rec.data() + layout_.offsets[f], row[i].data(), std::min(len, row[i].size()));
+    }
+    bytes += rec;
+  }
+  std::memcpy(record_at(first), bytes.data(), bytes.size());
+  bytes += kEndOfData;
+  // The records first, the count after, as append_blank does.
+  write(offset_of(first), bytes.data(), bytes.size());
+  char count[4];
+  put_u32(count, last);
+  write(4, count, 4);
+  layout_.count = last;
+  changed_ = true;
+  for (auto& ix : indexes_) {
+    key_new_.resize(ix->key.length());
+    for (std::uint32_t r = first; r <= last; ++r) {
+      ix->key.encode(record_at(r), key_new_.data());
+      ix->index.insert(key_new_.data(), r);
+    }
+    ix->dirty = true;
+  }
+  on(last);
 }
 
 // --- pack and sort
