@@ -177,6 +177,73 @@ TEST(Form, HotKeyStuffingEscEndsTheForm) {
   EXPECT_EQ(seen_field, "B");
 }
 
+TEST(Form, SaveKeyTakesTheFieldUnderTheCursorAfterEveryFieldHoldsItsTest) {
+  struct Case {
+    const char* keys;
+    const char* a;  // as the step saw it, or as the form left it without a save
+    const char* b;
+    int saves;
+    int last;
+    int cursor_row;  // at the last key wait
+  } cases[] = {
+      {"\"xy\" F2", "xy  ", "OK  ", 1, key::F2, 3},                         // typed, not yet left: taken
+      {"\"xy\" Down \"no\" F2 Home \"ok\" F2", "xy  ", "ok  ", 1, key::F2, 4},  // b refused until it holds
+      {"F2 Esc", "    ", "OK  ", 0, key::Esc, 3},                            // the field under the cursor
+      {"Down F2 Esc", "    ", "OK  ", 0, key::Esc, 3},                       // another field: the cursor goes there
+  };
+  auto not_blank = [](const ui::FieldValue& v) { return std::get<std::string>(v) != "    "; };
+  auto not_no = [](const ui::FieldValue& v) { return std::get<std::string>(v).substr(0, 2) != "no"; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    test::Harness h;
+    std::string a = "    ", b = "OK  ";
+    int saves = 0, last = 0;
+    h.run(c.keys, [&] {
+      ui::Form f(h.con);
+      f.add(3, 3, a, "", not_blank);
+      f.add(4, 3, b, "", not_no);
+      f.on_save(key::F2, [&] {
+        ++saves;
+        EXPECT_EQ(a, c.a);
+        return true;
+      });
+      last = f.read();
+    });
+    EXPECT_EQ(saves, c.saves);
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(b, c.b);
+    EXPECT_EQ(last, c.last);
+    EXPECT_EQ(h.wait(-1).cursor_row, c.cursor_row);
+  }
+}
+
+TEST(Form, SaveKeyIsNotServedInsideItsOwnStep) {
+  test::Harness h;
+  std::string a = "    ";
+  int saves = 0, depth = 0, deepest = 0, last = 0;
+  h.run("\"ab\" F2 F2 \"c\" F2", [&] {
+    ui::Form f(h.con);
+    f.add(3, 3, a);
+    f.on_save(key::F2, [&] {
+      ++saves;
+      deepest = std::max(deepest, ++depth);
+      bool done = true;
+      if (saves == 1) {
+        // A key wait inside the step (a question, say) gets F2 as an ordinary key.
+        EXPECT_EQ(h.con.wait(), key::F2);
+        done = false;
+      }
+      --depth;
+      return done;
+    });
+    last = f.read();
+  });
+  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(a, "cb  ");  // a refused save goes on in the same field
+  EXPECT_EQ(last, key::F2);
+}
+
 TEST(Form, TemplateCharacters) {
   struct Case {
     const char* picture;
