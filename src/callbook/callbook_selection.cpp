@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "base/cp437.h"
+#include "log/selection.h"
 #include "log/selection_state.h"
 #include "schema/tables.h"
 #include "ui/form.h"
@@ -55,14 +56,12 @@ std::string_view trim_right(std::string_view s) {
 
 void sort_menu(state::Context& cx) {
   state::Globals& G = cx.G;
-  ui::Console& con = cx.con;
-  const ui::SavedScreen saved = con.save();
-  con.box(6, 15, 10, 29, false);
-  ui::Menu m(con);
-  for (std::size_t i = 0; i < std::size(kSorts); ++i) m.add(7 + static_cast<int>(i), 16, kSorts[i].item);
-  G.LEVEL3 = m.run(G.LEVEL3);
-  if (G.LEVEL3 != 0) G.CB_INDEXSET = kSorts[G.LEVEL3 - 1].indexset;
-  con.restore(saved);
+  const char* items[std::size(kSorts)];
+  for (std::size_t i = 0; i < std::size(kSorts); ++i) items[i] = kSorts[i].item;
+  logbook::boxed_menu(cx.con, 10, items, G.LEVEL3, [&G](int choice) {
+    G.LEVEL3 = choice;
+    if (choice != 0) G.CB_INDEXSET = kSorts[choice - 1].indexset;
+  });
 }
 
 // The filter input of a kind that takes a value; true when it was confirmed.
@@ -78,22 +77,17 @@ bool filter_input(ui::Console& con, FilterKind k, std::string& value) {
 
 void filter_menu(state::Context& cx) {
   state::Globals& G = cx.G;
-  ui::Console& con = cx.con;
-  const ui::SavedScreen saved = con.save();
-  con.box(6, 15, 14, 29, false);
-  ui::Menu m(con);
-  for (std::size_t i = 0; i < std::size(kKinds); ++i) m.add(7 + static_cast<int>(i), 16, kKinds[i].item);
-  const int choice = m.run(G.CB_LEVEL4);
-  if (choice != 0) {
+  const char* items[std::size(kKinds)];
+  for (std::size_t i = 0; i < std::size(kKinds); ++i) items[i] = kKinds[i].item;
+  logbook::boxed_menu(cx.con, 14, items, G.CB_LEVEL4, [&cx, &G](int choice) {
+    if (choice == 0) return;
     const auto k = static_cast<FilterKind>(choice);
     std::string value = "Y";
-    if (!takes_value(k) || filter_input(con, k, value)) {
-      G.CB_LEVEL4 = choice;
-      if (k != FilterKind::NONE) G.CB_FILTERBED = value;
-      G.CB_FILTERSET = filter_text(k, value);
-    }
-  }
-  con.restore(saved);
+    if (takes_value(k) && !filter_input(cx.con, k, value)) return;
+    G.CB_LEVEL4 = choice;
+    if (k != FilterKind::NONE) G.CB_FILTERBED = value;
+    G.CB_FILTERSET = filter_text(k, value);
+  });
 }
 
 }  // namespace

@@ -249,6 +249,8 @@ class Table {
   int typed_field(std::string_view name, char type) const;
   void store(int field, const char* bytes);
   void reserve_records(std::size_t n);  // room for n records
+  // Appends n records given as their stored bytes, in one write.
+  void append_bytes(const char* records, std::uint32_t n);
   void init_memory();
 
   // Movement in the controlling order; 0 means there is none.

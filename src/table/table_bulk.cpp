@@ -119,12 +119,8 @@ void Table::append_texts(const std::vector<std::string>& names, const std::vecto
   require_writable();
   std::vector<int> fields;
   for (const auto& n : names) fields.push_back(typed_field(n, 'C'));
-  const std::size_t rl = layout_.record_len;
-  const std::uint32_t first = layout_.count + 1;
-  const std::uint32_t last = layout_.count + static_cast<std::uint32_t>(rows.size());
-  reserve_records(last);
   std::string bytes;
-  bytes.reserve(rows.size() * rl + 1);
+  bytes.reserve(rows.size() * layout_.record_len);
   for (const auto& row : rows) {
     std::string rec(blank_);
     for (std::size_t i = 0; i < fields.size() && i < row.size(); ++i) {
@@ -134,24 +130,7 @@ void Table::append_texts(const std::vector<std::string>& names, const std::vecto
     }
     bytes += rec;
   }
-  std::memcpy(record_at(first), bytes.data(), bytes.size());
-  bytes += kEndOfData;
-  // The records first, the count after, as append_blank does.
-  write(offset_of(first), bytes.data(), bytes.size());
-  char count[4];
-  put_u32(count, last);
-  write(4, count, 4);
-  layout_.count = last;
-  changed_ = true;
-  for (auto& ix : indexes_) {
-    key_new_.resize(ix->key.length());
-    for (std::uint32_t r = first; r <= last; ++r) {
-      ix->key.encode(record_at(r), key_new_.data());
-      ix->index.insert(key_new_.data(), r);
-    }
-    ix->dirty = true;
-  }
-  on(last);
+  append_bytes(bytes.data(), static_cast<std::uint32_t>(rows.size()));
 }
 
 // --- pack and sort
