@@ -160,7 +160,6 @@ void BM_FilteredBrowseFirstScreen(benchmark::State& state) {
     s.G.CB_FILTERSET = callbook::filter_text(callbook::FilterKind::CALL, d.prefix());
     s.G.CB_LEVEL4 = static_cast<int>(callbook::FilterKind::CALL);
     s.run(callbook::CB_ANZEIGE);
-    state.counters["rows_on_screen"] = 0;
   }
   state.SetLabel("CALL = " + d.prefix());
 }
@@ -201,15 +200,16 @@ void BM_LoopOverLogFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopOverLogFloor)->Unit(benchmark::kMillisecond);
 
-// 100,000 new calls with a locator, a WAE code and QRV flags.
+// 100,000 new calls (X, a letter, 9, three letters: i in base 26) with a
+// locator, a WAE code and QRV flags.
 std::string import_csv() {
   std::string s = "CALL,WAE,LOCNEU,QRV2MS,QRV6\n";
   const char* fields = "ABCDEFGHIJKLMNOPQR";
   for (int i = 0; i < 100000; ++i) {
     char line[64];
-    std::snprintf(line, sizeof line, "X%c%dZ%c%c,DL,%c%c%02d%c%c,%s,\n", 'A' + i % 26, i % 10, 'A' + i / 26 % 26,
-                  'A' + i / 676 % 26, fields[i % 18], fields[i / 18 % 18], i % 100, 'A' + i % 24, 'A' + i / 24 % 24,
-                  i % 3 ? "" : "Y");
+    std::snprintf(line, sizeof line, "X%c9%c%c%c,DL,%c%c%02d%c%c,%s,\n", 'A' + i / 17576 % 26, 'A' + i / 676 % 26,
+                  'A' + i / 26 % 26, 'A' + i % 26, fields[i % 18], fields[i / 18 % 18], i % 100, 'A' + i % 24,
+                  'A' + i / 24 % 24, i % 3 ? "" : "Y");
     s += line;
   }
   return s;

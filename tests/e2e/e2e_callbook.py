@@ -1,7 +1,7 @@
 """The callbook in a real terminal on the demonstration station's callbook of
 20,000 calls: entering the menu with both indexes missing builds them, a call
-is looked up and saved unchanged, a new call is saved, and the browse shows
-the calls of a CALL filter. `od` shows 00 in the callbook's first byte after
+is looked up and saved unchanged, a new call is saved, the browse shows the
+calls of a CALL filter, and the log's UPDATE completes locators from it. `od` shows 00 in the callbook's first byte after
 each use, after leaving the menu and after the program has ended."""
 
 import os
@@ -110,6 +110,20 @@ class Callbook(unittest.TestCase):
             s.send("Escape")  # back to the main menu
             s.wait_text("VHF-LOG")
             self.assertEqual(first_byte(book), "00")
+
+            # The log's UPDATE completes the demonstration log's bare squares.
+            s.send("Home", "Enter")
+            s.wait_text(" <ESC> = EXIT ")
+            s.send("End", "Enter")
+            s.wait_text("Ready for update ?")
+            s.send("y")
+            s.wait_text("EXTENDED LOCATORS :")
+            self.assertGreater(int(s.text_at(23, 23, 4)), 0)
+            self.assertEqual(first_byte(book), "00")
+            s.send("Enter")
+            s.wait_text(" <ESC> = EXIT ")
+            s.send("Escape")
+            s.wait_text("VHF-LOG")
             self.assertEqual(s.leave_main_menu(), 0)
             self.assertEqual(first_byte(book), "00")
 
