@@ -26,6 +26,7 @@
 #include "callbook/callbook_selection.h"
 #include "callbook/import_command.h"
 #include "log/locator_update.h"
+#include "log/selection_state.h"
 #include "schema/tables.h"
 #include "state/context.h"
 #include "table/table.h"
@@ -153,17 +154,56 @@ void BM_SortCallKeysTwiceFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SortCallKeysTwiceFloor)->Unit(benchmark::kMillisecond);
 
+// Arg 0: table order; 1: call order (CALL.VHF); 2: locator order (LOC.VHF).
 void BM_FilteredBrowseFirstScreen(benchmark::State& state) {
   Directory& d = directory();
+  const char* const orders[] = {" ", "CALL.VHF", "LOC.VHF"};
   for (auto _ : state) {
     Screen s("Esc");
+    s.G.CB_INDEXSET = orders[state.range(0)];
     s.G.CB_FILTERSET = callbook::filter_text(callbook::FilterKind::CALL, d.prefix());
     s.G.CB_LEVEL4 = static_cast<int>(callbook::FilterKind::CALL);
     s.run(callbook::CB_ANZEIGE);
   }
-  state.SetLabel("CALL = " + d.prefix());
+  state.SetLabel(std::string("CALL = ") + d.prefix() + ", order " + orders[state.range(0)]);
 }
-BENCHMARK(BM_FilteredBrowseFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilteredBrowseFirstScreen)->Unit(benchmark::kMillisecond)->DenseRange(0, 2);
+
+// What the browse in an index order starts with: opening the callbook with
+// that index, and the pass over every record in its order under the filter.
+void BM_OpenWithIndex(benchmark::State& state) {
+  directory();
+  const table::IndexFile& ix = schema::kCallbook.indexes[static_cast<std::size_t>(state.range(0))];
+  table::DATON(schema::kCallbook.file);
+  for (auto _ : state) {
+    table::WorkAreas db;
+    db.use(schema::kCallbook.file, {ix});
+    benchmark::DoNotOptimize(db.reccount());
+    db.close_all();
+  }
+  table::DATOFF(schema::kCallbook.file);
+  state.SetLabel(ix.file);
+}
+BENCHMARK(BM_OpenWithIndex)->Unit(benchmark::kMillisecond)->DenseRange(0, 1);
+
+void BM_FilteredPassInIndexOrder(benchmark::State& state) {
+  Directory& d = directory();
+  const table::IndexFile& ix = schema::kCallbook.indexes[static_cast<std::size_t>(state.range(0))];
+  table::DATON(schema::kCallbook.file);
+  table::WorkAreas db;
+  db.use(schema::kCallbook.file, {ix});
+  db.set_filter(logbook::compile_test(callbook::filter_text(callbook::FilterKind::CALL, d.prefix()), *db.table(),
+                                      db.site));
+  for (auto _ : state) {
+    std::size_t n = 0;
+    for (db.go_top(); !db.eof(); db.skip(1)) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+  db.close_all();
+  table::DATOFF(schema::kCallbook.file);
+  state.SetLabel(ix.file);
+}
+BENCHMARK(BM_FilteredPassInIndexOrder)->Unit(benchmark::kMillisecond)->DenseRange(0, 1);
 
 // Floor of the filtered browse: a plain loop over the callbook's bytes.
 void BM_LoopOverCallbookFloor(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "ui/browse.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ class Browser {
     for (;;) {
       draw();
       int k = con_.wait();
+      // Every movement lands within the next two windows, except the move
+      // to the last record, which needs them all.
+      fetch(k == key::CtrlPgDn ? INT_MAX : w_.first + 3 * rows_);
       const int ncols = static_cast<int>(cols_.size());
       switch (k) {
         case key::Up: w_.go(w_.cur - 1); break;
@@ -82,17 +86,41 @@ class Browser {
   }
 
  private:
-  // The records that pass the filter in the controlling order, and where the browse starts.
+  // Where the browse starts: the current record, when it passes the filter.
   void list_records() {
-    std::uint32_t start = t_.eof() ? 0 : t_.recno();
-    db_.go_top();
-    while (!db_.eof()) {
-      recs_.push_back(db_.recno());
-      db_.skip(1);
+    const std::uint32_t start = t_.eof() ? 0 : t_.recno();
+    int at = 0;
+    if (start) {
+      for (db_.go_top(); !db_.eof(); db_.skip(1)) {
+        recs_.push_back(db_.recno());
+        if (recs_.back() == start) break;
+      }
+      done_ = db_.eof();
+      if (!done_) at = static_cast<int>(recs_.size()) - 1;
     }
-    auto it = std::find(recs_.begin(), recs_.end(), start);
+    fetch(at + 3 * rows_);
+    w_.start_at(at);
+  }
+
+  // Lists the records that pass the filter, in the controlling order, until
+  // there are n of them or none is left: a large table under a narrow filter
+  // shows its first window without a pass over every record.
+  void fetch(int n) {
+    if (!done_ && static_cast<int>(recs_.size()) < n) {
+      if (recs_.empty()) {
+        db_.go_top();
+      } else {
+        db_.go_to(recs_.back());
+        db_.skip(1);
+      }
+      while (!db_.eof() && static_cast<int>(recs_.size()) < n) {
+        recs_.push_back(db_.recno());
+        db_.skip(1);
+      }
+      done_ = db_.eof();
+      if (!recs_.empty()) db_.go_to(recs_[static_cast<size_t>(std::min(w_.cur, static_cast<int>(recs_.size()) - 1))]);
+    }
     w_.count = static_cast<int>(recs_.size());
-    w_.start_at(it == recs_.end() ? 0 : static_cast<int>(it - recs_.begin()));
   }
 
   int width() const { return right_ - left_ + 1; }
@@ -169,7 +197,8 @@ class Browser {
   table::Table& t_;
   int top_, left_, right_, rows_;
   std::vector<Column> cols_;
-  std::vector<std::uint32_t> recs_;
+  std::vector<std::uint32_t> recs_;  // the passing records listed so far
+  bool done_ = false;                 // every passing record is listed
   ScrollWindow w_;
   int col_ = 0, leftcol_ = 0;
 };
