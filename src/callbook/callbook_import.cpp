@@ -6,6 +6,7 @@
 #include "callbook/csv_rows.h"
 #include "geo/locator.h"
 #include "log/adif/adif_reader.h"
+#include "schema/tables.h"
 #include "table/field.h"
 
 namespace veldora::callbook {
@@ -149,33 +150,52 @@ bool takes_place(std::string_view stored, std::string_view offered, bool locator
 
 namespace {
 
-const std::vector<std::string> kFields = {"CALL", "WAE", "LOC", "LOCNEU", "QRV2MS", "QRV6"};
+// The callbook's fields in the order of its definition, which is the order
+// of the rows appended in bulk.
+const std::vector<std::string>& field_names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const auto& f : schema::kCallbook.fields) n.push_back(f.name);
+    return n;
+  }();
+  return names;
+}
 
-std::vector<const std::string*> values(const Offer& o) {
-  return {&o.call, &o.wae, &o.loc, &o.locneu, &o.qrv2ms, &o.qrv6};
+// What an offer says for a callbook field (CALL included).
+const std::string& offered(const Offer& o, std::string_view field) {
+  static const std::string none;
+  if (field == "CALL") return o.call;
+  if (field == "WAE") return o.wae;
+  if (field == "LOC") return o.loc;
+  if (field == "LOCNEU") return o.locneu;
+  if (field == "QRV2MS") return o.qrv2ms;
+  if (field == "QRV6") return o.qrv6;
+  return none;
 }
 
 }  // namespace
 
 void Merge::take(const Offer& o) {
-  const auto offered = values(o);
+  const auto& names = field_names();
   bool changed = false;
   if (auto it = new_calls_.find(o.call); it != new_calls_.end()) {
     auto& row = new_rows_[it->second];
-    for (std::size_t i = 1; i < kFields.size(); ++i)
-      if (takes_place(row[i], *offered[i], kFields[i] == "LOCNEU", replace_)) {
-        row[i] = *offered[i];
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (takes_place(row[i], offered(o, names[i]), names[i] == "LOCNEU", replace_)) {
+        row[i] = offered(o, names[i]);
         changed = true;
       }
   } else if (book_.seek(fit(o.call, "CALL"))) {
-    for (std::size_t i = 1; i < kFields.size(); ++i)
-      if (takes_place(trim(book_.view(kFields[i])), *offered[i], kFields[i] == "LOCNEU", replace_)) {
-        book_.replace(kFields[i], *offered[i]);
+    for (const auto& name : names)
+      if (takes_place(trim(book_.view(name)), offered(o, name), name == "LOCNEU", replace_)) {
+        book_.replace(name, offered(o, name));
         changed = true;
       }
   } else {
     new_calls_.emplace(o.call, new_rows_.size());
-    new_rows_.push_back({o.call, o.wae, o.loc, o.locneu, o.qrv2ms, o.qrv6});
+    std::vector<std::string> row;
+    for (const auto& name : names) row.push_back(offered(o, name));
+    new_rows_.push_back(std::move(row));
     ++counts_.added;
     return;
   }
@@ -184,7 +204,7 @@ void Merge::take(const Offer& o) {
 }
 
 void Merge::finish() {
-  book_.append_texts(kFields, new_rows_);
+  book_.append_texts(field_names(), new_rows_);
   new_rows_.clear();
   new_calls_.clear();
 }

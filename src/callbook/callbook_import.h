@@ -71,7 +71,7 @@ class Merge {
   table::Table& book_;
   bool replace_;
   MergeCounts counts_;
-  std::vector<std::vector<std::string>> new_rows_;  // in the order of the fields below
+  std::vector<std::vector<std::string>> new_rows_;  // in the callbook definition's field order
   std::unordered_map<std::string, std::size_t> new_calls_;
 };
 
