@@ -88,7 +88,7 @@ TEST_F(Menu, DamagedCallbookIsAnOpenErrorNotAnEmptyIndex) {
   table::testing::spit(schema::kCallbook.file, std::string("\0not a table at all, only some bytes", 37));
   db.on_open_error = [this](const ErrorReport& r) { ui::report_retry(h.con, r); };
   EXPECT_THROW(run("\"n\""), ui::ProgramEnd);
-  EXPECT_EQ(text(h.wait(-1), 0, 0, 50), "Proc OPEN_CB line 1, open error CALLBOOK.DAT (0)  ");
+  EXPECT_EQ(text(h.wait(-1), 0, 0, 56), "Proc OPEN_CB line 1, open error CALLBOOK.DAT (damaged)  ");
   EXPECT_FALSE(exists("CALL.VHF"));
   EXPECT_EQ(first(schema::kCallbook.file), 0);
 }
