@@ -27,10 +27,13 @@ int fail(std::ostream& err, const std::string& line) {
   return 2;
 }
 
+// One line naming the file and the reason.
 std::string reason(const ErrorReport& r) {
-  std::string s = r.text;
-  if (r.os_error) s += std::string(" (") + std::strerror(r.os_error) + ")";
-  return (r.name.empty() ? std::string("CALLBOOK.DAT") : r.name) + ": " + s;
+  const std::string name = r.name.empty() ? schema::kCallbook.file : r.name;
+  const std::string why = r.os_error ? std::strerror(r.os_error) : !r.reason.empty() ? r.reason : r.text;
+  if (r.cls == ErrorClass::open) return "cannot open " + name + ": " + why;
+  if (r.text == "write error") return "cannot write " + name + ": " + why;
+  return name + ": " + r.text + (r.os_error ? std::string(" (") + why + ")" : std::string());
 }
 
 // A bar of 40 cells redrawn on one line while the merge runs.

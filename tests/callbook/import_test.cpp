@@ -137,6 +137,10 @@ TEST_F(Import, FailuresEndWithOneLineAndStatus2) {
     EXPECT_EQ(import("rows.csv", "CALL,LOC\n"), 2);
     EXPECT_EQ(err.str(), "veldora: callbook import: another VELDORA is working on .\n");
   }
+  table::testing::spit(schema::kCallbook.file, std::string("\0damaged beyond reading", 23));
+  EXPECT_EQ(import("rows.csv", "CALL,LOC\n"), 2);
+  EXPECT_EQ(err.str(), "veldora: callbook import: cannot open CALLBOOK.DAT: damaged\n");
+  EXPECT_EQ(first(schema::kCallbook.file), 0);
   std::remove(schema::kCallbook.file.c_str());
   EXPECT_EQ(import("rows.csv", "CALL,LOC\n"), 2);
   EXPECT_EQ(err.str(), "veldora: callbook import: no CALLBOOK.DAT in . (veldora init makes an empty one)\n");
