@@ -100,6 +100,7 @@ int run(const std::vector<std::string>& args) {
   G.MYCALL = o.call.empty() ? "      " : o.call;
   G.MYLOC = o.locator.empty() ? "      " : o.locator;
   table::WorkAreas db;
+  callbook::rest_callbook(db);
   // Reports name the routine the console is in.
   db.site = table::Site{&con.proc, &con.line};
   db.on_open_error = [&con](const ErrorReport& r) { ui::report_retry(con, r); };

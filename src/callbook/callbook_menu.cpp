@@ -9,6 +9,7 @@
 #include "schema/tables.h"
 #include "table/at_rest.h"
 #include "table/work_areas.h"
+#include "table/work_files.h"
 #include "ui/frame.h"
 #include "ui/menu.h"
 #include "ui/message.h"
@@ -34,6 +35,11 @@ bool OPEN_CB(state::Context& cx) {
   }
   ui::MELDUNG(con, 0, std::string(55, ' '));
   return true;
+}
+
+void rest_callbook(table::WorkAreas& db) {
+  const std::string& file = schema::kCallbook.file;
+  if (db.exists(file) && table::first_byte(file, db.fs()) == 0x03) table::DATOFF(file, db.fs());
 }
 
 void CB(state::Context& cx) {

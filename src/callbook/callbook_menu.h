@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "state/context.h"
+#include "table/work_areas.h"
 
 namespace veldora::callbook {
 
@@ -17,5 +18,10 @@ namespace veldora::callbook {
 bool OPEN_CB(state::Context& cx);
 // The callbook menu; returns to the main menu.
 void CB(state::Context& cx);
+// Puts back at rest a callbook that a program killed in the middle of a
+// use left with 3 in its first byte; the program calls it once at start,
+// under the directory's lock. A file that cannot be written is left to the
+// next use, which reports it.
+void rest_callbook(table::WorkAreas& db);
 
 }  // namespace veldora::callbook

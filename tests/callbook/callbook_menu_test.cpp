@@ -84,6 +84,18 @@ TEST_F(Menu, CallbookLeftPreparedByAKilledProgramIsUsedAndPutAtRest) {
   EXPECT_TRUE(exists("CALL.VHF"));
 }
 
+TEST_F(Menu, StartPutsBackAtRestACallbookLeftPrepared) {
+  write_callbook(kBook, false);
+  rest_callbook(db);
+  EXPECT_EQ(first(schema::kCallbook.file), 0);
+  EXPECT_EQ(rows_of(schema::kCallbook.file, {"CALL"}).size(), kBook.size());
+  rest_callbook(db);  // at rest already: nothing changes
+  EXPECT_EQ(first(schema::kCallbook.file), 0);
+  std::remove(schema::kCallbook.file.c_str());
+  rest_callbook(db);  // no callbook: nothing to do
+  EXPECT_FALSE(exists(schema::kCallbook.file));
+}
+
 TEST_F(Menu, DamagedCallbookIsAnOpenErrorNotAnEmptyIndex) {
   table::testing::spit(schema::kCallbook.file, std::string("\0not a table at all, only some bytes", 37));
   db.on_open_error = [this](const ErrorReport& r) { ui::report_retry(h.con, r); };

@@ -1,7 +1,9 @@
 """The callbook in a real terminal on the demonstration station's callbook of
 20,000 calls: entering the menu with both indexes missing builds them, a call
 is looked up and saved unchanged, a new call is saved, the browse shows the
-calls of a CALL filter, and the log's UPDATE completes locators from it. `od` shows 00 in the callbook's first byte after
+calls of a CALL filter, and the log's UPDATE completes locators from it. A
+program killed while the callbook is in use leaves 03 there, and the next run
+puts it back to 00 at its start. `od` shows 00 in the callbook's first byte after
 each use, after leaving the menu and after the program has ended."""
 
 import os
@@ -126,6 +128,33 @@ class Callbook(unittest.TestCase):
             s.wait_text("VHF-LOG")
             self.assertEqual(s.leave_main_menu(), 0)
             self.assertEqual(first_byte(book), "00")
+
+    def test_killed_in_the_middle_of_a_use_then_a_normal_run(self):
+        with Session(BINARY, ARGS) as first:
+            first.wait_text("EXIT")
+            subprocess.run([BINARY, "demo", first.data, "--size", "200"], check=True, stdout=subprocess.DEVNULL)
+            book = os.path.join(first.data, "CALLBOOK.DAT")
+            call = calls(book)[7]
+            first.send("Down", "Down", "Enter")
+            first.wait_text(" ESC = EXIT ")
+            first.send("Enter", call, "Enter")
+            first.wait_text("call exists, change ?")
+            self.assertEqual(first_byte(book), "03")
+            os.kill(first.program_pid(), 9)
+            first.exit_status()
+            self.assertEqual(first_byte(book), "03")
+            # The next run on the same directory puts it at rest before anything else.
+            with Session(BINARY, ARGS + ["--dir", first.data]) as second:
+                second.wait_text("EXIT")
+                self.assertEqual(first_byte(book), "00")
+                second.send("Down", "Down", "Enter")
+                second.wait_text(" ESC = EXIT ")
+                second.send("Enter", call, "Enter")
+                second.wait_text("call exists, change ?")
+                second.send("n", "Escape", "Escape")
+                second.wait_text("VHF-LOG")
+                self.assertEqual(first_byte(book), "00")
+                self.assertEqual(second.leave_main_menu(), 0)
 
 
 if __name__ == "__main__":
