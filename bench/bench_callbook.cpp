@@ -163,6 +163,7 @@ void BM_FilteredBrowseFirstScreen(benchmark::State& state) {
     s.G.CB_INDEXSET = orders[state.range(0)];
     s.G.CB_FILTERSET = callbook::filter_text(callbook::FilterKind::CALL, d.prefix());
     s.G.CB_LEVEL4 = static_cast<int>(callbook::FilterKind::CALL);
+    s.G.CB_FILTERBED = d.prefix();
     s.run(callbook::CB_ANZEIGE);
   }
   state.SetLabel(std::string("CALL = ") + d.prefix() + ", order " + orders[state.range(0)]);

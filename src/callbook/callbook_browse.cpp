@@ -28,7 +28,14 @@ void CB_ANZEIGE(state::Context& cx) {
   con.say(23, 2, " please wait, searching for the calls ");
   con.flush();
   ui::C_WIN2(con);
-  db.go_top();
+  // In call order the first call a CALL filter lets pass is found through
+  // the index at once; otherwise the records are tried from the first.
+  const std::string_view value = std::string_view(G.CB_FILTERBED).substr(0, G.CB_FILTERBED.find_last_not_of(' ') + 1);
+  if (G.CB_INDEXSET == schema::kCallbookCallIndex.file && G.CB_LEVEL4 == static_cast<int>(FilterKind::CALL) &&
+      !logbook::no_test(G.CB_FILTERSET) && !value.empty())
+    db.seek(value);
+  else
+    db.go_top();
   con.say(23, 2, " usable keys:   PgUp    PgDwn     Crsr up     Crsr dwn     ESC ");
   ui::C_MENU(con);
   ui::browse(con, db, 3, 3, 21, 76);

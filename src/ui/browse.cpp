@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,11 @@ class Browser {
     for (;;) {
       draw();
       int k = con_.wait();
-      // Every movement lands within the next two windows, except the move
-      // to the last record, which needs them all.
-      fetch(k == key::CtrlPgDn ? INT_MAX : w_.first + 3 * rows_);
+      // Every movement lands within two windows of the one shown, except
+      // the moves to the first and the last record, which need them all.
+      if (k == key::CtrlPgUp) prepend(INT_MAX);
+      else if ((k == key::Up || k == key::PgUp) && w_.first < 2 * rows_) prepend(2 * rows_);
+      append(k == key::CtrlPgDn ? INT_MAX : w_.first + 3 * rows_);
       const int ncols = static_cast<int>(cols_.size());
       switch (k) {
         case key::Up: w_.go(w_.cur - 1); break;
@@ -86,41 +89,62 @@ class Browser {
   }
 
  private:
-  // Where the browse starts: the current record, when it passes the filter.
+  // Where the browse starts: the current record when it passes the filter,
+  // else the first record that does. The records around it are listed as
+  // far as the window needs.
   void list_records() {
-    const std::uint32_t start = t_.eof() ? 0 : t_.recno();
-    int at = 0;
-    if (start) {
-      for (db_.go_top(); !db_.eof(); db_.skip(1)) {
-        recs_.push_back(db_.recno());
-        if (recs_.back() == start) break;
-      }
-      done_ = db_.eof();
-      if (!done_) at = static_cast<int>(recs_.size()) - 1;
+    std::uint32_t start = t_.eof() ? 0 : t_.recno();
+    if (start && !passes(start)) start = 0;
+    if (!start) {
+      db_.go_top();
+      start = db_.eof() ? 0 : db_.recno();
+      done_front_ = true;
     }
-    fetch(at + 3 * rows_);
+    if (start) recs_.push_back(start);
+    else done_front_ = done_back_ = true;
+    const int at = prepend(rows_);
+    append(at + 3 * rows_);
     w_.start_at(at);
   }
 
-  // Lists the records that pass the filter, in the controlling order, until
-  // there are n of them or none is left: a large table under a narrow filter
-  // shows its first window without a pass over every record.
-  void fetch(int n) {
-    if (!done_ && static_cast<int>(recs_.size()) < n) {
-      if (recs_.empty()) {
-        db_.go_top();
-      } else {
-        db_.go_to(recs_.back());
-        db_.skip(1);
-      }
-      while (!db_.eof() && static_cast<int>(recs_.size()) < n) {
-        recs_.push_back(db_.recno());
-        db_.skip(1);
-      }
-      done_ = db_.eof();
-      if (!recs_.empty()) db_.go_to(recs_[static_cast<size_t>(std::min(w_.cur, static_cast<int>(recs_.size()) - 1))]);
+  // Whether a record passes the filter, told by the moves that obey it.
+  bool passes(std::uint32_t r) {
+    db_.go_to(r);
+    db_.skip(1);
+    db_.skip(-1);
+    return !db_.eof() && db_.recno() == r;
+  }
+
+  // The records that pass the filter are listed in the controlling order as
+  // the browse moves, so that a large table under a narrow filter shows its
+  // window without a pass over every record. append() lists further ones
+  // until there are n in all or none is left; prepend() lists up to k before
+  // the first one listed (the window's entries move with them) and returns
+  // how many it found.
+  void append(int n) {
+    if (!done_back_ && static_cast<int>(recs_.size()) < n) {
+      db_.go_to(recs_.back());
+      for (db_.skip(1); !db_.eof() && static_cast<int>(recs_.size()) < n; db_.skip(1)) recs_.push_back(db_.recno());
+      done_back_ = db_.eof();
     }
     w_.count = static_cast<int>(recs_.size());
+  }
+  int prepend(int k) {
+    int added = 0;
+    while (!done_front_ && added < k) {
+      db_.go_to(recs_.front());
+      db_.skip(-1);
+      if (db_.bof() || db_.eof() || db_.recno() == recs_.front()) {
+        done_front_ = true;
+        break;
+      }
+      recs_.push_front(db_.recno());
+      ++added;
+    }
+    w_.cur += added;
+    w_.first += added;
+    w_.count = static_cast<int>(recs_.size());
+    return added;
   }
 
   int width() const { return right_ - left_ + 1; }
@@ -197,8 +221,8 @@ class Browser {
   table::Table& t_;
   int top_, left_, right_, rows_;
   std::vector<Column> cols_;
-  std::vector<std::uint32_t> recs_;  // the passing records listed so far
-  bool done_ = false;                 // every passing record is listed
+  std::deque<std::uint32_t> recs_;     // the passing records listed so far, in order
+  bool done_front_ = false, done_back_ = false;  // none passes before / after them
   ScrollWindow w_;
   int col_ = 0, leftcol_ = 0;
 };

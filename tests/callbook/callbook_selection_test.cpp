@@ -114,6 +114,17 @@ TEST_F(Selection, LocatorOrderWithASquareFilter) {
   EXPECT_EQ(G.CB_INDEXSET, " ");
 }
 
+TEST_F(Selection, CallFilterInCallOrder) {
+  menu(sort(2));
+  menu(filter(3) + "\"dl\" Enter");
+  EXPECT_EQ(browsed(), (std::vector<std::string>{"DL1ABC", "DL5QQ", "DL9OWN"}));
+  menu(filter(3) + "\"zz\" Enter");
+  EXPECT_EQ(browsed(), std::vector<std::string>{});
+  menu(filter(3) + "Enter");
+  EXPECT_EQ(browsed(), (std::vector<std::string>{"DK0AB", "DL1ABC", "DL5QQ", "DL9OWN", "G4XYZ", "HB9XX", "OE3ABC",
+                                                 "TE'ST"}));
+}
+
 TEST_F(Selection, EscInTheSelectionMenuHighlightsItsFirstItemNextTime) {
   G.LEVEL2 = 2;
   test::Harness& first_run = menu(kSelect + "Esc");

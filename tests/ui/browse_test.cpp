@@ -112,17 +112,28 @@ TEST_F(Browse, ManyWindowsUnderAFilterMoveLikeAFewRecords) {
       {"CtrlPgDn PgUp Esc", "C152", "C108"},          {"CtrlPgDn CtrlPgUp Esc", "C000", "C000"},
       {"PgDn Up Up Esc", "C042", "C042"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+  auto browse_from = [&](std::uint32_t recno, const Case& c) {
+    SCOPED_TRACE(std::to_string(recno) + ": " + c.keys);
     test::Harness again;
     db.use("MANY.DAT");
     db.set_filter([](const table::Table& t) { return t.text("WAE").rfind("DL", 0) == 0; });
-    db.go_top();
+    if (recno) db.go_to(recno);
+    else db.go_top();
     ui::C_MENU(again.con);
     again.run(c.keys, [&] { ui::browse(again.con, db, 0, 3, 24, 76); });
     EXPECT_EQ(table::testing::trimmed(db.text("CALL")), c.call);
     EXPECT_EQ(table::testing::trimmed(text(again.wait(-1), 2, 10, 10)), c.top);
-  }
+  };
+  for (const auto& c : cases) browse_from(0, c);
+  // From a record in the middle, the records before it are there to move to.
+  const Case middle[] = {
+      {"Esc", "C100", "C100"},          {"Up Esc", "C098", "C098"},         {"PgUp Esc", "C054", "C054"},
+      {"CtrlPgUp Esc", "C000", "C000"}, {"CtrlPgDn Esc", "C198", "C154"},   {"PgUp PgUp PgUp Esc", "C000", "C000"},
+  };
+  for (const auto& c : middle) browse_from(101, c);
+  // From the last one the window ends with it; from one the filter refuses, at the first.
+  browse_from(199, {"Esc", "C198", "C154"});
+  browse_from(2, {"Esc", "C000", "C000"});
 }
 
 TEST_F(Browse, ScrollsSidewaysWhenFieldsDoNotFit) {
