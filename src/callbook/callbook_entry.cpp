@@ -112,10 +112,10 @@ bool CB_SCHREIB(state::Context& cx) {
     table::AtRestUse app(db, schema::kCallbookApp.file, true);
     db.select(2);
     db.use(schema::kCallbookApp.file);
-    if (table::Table* t = db.table()) {
-      t->append_blank();
-      store_entry(*t, G);
-    }
+    table::Table* t = db.table();
+    if (!t) table::raise(db.site, ErrorClass::data, "database required", schema::kCallbookApp.file);
+    t->append_blank();
+    store_entry(*t, G);
     app.end();
     db.close();
     db.select(1);

@@ -86,6 +86,22 @@ TEST_F(Entry, OwnLocatorShowsNoDistanceAndANewCallNoBox) {
   EXPECT_EQ(text(*form, 14, 3, 74), std::string(74, ' '));
 }
 
+TEST_F(Entry, ShortCallOpensTheFieldAgainAndAMissingLogSkipsTheCheck) {
+  std::remove(schema::kCallIndex.file.c_str());
+  run("Enter \"dl\" Enter Right Right \"1abc\" Enter \"n\" Esc Esc");
+  const ui::Screen* q = screen_with(23, 3, kQuestion);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(text(*q, 5, 20, 10), "DL1ABC    ");
+  EXPECT_EQ(text(*q, 5, 32, 16), std::string(16, ' '));  // worked, but without CALL.IDX nobody asks
+  EXPECT_TRUE(h.be.tones().empty());
+  int call_field_waits_before = 0;
+  for (const auto& s : h.be.waits()) {
+    if (&s == q) break;
+    call_field_waits_before += s.cursor_row == 5;
+  }
+  EXPECT_EQ(call_field_waits_before, 10);  // d l Enter, then the field again with DL in it
+}
+
 TEST_F(Entry, NewCallIsAppendedToTheCallbookAndTheExchangeFile) {
   write_exchange();
   run("Enter \"g4new\" Enter \"g\" Enter \"io91w\" \"io91wm\" \"y\" F2 F10 Esc Esc");
