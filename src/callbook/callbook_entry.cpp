@@ -100,8 +100,12 @@ void CB_ZEIGE_S(state::Context& cx) {
 
 bool CB_SCHREIB(state::Context& cx) {
   state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
-  ui::Proc proc(cx.con, "CB_SCHREIB");
+  ui::Proc proc(con, "CB_SCHREIB");
+  // The field under the cursor counts as typed, and nothing is written
+  // while a field fails its test (the cursor is sent there).
+  if (!ui::commit_form(con)) return false;
   db.select(1);
   table::Table& book = open_callbook(db);
   if (!G.CB_SATZ_OK) book.append_blank();
@@ -120,6 +124,7 @@ bool CB_SCHREIB(state::Context& cx) {
     db.close();
     db.select(1);
   }
+  con.stuff(key::Esc);
   return true;
 }
 
@@ -130,6 +135,12 @@ void CB_EDIT_SA(state::Context& cx) {
   ui::C_WIN1(con);
   G.TASTE = 0;
   con.say(23, 48, "F2 - SAVE           ESC - Exit");
+  // F2 is bound for the form's lifetime only, however it ends.
+  struct Bound {
+    ui::Console& con;
+    ~Bound() { con.set_hot_key(key::F2, {}); }
+  } bound{con};
+  con.set_hot_key(key::F2, [&cx](ui::Console&, const std::string&, int, const std::string&) { CB_SCHREIB(cx); });
   do {
     ui::Form f(con);
     f.add(7, 20, G.M_WAE, "!!!", [](const ui::FieldValue& v) { return std::get<std::string>(v).substr(0, 3) != "   "; },
@@ -138,9 +149,8 @@ void CB_EDIT_SA(state::Context& cx) {
     f.add(11, 20, G.M_LOCNEU, "!!99!!", {}, "M_LOCNEU");
     f.add(7, 60, G.M_QRV2MS, "!", y_or_blank, "M_QRV2MS");
     f.add(9, 60, G.M_QRV6, "!", y_or_blank, "M_QRV6");
-    f.on_save(key::F2, [&cx] { return CB_SCHREIB(cx); });
     G.TASTE = f.read();
-  } while (G.TASTE != key::Esc && G.TASTE != key::F2);
+  } while (G.TASTE != key::Esc);
   con.blank(23, 48, 23, 76);
 }
 

@@ -19,7 +19,7 @@ void CB_ZEIGE_M(state::Context& cx);  // frame, labels, record box
 int CB_CHECK_C(state::Context& cx);   // call field and already-worked check: 27 Esc, 0 a call
 bool CB_LESE_KE(state::Context& cx);  // seeks M_CALL in CALL.VHF
 void CB_ZEIGE_S(state::Context& cx);  // the buffers and the distance box
-void CB_EDIT_SA(state::Context& cx);  // the form until Esc or a save
-bool CB_SCHREIB(state::Context& cx);  // the write step of F2
+void CB_EDIT_SA(state::Context& cx);  // the form until Esc (a save ends it with one)
+bool CB_SCHREIB(state::Context& cx);  // the write step of F2; false when a field holds it
 
 }  // namespace veldora::callbook

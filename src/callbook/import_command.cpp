@@ -13,6 +13,7 @@
 #include "callbook/callbook_import.h"
 #include "schema/tables.h"
 #include "table/at_rest.h"
+#include "table/command_lock.h"
 #include "table/dir_lock.h"
 #include "table/work_areas.h"
 
@@ -95,12 +96,7 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty) {
 
   if (::chdir(a.dir.c_str()) != 0) return fail(err, "cannot use data directory " + a.dir + ": " + std::strerror(errno));
   table::DirLock lock;
-  switch (lock.acquire(".")) {
-    case table::DirLock::Result::acquired: break;
-    case table::DirLock::Result::busy: return fail(err, "another VELDORA is working on " + a.dir);
-    case table::DirLock::Result::failed:
-      return fail(err, "cannot lock the data directory " + a.dir + ": " + std::strerror(lock.os_error()));
-  }
+  if (std::string why = table::lock_data_dir(lock, "."); !why.empty()) return fail(err, why);
   table::WorkAreas db;
   const std::string& book_file = schema::kCallbook.file;
   if (!db.exists(book_file)) return fail(err, "no " + book_file + " in " + a.dir + " (veldora init makes an empty one)");

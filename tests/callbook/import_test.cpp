@@ -135,7 +135,7 @@ TEST_F(Import, FailuresEndWithOneLineAndStatus2) {
     table::DirLock other;
     ASSERT_EQ(other.acquire("."), table::DirLock::Result::acquired);
     EXPECT_EQ(import("rows.csv", "CALL,LOC\n"), 2);
-    EXPECT_EQ(err.str(), "veldora: callbook import: another VELDORA is working on .\n");
+    EXPECT_EQ(err.str(), "veldora: callbook import: another VELDORA is working on this data directory\n");
   }
   table::testing::spit(schema::kCallbook.file, std::string("\0damaged beyond reading", 23));
   EXPECT_EQ(import("rows.csv", "CALL,LOC\n"), 2);

@@ -44,10 +44,11 @@ class Callbook(unittest.TestCase):
     def test_menu_lookup_save_and_filtered_browse(self):
         with Session(BINARY, ARGS) as s:
             s.wait_text("EXIT")
-            subprocess.run([BINARY, "demo", s.data, "--size", "2000"], check=True, stdout=subprocess.DEVNULL)
+            # The running program holds the directory: the station is made beside it.
+            s.made_beside(BINARY, ["demo", "{}", "--size", "2000"], skip=lambda n: n in ("CALL.VHF", "LOC.VHF"))
             book = os.path.join(s.data, "CALLBOOK.DAT")
             for name in ("CALL.VHF", "LOC.VHF"):
-                os.remove(os.path.join(s.data, name))
+                self.assertFalse(os.path.exists(os.path.join(s.data, name)))
             known = calls(book)
             self.assertEqual(len(known), 20000)
             self.assertEqual(first_byte(book), "00")
@@ -132,7 +133,7 @@ class Callbook(unittest.TestCase):
     def test_killed_in_the_middle_of_a_use_then_a_normal_run(self):
         with Session(BINARY, ARGS) as first:
             first.wait_text("EXIT")
-            subprocess.run([BINARY, "demo", first.data, "--size", "200"], check=True, stdout=subprocess.DEVNULL)
+            first.made_beside(BINARY, ["demo", "{}", "--size", "200"])
             book = os.path.join(first.data, "CALLBOOK.DAT")
             call = calls(book)[7]
             first.send("Down", "Down", "Enter")
