@@ -5,6 +5,7 @@
 #include "base/cp437.h"
 #include "callbook/callbook_record.h"
 #include "geo/qrb.h"
+#include "log/record_fields.h"
 #include "schema/tables.h"
 #include "table/at_rest.h"
 #include "table/work_areas.h"
@@ -135,22 +136,15 @@ void CB_EDIT_SA(state::Context& cx) {
   ui::C_WIN1(con);
   G.TASTE = 0;
   con.say(23, 48, "F2 - SAVE           ESC - Exit");
-  // F2 is bound for the form's lifetime only, however it ends.
-  struct Bound {
-    ui::Console& con;
-    ~Bound() { con.set_hot_key(key::F2, {}); }
-  } bound{con};
-  con.set_hot_key(key::F2, [&cx](ui::Console&, const std::string&, int, const std::string&) { CB_SCHREIB(cx); });
-  do {
-    ui::Form f(con);
+  const logbook::BoundStep save(cx, key::F2, CB_SCHREIB);
+  logbook::run_passes(cx, [&G](ui::Form& f) {
     f.add(7, 20, G.M_WAE, "!!!", [](const ui::FieldValue& v) { return std::get<std::string>(v).substr(0, 3) != "   "; },
           "M_WAE");
     f.add(9, 20, G.M_LOC, "!!99X", {}, "M_LOC");
     f.add(11, 20, G.M_LOCNEU, "!!99!!", {}, "M_LOCNEU");
     f.add(7, 60, G.M_QRV2MS, "!", y_or_blank, "M_QRV2MS");
     f.add(9, 60, G.M_QRV6, "!", y_or_blank, "M_QRV6");
-    G.TASTE = f.read();
-  } while (G.TASTE != key::Esc);
+  });
   con.blank(23, 48, 23, 76);
 }
 
