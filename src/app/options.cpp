@@ -13,6 +13,8 @@ std::string upper(std::string s) {
   return s;
 }
 
+}  // namespace
+
 std::string check_call(const std::string& call) {
   if (call.size() > 10) return "call sign longer than 10 characters: " + call;
   for (char c : call)
@@ -25,8 +27,6 @@ std::string check_locator(const std::string& loc) {
   if (!geo::valid_locator_form(loc)) return "not a 6-character locator such as JN58TD: " + loc;
   return {};
 }
-
-}  // namespace
 
 ParseResult parse_options(const std::vector<std::string>& args, std::optional<std::string> (*env)(const char*)) {
   ParseResult r;
@@ -83,6 +83,9 @@ std::string usage_text() {
          "       veldora init [DIR]\n"
          "       veldora demo DIR [--size N] [--seed S]\n"
          "       veldora prefixes CTY.DAT [DIR]\n"
+         "       veldora adif export [FILE] [--dir DIR] [--year Y] [--band 2M] [--time-on HHMM]\n"
+         "       veldora adif import FILE [--dir DIR] [--band 2M] [--prop XX] [--mode-map FROM=TO,...]\n"
+         "                           [--dry-run]\n"
          "\n"
          "A VHF DX log, callbook and statistics program for the text screen.\n"
          "The tables live in the data directory (default: the current directory).\n"
@@ -100,11 +103,16 @@ std::string usage_text() {
          "  demo DIR        create a demonstration station in DIR\n"
          "  prefixes CTY.DAT [DIR]  rebuild the prefix table WAEPRF.DAT from a\n"
          "                  country file (cty.dat)\n"
+         "  adif export     write every QSO as an ADIF 3.1 file (standard output\n"
+         "                  without FILE); --call and --locator give the own station\n"
+         "  adif import     add the QSOs of one band from an ADIF file to the log\n"
          "\n"
          "VELDORA_CALL, VELDORA_LOCATOR and VELDORA_PRINTER set the same as --call,\n"
          "--locator and --printer.\n";
 }
 
-std::string version_text() { return "veldora 4.01\n"; }
+std::string version_number() { return "4.01"; }
+
+std::string version_text() { return "veldora " + version_number() + "\n"; }
 
 }  // namespace veldora::app

@@ -31,5 +31,11 @@ ParseResult parse_options(const std::vector<std::string>& args,
 
 std::string usage_text();
 std::string version_text();
+std::string version_number();  // "4.01"
+
+// "" when the own call sign is usable, else the line that says why not.
+std::string check_call(const std::string& call);
+// "" for a 6-character locator in capitals, else the line that says why not.
+std::string check_locator(const std::string& loc);
 
 }  // namespace veldora::app

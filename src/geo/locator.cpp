@@ -44,10 +44,21 @@ std::optional<LocatorPair> prepare(std::string_view LOC1, std::string_view LOC2)
   return LocatorPair{LG_BG(LOC1), LG_BG(second)};
 }
 
+bool valid_square_form(std::string_view sq) {
+  return sq.size() == 4 && in_range(sq[0], 'A', 'R') && in_range(sq[1], 'A', 'R') && in_range(sq[2], '0', '9') &&
+         in_range(sq[3], '0', '9');
+}
+
 bool valid_locator_form(std::string_view loc) {
-  return loc.size() == 6 && in_range(loc[0], 'A', 'R') && in_range(loc[1], 'A', 'R') &&
-         in_range(loc[2], '0', '9') && in_range(loc[3], '0', '9') &&
-         in_range(loc[4], 'A', 'X') && in_range(loc[5], 'A', 'X');
+  return loc.size() == 6 && valid_square_form(loc.substr(0, 4)) && in_range(loc[4], 'A', 'X') &&
+         in_range(loc[5], 'A', 'X');
+}
+
+std::string log_locator_form(std::string_view loc) {
+  if (valid_locator_form(loc)) return std::string(loc);
+  if (loc.size() == 6 && loc.substr(4) == "  ") loc = loc.substr(0, 4);
+  if (valid_square_form(loc)) return std::string(loc) + "  ";
+  return {};
 }
 
 }  // namespace veldora::geo

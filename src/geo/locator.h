@@ -45,5 +45,11 @@ std::optional<LocatorPair> prepare(std::string_view LOC1, std::string_view LOC2)
 // The typed form of a locator: 6 characters A–R A–R 0–9 0–9 A–X A–X, in
 // capitals (upper-casing is the caller's business).
 bool valid_locator_form(std::string_view loc);
+// A square alone: A–R A–R 0–9 0–9, in capitals.
+bool valid_square_form(std::string_view sq);
+// The 6 characters a log's LOC holds for a known locator: a whole locator,
+// or a square (bare, or followed by two blanks) padded with two blanks;
+// "" for anything else, blanks included.
+std::string log_locator_form(std::string_view loc);
 
 }  // namespace veldora::geo

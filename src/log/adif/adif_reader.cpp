@@ -173,7 +173,8 @@ bool Reader::next(Record& out, std::vector<Problem>& problems) {
       continue;
     }
     const std::size_t room = bytes_.size() - tag.end;
-    const std::size_t inner = find_eor_in(bytes_, tag.end, tag.end + std::min(tag.length, room));
+    // An <EOR> that begins inside the value means the length is wrong.
+    const std::size_t inner = find_eor_in(bytes_, tag.end, tag.end + std::min(tag.length, room) + 4);
     if (inner != std::string_view::npos) {
       damaged(lt, "length of " + tag.name + " runs past <EOR>", problems);
       pos_ = inner + 5;

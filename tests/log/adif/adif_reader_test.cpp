@@ -76,6 +76,8 @@ TEST(AdifReader, DamagedRecordsAreReportedWhereTheyAreAndSkippedWhole) {
       {"no length", "h<EOH>\n<CALL:4>DK1X<EOR>\n<CALL>DK2X<EOR>\n<CALL:4>DK3X<EOR>\n", {"CALL=DK1X", "CALL=DK3X"}, 3},
       {"length swallowing the <EOR>", "h<EOH>\n<CALL:4>DK1X<EOR>\n<NAME:40>Hans<EOR>\n<CALL:4>DK3X<EOR>\n",
        {"CALL=DK1X", "CALL=DK3X"}, 3},
+      {"length ending inside the <EOR>", "h<EOH>\n<CALL:4>DK1X<EOR>\n<NAME:6>Hans<EOR>\n<CALL:4>DK3X<EOR>\n",
+       {"CALL=DK1X", "CALL=DK3X"}, 3},
       {"length past the end", "h<EOH>\n<CALL:4>DK1X<EOR>\n<CALL:4>DK3X<NAME:99>Ha", {"CALL=DK1X"}, 3},
       {"no <EOR> at the end", "h<EOH>\n<CALL:4>DK1X<EOR>\n\n<CALL:4>DK3X\n", {"CALL=DK1X"}, 4},
       {"unfinished tag", "h<EOH>\n<CALL:4>DK1X<EOR>\n<CALL:4 DK3X<EOR><CALL:4>DK4X<EOR>", {"CALL=DK1X", "CALL=DK4X"}, 3},
