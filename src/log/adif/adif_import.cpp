@@ -1,5 +1,6 @@
 #include "log/adif/adif_import.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "geo/locator.h"
@@ -108,7 +109,7 @@ class Importer {
     qsos_ = require(schema::kQso.file);
     for (db_.go_top(); !db_.eof(); db_.skip()) {
       logbook::load_qso(*qsos_, G_);
-      seen_.insert(qso_key(G_.M_CALL, G_.M_DATUM, G_.M_MODE, G_.M_PROP));
+      ++in_log_[qso_key(G_.M_CALL, G_.M_DATUM, G_.M_MODE, G_.M_PROP)];
     }
     db_.select(1);
     db_.use(calls, indexes);
@@ -117,7 +118,7 @@ class Importer {
       if (calls_->deleted()) continue;
       logbook::load_call(*calls_, G_);
       worked_.insert(G_.M_CALL);
-      seen_.insert(qso_key(G_.M_CALL, G_.M_DATUM, G_.M_MODE, G_.M_PROP));
+      ++in_log_[qso_key(G_.M_CALL, G_.M_DATUM, G_.M_MODE, G_.M_PROP)];
     }
   }
 
@@ -163,7 +164,11 @@ class Importer {
     G_.M_DATUM = *datum;
     G_.M_MODE = padded(*mode, 3);
     G_.M_PROP = padded(prop, 2);
-    if (!seen_.insert(qso_key(G_.M_CALL, G_.M_DATUM, G_.M_MODE, G_.M_PROP)).second) {
+    // The log holds no times, so two QSOs of one call, day, mode and
+    // propagation are both real: each one the log held before the import
+    // stands for one record of the file, and the rest go in.
+    if (auto i = in_log_.find(qso_key(G_.M_CALL, G_.M_DATUM, G_.M_MODE, G_.M_PROP)); i != in_log_.end() && i->second > 0) {
+      --i->second;
       ++s_.duplicates;
       return;
     }
@@ -208,7 +213,8 @@ class Importer {
   table::Table* calls_ = nullptr;
   table::Table* qsos_ = nullptr;
   std::unique_ptr<prefix::PrefixLookup> prefixes_;
-  std::unordered_set<std::string> worked_, seen_;
+  std::unordered_set<std::string> worked_;
+  std::unordered_map<std::string, int> in_log_;  // QSO key -> QSOs of the log not yet matched
 };
 
 }  // namespace

@@ -7,8 +7,11 @@
 //    missing), a call the log cannot hold, a date outside 1961 to today,
 //    a mode the log does not know and the mode map does not name, a
 //    propagation it cannot hold or none at all without a default;
-//  - a duplicate: the log already has a QSO with that call, date, mode and
-//    propagation (the first QSO of a call record or a further QSO);
+//  - a duplicate: the log held, before the import, a QSO with that call,
+//    date, mode and propagation (the first QSO of a call record or a
+//    further QSO) that no earlier record of the file matched. The log holds
+//    no times, so equal QSOs can be distinct ones: a file that repeats a
+//    QSO twice adds both, and the same file imported again adds nothing;
 //  - otherwise a call not yet in the log becomes a call record with this
 //    QSO as its first: WAE from APP_VELDORA_WAE or else the prefix table,
 //    LOC from GRIDSQUARE where it has a form the log holds, NAME and the

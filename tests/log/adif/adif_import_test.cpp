@@ -98,24 +98,32 @@ TEST_F(AdifImport, SkipsWhatTheLogCannotHoldAndCountsWhy) {
   EXPECT_EQ(rows(schema::kQso), (Rows{{"DK1AA", "19900101", "SSB", "MS"}}));
 }
 
-TEST_F(AdifImport, DuplicatesOfTheLogAndOfTheFileAreSkipped) {
+// Each QSO the log holds stands for one record of the file: equal QSOs
+// (two skeds on one day) are distinct ones in a log without times.
+TEST_F(AdifImport, EachQsoOfTheLogMatchesOneRecordOfTheFile) {
   write_log({{"DL", "DL1ABC", "HANS", "JO62QM", "19920101", "SSB", "TR", "B01", "QSL"}},
-            {{"DL1ABC", "19930505", "CW", "MS"}});
+            {{"DL1ABC", "19930505", "CW", "MS"}, {"DL1ABC", "19930505", "CW", "MS"}});
   const std::string tail = "<BAND:2>2m<EOR>\n";
-  const std::string file =
-      "<CALL:6>DL1ABC<QSO_DATE:8>19920101<MODE:3>SSB<PROP_MODE:2>TR" + tail +  // the first QSO
-      "<CALL:6>DL1ABC<QSO_DATE:8>19930505<MODE:2>CW<PROP_MODE:2>MS" + tail +   // a further QSO
-      "<CALL:6>DL1ABC<QSO_DATE:8>19930505<MODE:2>CW<PROP_MODE:2>ES" + tail +   // new: other propagation
-      "<CALL:6>DL1ABC<QSO_DATE:8>19930505<MODE:2>CW<PROP_MODE:2>ES" + tail +   // the same again
-      "<CALL:5>G4XYZ<QSO_DATE:8>19890101<MODE:2>FM<PROP_MODE:2>TR<NAME:4>John" + tail +
-      "<CALL:5>G4XYZ<QSO_DATE:8>19890101<MODE:2>FM<PROP_MODE:2>TR<NAME:4>Jack" + tail;
+  const std::string sked = "<CALL:6>DL1ABC<QSO_DATE:8>19930505<MODE:2>CW<PROP_MODE:2>MS" + tail;
+  const std::string file = "<CALL:6>DL1ABC<QSO_DATE:8>19920101<MODE:3>SSB<PROP_MODE:2>TR" + tail +  // the first QSO
+                           sked + sked + sked +  // the log's two and a third
+                           "<CALL:6>DL1ABC<QSO_DATE:8>19930505<MODE:2>CW<PROP_MODE:2>ES" + tail +
+                           "<CALL:5>G4XYZ<QSO_DATE:8>19890101<MODE:2>FM<PROP_MODE:2>TR<NAME:4>John" + tail +
+                           "<CALL:5>G4XYZ<QSO_DATE:8>19890101<MODE:2>FM<PROP_MODE:2>TR<NAME:4>Jack" + tail;
   const ImportSummary s = run(file);
-  EXPECT_EQ(s.duplicates, 4);
+  EXPECT_EQ(s.duplicates, 3);
   EXPECT_EQ(s.calls_added, 1);
-  EXPECT_EQ(s.qsos_added, 1);
+  EXPECT_EQ(s.qsos_added, 3);
   EXPECT_EQ(rows(schema::kCalls)[0][2], "HANS") << "a worked call's record stays as it is";
-  EXPECT_EQ(rows(schema::kQso), (Rows{{"DL1ABC", "19930505", "CW", "MS"}, {"DL1ABC", "19930505", "CW", "ES"}}));
-  EXPECT_EQ(run(file).duplicates, 6) << "a second import adds nothing";
+  EXPECT_EQ(rows(schema::kCalls)[1][2], "JOHN");
+  EXPECT_EQ(rows(schema::kQso), (Rows{{"DL1ABC", "19930505", "CW", "MS"},
+                                      {"DL1ABC", "19930505", "CW", "MS"},
+                                      {"DL1ABC", "19930505", "CW", "MS"},
+                                      {"DL1ABC", "19930505", "CW", "ES"},
+                                      {"G4XYZ", "19890101", "FM", "TR"}}));
+  const ImportSummary again = run(file);
+  EXPECT_EQ(again.duplicates, 7) << "the same file again adds nothing";
+  EXPECT_EQ(again.calls_added + again.qsos_added, 0);
 }
 
 TEST_F(AdifImport, ADryRunJudgesAlikeAndChangesNothing) {
@@ -237,7 +245,7 @@ TEST_F(AdifImport, AFailedImportLeavesWholeRecords) {
       EXPECT_TRUE(r[0].size() == 5 && r[1].size() == 8 && r[2] == "SSB" && r[3] == "TR") << "run " << n;
     const ImportSummary again = run(file);
     EXPECT_EQ(rows(schema::kCalls).size(), 3u) << "run " << n;
-    EXPECT_EQ(rows(schema::kQso).size(), 3u) << "run " << n;
+    EXPECT_EQ(rows(schema::kQso).size(), 7u) << "run " << n;
     EXPECT_EQ(again.duplicates + again.calls_added + again.qsos_added, 10) << "run " << n;
     if (!failed) break;
     ASSERT_LT(n, 200);
