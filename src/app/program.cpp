@@ -13,6 +13,7 @@
 #include "app/first_run.h"
 #include "app/main_program.h"
 #include "app/options.h"
+#include "app/squares_command.h"
 #include "geo/own_locator.h"
 #include "log/log_menu.h"
 #include "log/prefix/prefixes_command.h"
@@ -54,6 +55,7 @@ std::optional<int> run_command(const std::vector<std::string>& args) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (cmd == "init") return run_init_command(rest, std::cout, std::cerr);
   if (cmd == "demo") return run_demo_command(rest, std::cout, std::cerr);
+  if (cmd == "squares") return run_squares_command(rest, getenv_opt, std::cout, std::cerr);
   if (cmd == "adif") return run_adif_command(rest, std::cout, std::cerr, {getenv_opt, ::isatty(STDERR_FILENO) == 1});
   return std::nullopt;
 }

@@ -54,10 +54,13 @@ bool valid_locator_form(std::string_view loc) {
          in_range(loc[5], 'A', 'X');
 }
 
-std::string log_locator_form(std::string_view loc) {
-  if (valid_locator_form(loc)) return std::string(loc);
-  if (loc.size() == 6 && loc.substr(4) == "  ") loc = loc.substr(0, 4);
-  if (valid_square_form(loc)) return std::string(loc) + "  ";
+bool valid_log_locator(std::string_view loc) {
+  return valid_locator_form(loc) || (loc.size() == 6 && valid_square_form(loc.substr(0, 4)) && loc.substr(4) == "  ");
+}
+
+std::string square_of(std::string_view loc) {
+  loc = loc.substr(0, loc.find_last_not_of(' ') + 1);
+  if (valid_square_form(loc) || valid_locator_form(loc)) return std::string(loc.substr(0, 4));
   return {};
 }
 

@@ -47,9 +47,12 @@ std::optional<LocatorPair> prepare(std::string_view LOC1, std::string_view LOC2)
 bool valid_locator_form(std::string_view loc);
 // A square alone: A–R A–R 0–9 0–9, in capitals.
 bool valid_square_form(std::string_view sq);
-// The 6 characters a log's LOC holds for a known locator: a whole locator,
-// or a square (bare, or followed by two blanks) padded with two blanks;
-// "" for anything else, blanks included.
-std::string log_locator_form(std::string_view loc);
+
+// A locator as the log keeps it: the typed form, or a bare square (A–R A–R
+// 0–9 0–9) followed by two blanks. A blank locator is not one.
+bool valid_log_locator(std::string_view loc);
+// The 4-character square of a stored locator (trailing blanks aside, a
+// square or the typed form); "" for a blank or any other text.
+std::string square_of(std::string_view loc);
 
 }  // namespace veldora::geo

@@ -85,14 +85,5 @@ TEST(GeoLocator, TypedForm) {
   for (const auto& [loc, ok] : cases) EXPECT_EQ(valid_locator_form(loc), ok) << '"' << loc << '"';
 }
 
-TEST(GeoLocator, LogForm) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"JN58TD", "JN58TD"}, {"JN58", "JN58  "}, {"JN58  ", "JN58  "}, {"RR99", "RR99  "}, {"SS99", ""},
-      {"JN58T", ""},        {"JN58 D", ""},     {"JN5", ""},          {"jn58", ""},       {"      ", ""},
-      {"", ""},             {"JN58TD12", ""},
-  };
-  for (const auto& [loc, form] : cases) EXPECT_EQ(log_locator_form(loc), form) << '"' << loc << '"';
-}
-
 }  // namespace
 }  // namespace veldora::geo

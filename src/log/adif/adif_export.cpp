@@ -74,7 +74,7 @@ class Writer {
  private:
   void station(const state::Globals& G, bool first) {
     std::string& out = r_.text;
-    const std::string loc = geo::log_locator_form(G.M_LOC);
+    const std::string loc = geo::valid_log_locator(G.M_LOC) ? G.M_LOC : "";
     if (!loc.empty()) {
       put_field(out, "GRIDSQUARE", trim_blanks(loc));
     } else if (!trim_blanks(G.M_LOC).empty()) {

@@ -68,7 +68,7 @@ std::string wae_of(const std::string* v) {
 std::string locator_of(std::string_view grid) {
   const std::string up = table::upper_ascii(trim_blanks(grid));
   if (up.size() >= 6 && geo::valid_locator_form(up.substr(0, 6))) return up.substr(0, 6);
-  if (up.size() == 4) return geo::log_locator_form(up);
+  if (geo::valid_square_form(up)) return up + "  ";
   return {};
 }
 
