@@ -30,12 +30,13 @@ std::string padded(std::string s, std::size_t width) {
 
 // What identifies a QSO: call, date, mode and propagation as stored.
 std::string qso_key(std::string_view call10, Date datum, std::string_view mode3, std::string_view prop2) {
+  const long day = datum.serial();
   std::string k;
-  k.reserve(23);
+  k.reserve(call10.size() + mode3.size() + prop2.size() + sizeof day);
   k += call10;
-  k += datum.ymd();
   k += mode3;
   k += prop2;
+  k.append(reinterpret_cast<const char*>(&day), sizeof day);
   return k;
 }
 

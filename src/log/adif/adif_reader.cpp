@@ -130,28 +130,29 @@ void Reader::damaged(std::size_t at, std::string what, std::vector<Problem>& pro
 }
 
 bool Reader::next(Record& out, std::vector<Problem>& problems) {
-  out.fields.clear();
+  std::size_t used = 0;  // fields of this record in out.fields
   std::size_t start = 0;
   Tag tag;
   while (true) {
     const std::size_t lt = bytes_.find('<', pos_);
     if (lt == std::string_view::npos) {
-      if (!out.fields.empty()) damaged(start, "record without <EOR> at the end of the file", problems);
+      if (used != 0) damaged(start, "record without <EOR> at the end of the file", problems);
       out.fields.clear();
       pos_ = bytes_.size();
       return false;
     }
-    if (out.fields.empty()) start = lt;
+    if (used == 0) start = lt;
     if (!parse_tag(lt, tag)) {
       damaged(lt, tag.fault, problems);
       pos_ = find_eor(lt + 1);
-      out.fields.clear();
+      used = 0;
       continue;
     }
     if (tag.name == "EOR") {
       pos_ = tag.end;
       header_open_ = false;
-      if (out.fields.empty()) continue;
+      if (used == 0) continue;
+      out.fields.resize(used);
       out.offset = start;
       out.line = line_at(start);
       return true;
@@ -160,16 +161,16 @@ bool Reader::next(Record& out, std::vector<Problem>& problems) {
       pos_ = tag.end;
       if (header_open_) {
         header_open_ = false;
-      } else if (!out.fields.empty()) {
+      } else if (used != 0) {
         damaged(lt, "<EOH> inside a record", problems);
       }
-      out.fields.clear();
+      used = 0;
       continue;
     }
     if (!tag.has_length) {
       damaged(lt, "no length in <" + tag.name + ">", problems);
       pos_ = find_eor(tag.end);
-      out.fields.clear();
+      used = 0;
       continue;
     }
     const std::size_t room = bytes_.size() - tag.end;
@@ -178,16 +179,21 @@ bool Reader::next(Record& out, std::vector<Problem>& problems) {
     if (inner != std::string_view::npos) {
       damaged(lt, "length of " + tag.name + " runs past <EOR>", problems);
       pos_ = inner + 5;
-      out.fields.clear();
+      used = 0;
       continue;
     }
     if (tag.length > room) {
       damaged(lt, "length of " + tag.name + " runs past the end of the file", problems);
       pos_ = bytes_.size();
-      out.fields.clear();
+      used = 0;
       continue;
     }
-    out.fields.push_back({std::move(tag.name), std::string(bytes_.substr(tag.end, tag.length))});
+    // The record's fields are filled in place, so that reading record after
+    // record reuses their storage.
+    if (used == out.fields.size()) out.fields.emplace_back();
+    out.fields[used].name.swap(tag.name);
+    out.fields[used].value.assign(bytes_.data() + tag.end, tag.length);
+    ++used;
     pos_ = tag.end + tag.length;
   }
 }
