@@ -109,7 +109,7 @@ void lock_log(table::DirLock& lock, const std::string& dir) {
     case table::DirLock::Result::acquired:
       return;
     case table::DirLock::Result::busy:
-      throw Failure{"another VELDORA is working on " + shown};
+      throw Failure{"another VELDORA is working on the data directory " + shown};
     case table::DirLock::Result::failed:
       throw Failure{"cannot lock " + shown + ": " + std::strerror(lock.os_error())};
   }

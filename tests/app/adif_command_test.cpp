@@ -114,7 +114,7 @@ TEST_F(AdifCommand, RefusalsEndWithOneLineAndStatus2) {
   }
   ASSERT_EQ(held.acquire("log"), table::DirLock::Result::acquired);
   EXPECT_EQ(run({"import", "qsos.adi", "--dir", "log"}), 2);
-  EXPECT_EQ(err.str(), "veldora: adif import: another VELDORA is working on log\n");
+  EXPECT_EQ(err.str(), "veldora: adif import: another VELDORA is working on the data directory log\n");
   EXPECT_EQ(run({"export", "--dir", "log"}), 2);
   held.release();
   EXPECT_EQ(run({"import", "qsos.adi", "--dir", "log"}), 0) << err.str();

@@ -115,7 +115,7 @@ class Importer {
     db_.select(1);
     db_.use(calls, indexes);
     calls_ = require(schema::kCalls.file);
-    for (calls_->go_to(1); !calls_->eof(); calls_->skip()) {
+    for (calls_->go_top(); !calls_->eof(); calls_->skip()) {
       if (calls_->deleted()) continue;
       logbook::load_call(*calls_, G_);
       worked_.insert(G_.M_CALL);

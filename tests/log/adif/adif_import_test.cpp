@@ -101,7 +101,9 @@ TEST_F(AdifImport, SkipsWhatTheLogCannotHoldAndCountsWhy) {
 // Each QSO the log holds stands for one record of the file: equal QSOs
 // (two skeds on one day) are distinct ones in a log without times.
 TEST_F(AdifImport, EachQsoOfTheLogMatchesOneRecordOfTheFile) {
-  write_log({{"DL", "DL1ABC", "HANS", "JO62QM", "19920101", "SSB", "TR", "B01", "QSL"}},
+  // The first record is not the first in call order: every call record counts.
+  write_log({{"SM", "SM5XYZ", "", "JO89AA", "19950101", "CW", "MS", "", ""},
+             {"DL", "DL1ABC", "HANS", "JO62QM", "19920101", "SSB", "TR", "B01", "QSL"}},
             {{"DL1ABC", "19930505", "CW", "MS"}, {"DL1ABC", "19930505", "CW", "MS"}});
   const std::string tail = "<BAND:2>2m<EOR>\n";
   const std::string sked = "<CALL:6>DL1ABC<QSO_DATE:8>19930505<MODE:2>CW<PROP_MODE:2>MS" + tail;
@@ -114,8 +116,8 @@ TEST_F(AdifImport, EachQsoOfTheLogMatchesOneRecordOfTheFile) {
   EXPECT_EQ(s.duplicates, 3);
   EXPECT_EQ(s.calls_added, 1);
   EXPECT_EQ(s.qsos_added, 3);
-  EXPECT_EQ(rows(schema::kCalls)[0][2], "HANS") << "a worked call's record stays as it is";
-  EXPECT_EQ(rows(schema::kCalls)[1][2], "JOHN");
+  EXPECT_EQ(rows(schema::kCalls)[1][2], "HANS") << "a worked call's record stays as it is";
+  EXPECT_EQ(rows(schema::kCalls)[2][2], "JOHN");
   EXPECT_EQ(rows(schema::kQso), (Rows{{"DL1ABC", "19930505", "CW", "MS"},
                                       {"DL1ABC", "19930505", "CW", "MS"},
                                       {"DL1ABC", "19930505", "CW", "MS"},
