@@ -193,6 +193,8 @@ void draw_progress(std::ostream& err, std::size_t done, std::size_t total) {
 }
 
 std::string read_file(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw Failure{"cannot read " + path + ": " + std::strerror(EISDIR)};
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Failure{"cannot read " + path + ": " + std::strerror(errno)};
   std::ostringstream s;

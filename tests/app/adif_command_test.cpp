@@ -84,6 +84,10 @@ TEST_F(AdifCommand, ExportImportIntoAnEmptyLogAndExportAgainGiveTheSameQsos) {
 TEST_F(AdifCommand, RefusalsEndWithOneLineAndStatus2) {
   init("log");
   spit("qsos.adi", "<CALL:5>DK1AA<QSO_DATE:8>19900101<BAND:2>2m<MODE:2>CW<PROP_MODE:2>MS<EOR>\n");
+  std::filesystem::create_directory("adir");
+  std::filesystem::create_directory("broken");
+  std::filesystem::copy_file("log/CALLS.QSO", "broken/CALLS.QSO");
+  spit("broken/CALLS.DAT", std::string("\x05") + std::string(200, 'x'));
   table::DirLock held;
   struct Case {
     std::vector<std::string> args;
@@ -104,6 +108,9 @@ TEST_F(AdifCommand, RefusalsEndWithOneLineAndStatus2) {
       {{"export", "--year", "85", "--dir", "log"}, "veldora: adif export: --year needs a year such as 1992: 85\n"},
       {{"export", "--locator", "JN58", "--dir", "log"}, "veldora: adif export: not a 6-character locator such as JN58TD: JN58\n"},
       {{"export", "no/such/dir/x.adi", "--dir", "log"}, "veldora: adif export: cannot write no/such/dir/x.adi: No such file or directory\n"},
+      {{"import", "adir", "--dir", "log"}, "veldora: adif import: cannot read adir: Is a directory\n"},
+      {{"export", "--dir", "broken"}, "veldora: adif export: not a table broken/CALLS.DAT\n"},
+      {{"import", "qsos.adi", "--dir", "broken"}, "veldora: adif import: not a table broken/CALLS.DAT\n"},
       {{"convert"}, ""},
   };
   for (const Case& c : cases) {

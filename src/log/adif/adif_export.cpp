@@ -8,6 +8,7 @@
 #include "log/adif/adif_text.h"
 #include "log/adif/adif_values.h"
 #include "log/adif/adif_writer.h"
+#include "log/adif/log_tables.h"
 #include "log/call_buffers.h"
 #include "schema/tables.h"
 #include "table/file_system.h"
@@ -99,11 +100,11 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
   std::vector<Qso> further;
   std::unordered_map<std::string, std::vector<std::size_t>> by_call;
   db.select(2);
-  db.use(table::in_dir(opt.dir, schema::kQso.file));
-  if (table::Table* t = db.table()) {
-    further.reserve(t->reccount());
+  {
+    table::Table& t = open_log_table(db, table::in_dir(opt.dir, schema::kQso.file));
+    further.reserve(t.reccount());
     for (db.go_top(); !db.eof(); db.skip()) {
-      logbook::load_qso(*t, G);
+      logbook::load_qso(t, G);
       by_call[G.M_CALL].push_back(further.size());
       further.push_back({G.M_CALL, G.M_DATUM, G.M_MODE, G.M_PROP});
     }
@@ -115,11 +116,11 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
   Writer w(opt, r);
   std::vector<bool> written(further.size());
   db.select(1);
-  db.use(table::in_dir(opt.dir, schema::kCalls.file));
-  if (table::Table* t = db.table()) {
-    r.text.reserve(r.text.size() + (t->reccount() + further.size()) * 200);
+  {
+    table::Table& t = open_log_table(db, table::in_dir(opt.dir, schema::kCalls.file));
+    r.text.reserve(r.text.size() + (t.reccount() + further.size()) * 200);
     for (db.go_top(); !db.eof(); db.skip()) {
-      logbook::load_call(*t, G);
+      logbook::load_call(t, G);
       w.qso(G, {G.M_CALL, G.M_DATUM, G.M_MODE, G.M_PROP}, true, true);
       auto i = by_call.find(G.M_CALL);
       if (i == by_call.end()) continue;

@@ -5,6 +5,7 @@
 
 #include "geo/locator.h"
 #include "log/adif/adif_text.h"
+#include "log/adif/log_tables.h"
 #include "log/call_buffers.h"
 #include "log/prefix/prefix_lookup.h"
 #include "schema/tables.h"
@@ -78,10 +79,9 @@ std::string locator_of(std::string_view grid) {
 prefix::PrefixLookup load_prefixes(table::WorkAreas& db, const std::string& dir) {
   std::vector<prefix::PrefixRow> rows;
   db.select(2);
-  db.use(table::in_dir(dir, schema::kPrefix.file));
-  if (table::Table* t = db.table())
-    for (db.go_top(); !db.eof(); db.skip())
-      rows.push_back({std::string(trim_blanks(t->view("PREFIX"))), std::string(trim_blanks(t->view("DXCC")))});
+  const table::Table& t = open_log_table(db, table::in_dir(dir, schema::kPrefix.file));
+  for (db.go_top(); !db.eof(); db.skip())
+    rows.push_back({std::string(trim_blanks(t.view("PREFIX"))), std::string(trim_blanks(t.view("DXCC")))});
   db.close();
   return prefix::PrefixLookup(std::move(rows));
 }
@@ -98,7 +98,7 @@ class Importer {
       for (const table::IndexFile& ix : schema::kCalls.indexes) {
         const std::string file = table::in_dir(opt_.dir, ix.file);
         if (!db_.exists(file)) {
-          db_.use(calls);
+          open_log_table(db_, calls);
           db_.build_index(ix.key, file);
         }
         indexes.emplace_back(file, ix.key);
@@ -106,15 +106,13 @@ class Importer {
     }
     prefixes_ = std::make_unique<prefix::PrefixLookup>(load_prefixes(db_, opt_.dir));
     db_.select(2);
-    db_.use(table::in_dir(opt_.dir, schema::kQso.file));
-    qsos_ = require(schema::kQso.file);
+    qsos_ = &open_log_table(db_, table::in_dir(opt_.dir, schema::kQso.file));
     for (db_.go_top(); !db_.eof(); db_.skip()) {
       logbook::load_qso(*qsos_, G_);
       ++in_log_[qso_key(G_.M_CALL, G_.M_DATUM, G_.M_MODE, G_.M_PROP)];
     }
     db_.select(1);
-    db_.use(calls, indexes);
-    calls_ = require(schema::kCalls.file);
+    calls_ = &open_log_table(db_, calls, indexes);
     for (calls_->go_top(); !calls_->eof(); calls_->skip()) {
       if (calls_->deleted()) continue;
       logbook::load_call(*calls_, G_);
@@ -200,12 +198,6 @@ class Importer {
 
   void damaged(const Record& r, std::string what) { s_.damaged.push_back({r.offset, r.line, std::move(what)}); }
   void skip(const std::string& reason) { ++s_.skipped[reason]; }
-
-  table::Table* require(const std::string& name) {
-    table::Table* t = db_.table();
-    if (!t) throw Error(table::make_report(db_.site, ErrorClass::open, "not a table", name));
-    return t;
-  }
 
   table::WorkAreas& db_;
   const ImportOptions& opt_;
