@@ -130,29 +130,28 @@ void Reader::damaged(std::size_t at, std::string what, std::vector<Problem>& pro
 }
 
 bool Reader::next(Record& out, std::vector<Problem>& problems) {
-  std::size_t used = 0;  // fields of this record in out.fields
+  out.fields.clear();
   std::size_t start = 0;
   Tag tag;
   while (true) {
     const std::size_t lt = bytes_.find('<', pos_);
     if (lt == std::string_view::npos) {
-      if (used != 0) damaged(start, "record without <EOR> at the end of the file", problems);
+      if (!out.fields.empty()) damaged(start, "record without <EOR> at the end of the file", problems);
       out.fields.clear();
       pos_ = bytes_.size();
       return false;
     }
-    if (used == 0) start = lt;
+    if (out.fields.empty()) start = lt;
     if (!parse_tag(lt, tag)) {
       damaged(lt, tag.fault, problems);
       pos_ = find_eor(lt + 1);
-      used = 0;
+      out.fields.clear();
       continue;
     }
     if (tag.name == "EOR") {
       pos_ = tag.end;
       header_open_ = false;
-      if (used == 0) continue;
-      out.fields.resize(used);
+      if (out.fields.empty()) continue;
       out.offset = start;
       out.line = line_at(start);
       return true;
@@ -161,16 +160,16 @@ bool Reader::next(Record& out, std::vector<Problem>& problems) {
       pos_ = tag.end;
       if (header_open_) {
         header_open_ = false;
-      } else if (used != 0) {
+      } else if (!out.fields.empty()) {
         damaged(lt, "<EOH> inside a record", problems);
       }
-      used = 0;
+      out.fields.clear();
       continue;
     }
     if (!tag.has_length) {
       damaged(lt, "no length in <" + tag.name + ">", problems);
       pos_ = find_eor(tag.end);
-      used = 0;
+      out.fields.clear();
       continue;
     }
     const std::size_t room = bytes_.size() - tag.end;
@@ -179,21 +178,16 @@ bool Reader::next(Record& out, std::vector<Problem>& problems) {
     if (inner != std::string_view::npos) {
       damaged(lt, "length of " + tag.name + " runs past <EOR>", problems);
       pos_ = inner + 5;
-      used = 0;
+      out.fields.clear();
       continue;
     }
     if (tag.length > room) {
       damaged(lt, "length of " + tag.name + " runs past the end of the file", problems);
       pos_ = bytes_.size();
-      used = 0;
+      out.fields.clear();
       continue;
     }
-    // The record's fields are filled in place, so that reading record after
-    // record reuses their storage.
-    if (used == out.fields.size()) out.fields.emplace_back();
-    out.fields[used].name.swap(tag.name);
-    out.fields[used].value.assign(bytes_.data() + tag.end, tag.length);
-    ++used;
+    out.fields.push_back({std::move(tag.name), std::string(bytes_.substr(tag.end, tag.length))});
     pos_ = tag.end + tag.length;
   }
 }

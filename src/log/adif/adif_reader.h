@@ -9,7 +9,7 @@
 // before the first <EOR> (some programs write header fields first).
 //
 // Invariant: next() hands out only whole records. A record with a damaged
-// specifier (no length, a length running past the end or into an
+// specifier (no length, a length running past the end or swallowing an
 // <EOR>, an unfinished tag) or without <EOR> at the end of the bytes is
 // reported as a Problem with the offset and line of the damage and skipped
 // up to its <EOR>; nothing of it is returned.
