@@ -195,12 +195,13 @@ void draw_progress(std::ostream& err, std::size_t done, std::size_t total) {
 std::string read_file(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) throw Failure{"cannot read " + path + ": " + std::strerror(EISDIR)};
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw Failure{"cannot read " + path + ": " + std::strerror(errno)};
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) throw Failure{"cannot read " + path + ": " + std::strerror(errno)};
-  return s.str();
+  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    throw Failure{"cannot read " + path + ": " + std::strerror(errno)};
+  return bytes;
 }
 
 void print_summary(std::ostream& err, const std::string& file, const std::string& dir, bool dry_run,
