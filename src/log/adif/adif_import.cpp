@@ -48,6 +48,13 @@ bool usable_call(std::string_view call) {
   return true;
 }
 
+// A value from the file as a message may show it: printable ASCII, cut short.
+std::string shown(std::string_view v) {
+  std::string out;
+  for (char c : v.substr(0, 16)) out += c >= ' ' && c < 127 ? c : '?';
+  return v.size() > 16 ? out + "..." : out;
+}
+
 std::string upper_trimmed(const std::string* v) { return v ? table::upper_ascii(trim_blanks(*v)) : std::string(); }
 
 std::string capitals(const std::string* v) { return v ? std::string(trim_blanks(log_capitals(*v))) : std::string(); }
@@ -129,7 +136,7 @@ class Importer {
     if (!date_text) return damaged(r, "no QSO_DATE");
     std::optional<Date> datum;
     if (trim_blanks(*date_text).size() == 8) datum = Date::parse_ymd(trim_blanks(*date_text));
-    if (!datum || datum->empty()) return damaged(r, "QSO_DATE is not a date: " + *date_text);
+    if (!datum || datum->empty()) return damaged(r, "QSO_DATE is not a date: " + shown(*date_text));
 
     if (!usable_call(call)) return skip("call the log cannot hold (3 to 10 letters, digits or /)");
     if (datum->year() < kFirstYear || *datum > opt_.today) return skip("date outside 1961 to today");
@@ -145,13 +152,13 @@ class Importer {
     const auto mode = log_mode_of(mode_text, submode_text, opt_.mode_map);
     if (!mode) {
       if (mode_text.empty()) return skip("no MODE");
-      return skip("mode " + (submode_text.empty() ? mode_text : mode_text + "/" + submode_text) +
+      return skip("mode " + shown(submode_text.empty() ? mode_text : mode_text + "/" + submode_text) +
                   " (see --mode-map)");
     }
     std::string prop;
     if (const std::string* p = r.get("PROP_MODE"); p && !trim_blanks(*p).empty()) {
       const auto lp = log_prop_of(*p);
-      if (!lp) return skip("propagation " + upper_trimmed(p) + " not in the log");
+      if (!lp) return skip("propagation " + shown(upper_trimmed(p)) + " not in the log");
       prop = *lp;
     } else if (!opt_.prop.empty()) {
       prop = opt_.prop;
@@ -172,13 +179,13 @@ class Importer {
       return;
     }
     if (worked_.count(G_.M_CALL)) {
-      if (!opt_.dry_run) qsos_->append_filled([&] { logbook::store_qso(*qsos_, G_); });
+      if (!opt_.dry_run) logbook::append_qso(*qsos_, G_);
       ++s_.qsos_added;
       return;
     }
     new_call(r, call);
     worked_.insert(G_.M_CALL);
-    if (!opt_.dry_run) calls_->append_filled([&] { logbook::store_call(*calls_, G_); });
+    if (!opt_.dry_run) logbook::append_call(*calls_, G_);
     ++s_.calls_added;
   }
 
