@@ -91,12 +91,15 @@ std::string utc_timestamp() {
   return buf;
 }
 
+// "cannot read FILE: reason" and the like, for a failure of the tables.
 std::string error_line(const Error& e) {
   const ErrorReport& r = e.report();
-  std::string line = r.text;
-  if (!r.name.empty()) line += " " + r.name;
-  if (r.os_error) line += ": " + std::string(std::strerror(r.os_error));
-  return line;
+  std::string why = r.os_error ? std::strerror(r.os_error) : !r.reason.empty() ? r.reason : r.text;
+  if (!r.detail.empty()) why += " (" + r.detail + ")";
+  if (r.name.empty()) return why;
+  if (r.cls == ErrorClass::open) return "cannot read " + r.name + ": " + why;
+  if (r.text == "write error") return "cannot write " + r.name + ": " + why;
+  return r.text + " " + r.name + (why == r.text ? "" : ": " + why);
 }
 
 // Holds the data directory's lock, after checking that it holds a log.
@@ -133,17 +136,24 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
       throw Failure{"--time-on needs a time HHMM such as 1200: " + *t};
     opt.time_on = *t;
   }
-  auto own = [&](const char* option, const char* var) {
-    if (const std::string* v = w.get(option)) return table::upper_ascii(*v);
-    if (env.env)
-      if (auto v = env.env(var)) return table::upper_ascii(*v);
-    return std::string();
+  // The own station from the option or else the environment; a refusal
+  // names the one to correct.
+  auto own = [&](const char* option, const char* var, std::string (*check)(const std::string&)) {
+    std::string value, from;
+    if (const std::string* v = w.get(option)) {
+      value = *v;
+      from = std::string(option) + " " + *v;
+    } else if (auto e = env.env ? env.env(var) : std::nullopt; e && !e->empty()) {
+      value = *e;
+      from = std::string(var) + "=" + *e;
+    }
+    value = table::upper_ascii(value);
+    if (!value.empty())
+      if (std::string p = check(value); !p.empty()) throw Failure{from + ": " + p};
+    return value;
   };
-  opt.my_call = own("--call", "VELDORA_CALL");
-  opt.my_locator = own("--locator", "VELDORA_LOCATOR");
-  if (std::string p = check_call(opt.my_call); !p.empty()) throw Failure{p};
-  if (!opt.my_locator.empty())
-    if (std::string p = check_locator(opt.my_locator); !p.empty()) throw Failure{p};
+  opt.my_call = own("--call", "VELDORA_CALL", check_call);
+  opt.my_locator = own("--locator", "VELDORA_LOCATOR", check_locator);
   std::error_code ec;
   const auto abs = std::filesystem::absolute(opt.dir.empty() ? "." : opt.dir, ec).lexically_normal();
   opt.dir_shown = comment_text(ec ? opt.dir : abs.string());

@@ -75,8 +75,6 @@ int run(const std::vector<std::string>& args) {
     std::cout << version_text();
     return 0;
   }
-  if (!o.locator.empty() && !geo::own_locator_acceptable(o.locator))
-    return fail("own locator " + o.locator + " lies 3500 km or more from JN48OS");
   if (!o.dir.empty() && ::chdir(o.dir.c_str()) != 0)
     return fail("cannot use data directory " + o.dir + ": " + std::strerror(errno));
   if (!platform::stdio_is_terminal()) return fail("needs a terminal: standard input and output must be a terminal");
@@ -87,7 +85,8 @@ int run(const std::vector<std::string>& args) {
     case table::DirLock::Result::busy:
       return fail("another VELDORA is working on this data directory");
     case table::DirLock::Result::failed:
-      return fail(std::string("cannot lock the data directory: ") + std::strerror(lock.os_error()));
+      return fail("cannot lock the data directory " + (o.dir.empty() ? std::string(".") : o.dir) + ": " +
+                  std::strerror(lock.os_error()));
   }
 
   auto term = platform::Terminal::open_or_report("veldora");
@@ -118,7 +117,7 @@ int run(const std::vector<std::string>& args) {
     } catch (const Error& e) {
       ui::report_and_end(con, e.report());
     } catch (const std::bad_alloc&) {
-      ui::report_and_end(con, {ErrorClass::fatal, con.proc, con.line, "out of memory", "", 0});
+      ui::report_and_end(con, {ErrorClass::fatal, con.proc, con.line, "out of memory", "", 0, {}, {}});
     }
   } catch (const ui::ProgramEnd& end) {
     status = end.status;

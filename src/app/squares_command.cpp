@@ -159,7 +159,7 @@ int run_squares_command(const std::vector<std::string>& args, std::optional<std:
   const std::string log_path = in_dir(dir, schema::kCalls.file);
   const std::string path = in_dir(dir, def->file);
   LogSquares log;
-  std::size_t dropped = 0;
+  std::size_t kept = 0;
   const bool existed = exists_any_case(path);
   try {
     try {
@@ -167,12 +167,13 @@ int run_squares_command(const std::vector<std::string>& args, std::optional<std:
     } catch (const Error& e) {
       return fail(err, unreadable(log_path, e.report()));
     }
-    // What the new file drops of the old one is told, since the operator
-    // may have kept squares there that the log never held.
+    // Squares the operator kept in the old file that the log never held
+    // (an old paper log, another band) were worked all the same: they stay.
+    std::set<std::string> squares = log.squares;
     if (existed)
       for (const std::string& q : squares_held(path, s.site))
-        if (!log.squares.count(q)) ++dropped;
-    write_square_file(dir, *def, log.squares, s.site);
+        if (squares.insert(q).second) ++kept;
+    write_square_file(dir, *def, squares, s.site);
   } catch (const Error& e) {
     return fail(err, write_failure(e));
   } catch (const std::bad_alloc&) {
@@ -180,7 +181,7 @@ int run_squares_command(const std::vector<std::string>& args, std::optional<std:
   }
   std::string note = "(" + std::to_string(log.squares.size()) + " squares from " + std::to_string(log.calls) +
                      " calls, with " + def->indexes.front().file;
-  if (dropped) note += "; " + std::to_string(dropped) + " squares of the old file are not in the log";
+  if (kept) note += "; " + std::to_string(kept) + " squares of the old file kept that are not in the log";
   tell(out, existed ? "rewritten" : "created", table::resolve(path), note + ")");
   return 0;
 }

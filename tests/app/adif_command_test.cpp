@@ -89,6 +89,7 @@ TEST_F(AdifCommand, RefusalsEndWithOneLineAndStatus2) {
   std::filesystem::copy_file("log/CALLS.QSO", "broken/CALLS.QSO");
   spit("broken/CALLS.DAT", std::string("\x05") + std::string(200, 'x'));
   table::DirLock held;
+  const std::string kNotATable = "not a dBASE table (first byte 0x05, where a dBASE III table has 0x03)\n";
   struct Case {
     std::vector<std::string> args;
     std::string line;
@@ -106,11 +107,14 @@ TEST_F(AdifCommand, RefusalsEndWithOneLineAndStatus2) {
       {{"import", "qsos.adi", "--force"}, "veldora: adif import: unknown option: --force\n"},
       {{"export", "--time-on", "2460", "--dir", "log"}, "veldora: adif export: --time-on needs a time HHMM such as 1200: 2460\n"},
       {{"export", "--year", "85", "--dir", "log"}, "veldora: adif export: --year needs a year such as 1992: 85\n"},
-      {{"export", "--locator", "JN58", "--dir", "log"}, "veldora: adif export: not a 6-character locator such as JN58TD: JN58\n"},
+      {{"export", "--locator", "JN58", "--dir", "log"},
+       "veldora: adif export: --locator JN58: not a 6-character locator such as JN58TD\n"},
+      {{"export", "--call", "DL0VDA/P/MM", "--dir", "log"},
+       "veldora: adif export: --call DL0VDA/P/MM: call sign longer than 10 characters\n"},
       {{"export", "no/such/dir/x.adi", "--dir", "log"}, "veldora: adif export: cannot write no/such/dir/x.adi: No such file or directory\n"},
       {{"import", "adir", "--dir", "log"}, "veldora: adif import: cannot read adir: Is a directory\n"},
-      {{"export", "--dir", "broken"}, "veldora: adif export: not a table broken/CALLS.DAT\n"},
-      {{"import", "qsos.adi", "--dir", "broken"}, "veldora: adif import: not a table broken/CALLS.DAT\n"},
+      {{"export", "--dir", "broken"}, "veldora: adif export: cannot read broken/CALLS.DAT: " + kNotATable},
+      {{"import", "qsos.adi", "--dir", "broken"}, "veldora: adif import: cannot read broken/CALLS.DAT: " + kNotATable},
       {{"convert"}, ""},
   };
   for (const Case& c : cases) {

@@ -93,14 +93,15 @@ TEST_F(SquaresCommand, RewritesTheFileThereWhole) {
   const Run r = run({"sub"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "rewritten   sub/dl0vda.sqr (2 squares from 2 calls, with DL0VDA.IDX; 1 squares of the old file are "
-            "not in the log)\n");
+            "rewritten   sub/dl0vda.sqr (2 squares from 2 calls, with DL0VDA.IDX; 1 squares of the old file kept "
+            "that are not in the log)\n");
   EXPECT_NE(inode("sub/dl0vda.sqr"), before) << "a new file renamed over the old one";
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator("sub")) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".veldora.lock", "CALLS.DAT", "DL0VDA.IDX", "dl0vda.sqr"}));
-  EXPECT_EQ(squares_of("DL0VDA"), (std::vector<std::string>{"IO91", "JN58"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"CALLS.DAT", "DL0VDA.IDX", "dl0vda.sqr"}));
+  EXPECT_EQ(squares_of("DL0VDA"), (std::vector<std::string>{"IO91", "JN58", "KP20"}))
+      << "a square kept by hand stays";
 
   // A new file that cannot be put in place leaves the old one as it was.
   const std::string old = slurp("sub/dl0vda.sqr");

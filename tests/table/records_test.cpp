@@ -274,7 +274,7 @@ TEST_F(RecordsTest, AFilledAppendIsOneRecordWithItsKeysOrNothing) {
   Table& t = *db.table();
   EXPECT_THROW(t.append_filled([&] {
     t.replace("CALL", "XX1XX");
-    throw Error({ErrorClass::other, "T", 1, "stop", "", 0});
+    throw Error({ErrorClass::other, "T", 1, "stop", "", 0, "", ""});
   }),
                Error);
   EXPECT_EQ(t.reccount(), 6u);
