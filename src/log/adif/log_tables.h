@@ -1,9 +1,9 @@
 // Opening the log's tables for the ADIF commands.
 //
-// The work areas leave an area empty, without a report, for a file whose
-// first byte is not that of a table (the callbook at rest); for a table of
-// the log that only means damage, so here it is an open error like any
-// other file that cannot be read.
+// The work areas leave an area empty, without a report, for a table stored
+// closed (0 in its first byte, as the callbook rests); the log's tables are
+// never stored so, and for them it means damage: here it is an open error
+// like any other file that cannot be read.
 #pragma once
 
 #include <string>
