@@ -50,9 +50,15 @@ Words split(const std::vector<std::string>& args, const std::vector<std::string>
             const std::vector<std::string>& flags) {
   Words w;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    std::string a = args[i];
     auto among = [&a](const std::vector<std::string>& v) { return std::find(v.begin(), v.end(), a) != v.end(); };
-    if (among(with_value)) {
+    if (const std::size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      const std::string value = a.substr(eq + 1);
+      a.resize(eq);
+      if (among(flags)) throw Failure{"option " + a + " takes no value"};
+      if (!among(with_value)) throw Failure{"unknown option: " + a};
+      w.options.emplace_back(a, value);
+    } else if (among(with_value)) {
       if (i + 1 >= args.size()) throw Failure{"option " + a + " needs a value"};
       w.options.emplace_back(a, args[++i]);
     } else if (among(flags)) {

@@ -128,7 +128,9 @@ TEST_F(AdifCommand, RefusalsEndWithOneLineAndStatus2) {
   EXPECT_EQ(err.str(), "veldora: adif import: another VELDORA is working on the data directory log\n");
   EXPECT_EQ(run({"export", "--dir", "log"}), 2);
   held.release();
-  EXPECT_EQ(run({"import", "qsos.adi", "--dir", "log"}), 0) << err.str();
+  EXPECT_EQ(run({"import", "qsos.adi", "--dir=log", "--band=2M", "--mode-map=FT8=CW"}), 0) << err.str();
+  EXPECT_EQ(run({"import", "qsos.adi", "--dry-run=yes"}), 2);
+  EXPECT_EQ(err.str(), "veldora: adif import: option --dry-run takes no value\n");
 }
 
 TEST_F(AdifCommand, DamagedRecordsAreNamedByLineAndTheImportEndsWithStatus1) {
