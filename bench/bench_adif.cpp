@@ -113,7 +113,8 @@ void BM_Import100kQsos(benchmark::State& state) {
     d.empty_the_log();
     state.ResumeTiming();
     table::WorkAreas db;
-    s = adif::import_adif(db, d.adif, opt);
+    s = {};
+    adif::import_adif(db, d.adif, opt, s);
   }
   state.counters["calls"] = static_cast<double>(s.calls_added);
   state.counters["qsos"] = static_cast<double>(s.qsos_added);

@@ -259,7 +259,14 @@ int run_import(const std::vector<std::string>& args, std::ostream& err, const Ad
   if (env.progress) opt.progress = [&err](std::size_t done, std::size_t total) { draw_progress(err, done, total); };
   table::WorkAreas db;
   db.proc = "ADIF_IMPORT";
-  const adif::ImportSummary s = adif::import_adif(db, bytes, opt);
+  adif::ImportSummary s;
+  try {
+    adif::import_adif(db, bytes, opt, s);
+  } catch (const Error& e) {
+    if (env.progress) err << "\n";
+    throw Failure{error_line(e) + "; " + std::to_string(s.calls_added) + " calls and " + std::to_string(s.qsos_added) +
+                  " further QSOs went in before it"};
+  }
   print_summary(err, w.file, opt.dir, opt.dry_run, s);
   return s.damaged.empty() ? 0 : 1;
 }

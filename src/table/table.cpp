@@ -252,13 +252,15 @@ void Table::append_filled(const std::function<void()>& fill) {
   undo();
   std::string bytes(rec, layout_.record_len);
   bytes += kEndOfData;
+  // Changed before the writes: should one fail, closing puts the header's
+  // count back to the records held and cuts off what came after them.
+  changed_ = true;
   // As in append_blank, the whole record first and the count after.
   write(offset_of(r), bytes.data(), bytes.size());
   char count[4];
   put_u32(count, r);
   write(4, count, 4);
   layout_.count = r;
-  changed_ = true;
   for (auto& ix : indexes_) {
     key_new_.resize(ix->key.length());
     ix->key.encode(rec, key_new_.data());

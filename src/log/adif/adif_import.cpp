@@ -219,8 +219,7 @@ class Importer {
 
 }  // namespace
 
-ImportSummary import_adif(table::WorkAreas& db, std::string_view bytes, const ImportOptions& opt) {
-  ImportSummary s;
+void import_adif(table::WorkAreas& db, std::string_view bytes, const ImportOptions& opt, ImportSummary& s) {
   Importer imp(db, opt, s);
   imp.open();
   Reader reader(bytes);
@@ -241,7 +240,6 @@ ImportSummary import_adif(table::WorkAreas& db, std::string_view bytes, const Im
   for (Problem& p : problems) s.damaged.push_back(std::move(p));
   if (opt.progress) opt.progress(bytes.size(), bytes.size());
   db.close_all();
-  return s;
 }
 
 }  // namespace veldora::adif

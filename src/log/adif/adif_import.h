@@ -60,8 +60,9 @@ struct ImportSummary {
 };
 
 // Imports bytes into the log of opt.dir through db (areas 1 and 2, closed
-// again). Missing indexes of CALLS.DAT are built first (not in a dry run).
-// Table failures are Errors; what was written before one stays, whole.
-ImportSummary import_adif(table::WorkAreas& db, std::string_view bytes, const ImportOptions& opt);
+// again), counting into s. Missing indexes of CALLS.DAT are built first
+// (not in a dry run). Table failures are Errors; what was written before
+// one stays, whole, and s counts it.
+void import_adif(table::WorkAreas& db, std::string_view bytes, const ImportOptions& opt, ImportSummary& s);
 
 }  // namespace veldora::adif

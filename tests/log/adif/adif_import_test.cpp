@@ -23,7 +23,9 @@ class AdifImport : public testing::AdifDir {
   }
   ImportSummary run(const std::string& bytes) {
     table::WorkAreas db;
-    return import_adif(db, bytes, opt);
+    ImportSummary s;
+    import_adif(db, bytes, opt, s);
+    return s;
   }
 };
 
@@ -232,14 +234,18 @@ TEST_F(AdifImport, AFailedImportLeavesWholeRecords) {
     table::testing::FaultyFileSystem fs(table::posix_file_system());
     fs.fail_at = n;
     bool failed = false;
+    ImportSummary s;
     {
       table::WorkAreas db(fs);
       try {
-        import_adif(db, file, opt);
+        import_adif(db, file, opt, s);
       } catch (const Error&) {
         failed = true;
       }
     }
+    // Once the tables are closed, what the summary counts is what they hold.
+    EXPECT_EQ(rows(schema::kCalls).size(), static_cast<std::size_t>(s.calls_added)) << "run " << n;
+    EXPECT_EQ(rows(schema::kQso).size(), static_cast<std::size_t>(s.qsos_added)) << "run " << n;
     for (const auto& r : rows(schema::kCalls))
       EXPECT_TRUE(r[1].size() == 5 && r[2] == "PETER" && r[4].size() == 8 && r[5] == "SSB" && r[6] == "TR")
           << "run " << n;
