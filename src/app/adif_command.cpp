@@ -263,8 +263,8 @@ int run_import(const std::vector<std::string>& args, std::ostream& err, const Ad
   try {
     adif::import_adif(db, bytes, opt, s);
   } catch (const Error& e) {
-    if (env.progress) err << "\n";
     if (s.records == 0) throw;
+    if (env.progress) err << "\n";  // below the bar
     throw Failure{error_line(e) + "; " + std::to_string(s.calls_added) + " calls and " + std::to_string(s.qsos_added) +
                   " further QSOs went in before it"};
   }
