@@ -60,9 +60,7 @@ std::optional<int> run_command(const std::vector<std::string>& args) {
   return std::nullopt;
 }
 
-}  // namespace
-
-int run(const std::vector<std::string>& args) {
+int run_program(const std::vector<std::string>& args) {
   if (auto status = run_command(args)) return *status;
   ParseResult parsed = parse_options(args, getenv_opt);
   if (!parsed.error.empty()) return fail(parsed.error + " (see --help)");
@@ -118,6 +116,9 @@ int run(const std::vector<std::string>& args) {
       ui::report_and_end(con, e.report());
     } catch (const std::bad_alloc&) {
       ui::report_and_end(con, {ErrorClass::fatal, con.proc, con.line, "out of memory", "", 0, {}, {}});
+    } catch (const std::exception& e) {
+      // A failure of the program itself: reported like an error of its own.
+      ui::report_and_end(con, {ErrorClass::other, con.proc, con.line, e.what(), "", 0, {}, {}});
     }
   } catch (const ui::ProgramEnd& end) {
     status = end.status;
@@ -133,6 +134,25 @@ int run(const std::vector<std::string>& args) {
   term->close();
   if (!message.empty()) std::cerr << message << "\n";
   return status;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args) {
+  // Whatever a command or the program throws past its own handling ends it
+  // with one line, never with an abort.
+  try {
+    return run_program(args);
+  } catch (const Error& e) {
+    std::cerr << "veldora: " << e.what() << "\n";
+  } catch (const std::bad_alloc&) {
+    std::cerr << "veldora: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "veldora: unexpected failure: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "veldora: unexpected failure\n";
+  }
+  return 1;
 }
 
 }  // namespace veldora::app

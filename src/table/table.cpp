@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "table/file_replacement.h"
 #include "table/index_file.h"
 
 namespace veldora::table {
@@ -34,6 +35,7 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
   std::unique_ptr<Table> t(new Table(fs, site));
   t->name_ = name;
   t->path_ = fs.resolve(name);
+  remove_leftover(fs, t->path_);
   int err = 0;
   t->file_ = fs.open(t->path_, err);
   if (!t->file_) {

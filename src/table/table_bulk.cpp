@@ -58,6 +58,7 @@ void Table::write_index_file(OpenIndex& ix) {
 
 std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
   const std::string path = fs_.resolve(spec.file);
+  remove_leftover(fs_, path);
   int err = 0;
   auto file = fs_.open(path, err);
   if (!file) return make_report(*site_, ErrorClass::open, "open error", spec.file, err);
@@ -148,16 +149,23 @@ void Table::pack() {
   // The new file is in place: memory follows it even if the last step failed.
   file_ = out.release();
   header_ = head;
+  // renumbered[r]: the number record r gets, 0 for one packed away.
+  std::vector<std::uint32_t> renumbered(std::size_t{layout_.count} + 1, 0);
   std::uint32_t to = 1;
   for (std::uint32_t r = 1; r <= layout_.count; ++r) {
     if (record_at(r)[0] == '*') continue;
     if (to != r) std::memcpy(record_at(to), record_at(r), rl);
-    ++to;
+    renumbered[r] = to++;
   }
   layout_.count = live;
   changed_ = true;
+  // The records that stay keep their keys and their order, so each index is
+  // its old entries less the packed ones, renumbered: no key is sorted again.
   for (auto& ix : indexes_) {
-    build(*ix);
+    Index packed(ix->index.key_len());
+    for (Index::Pos p = ix->index.begin(); p != ix->index.end(); p = ix->index.next(p))
+      if (const std::uint32_t r = renumbered[ix->index.recno(p)]) packed.append_sorted(ix->index.entry(p), r);
+    ix->index = std::move(packed);
     ix->dirty = true;
     ix->stale_only = false;
   }

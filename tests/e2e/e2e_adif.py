@@ -47,8 +47,7 @@ class Adif(unittest.TestCase):
     def test_refused_while_the_program_runs_then_the_round_trip(self):
         with Session(BINARY, ["--locator", "JN58TD"]) as s:
             s.wait_text("EXIT")
-            demo = veldora("demo", s.data, "--size", "300")
-            self.assertEqual(demo.returncode, 0, demo.stderr)
+            s.made_beside(BINARY, ["demo", "{}", "--size", "300"])
             busy = veldora("adif", "export", self.at("a.adi"), "--dir", s.data)
             self.assertEqual(busy.returncode, 2)
             self.assertEqual(busy.stderr.decode().splitlines(),

@@ -219,7 +219,7 @@ TEST_F(LogMenu, CountUpdatesThePanel) {
 
 TEST_F(LogMenu, InputAndUpdateRunTheirStepsOrReturn) {
   write_log(kSixCalls);
-  run("Enter End Enter");
+  run("Enter End Enter", LogSteps{{}, {}});
   EXPECT_EQ(highlighted(h.wait(1)), 1);
   EXPECT_EQ(highlighted(h.wait(3)), 6);
   std::vector<int> ran;
