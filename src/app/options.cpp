@@ -14,6 +14,8 @@ std::string upper(std::string s) {
   return s;
 }
 
+}  // namespace
+
 std::string check_call(const std::string& call) {
   if (call.size() > 10) return "call sign longer than 10 characters";
   for (char c : call)
@@ -26,6 +28,8 @@ std::string check_locator(const std::string& loc) {
   if (!geo::own_locator_acceptable(loc)) return "lies 3500 km or more from JN48OS";
   return {};
 }
+
+namespace {
 
 // A setting and where it came from, so that a message names the option or
 // the environment variable the operator has to correct.
@@ -102,6 +106,9 @@ std::string usage_text() {
          "       veldora prefixes CTY.DAT [DIR]\n"
          "       veldora squares [DIR] [--call CALL]\n"
          "       veldora callbook import FILE [DIR] [--replace]\n"
+         "       veldora adif export [FILE] [--dir DIR] [--year Y] [--band 2M] [--time-on HHMM]\n"
+         "       veldora adif import FILE [--dir DIR] [--band 2M] [--prop XX] [--mode-map FROM=TO,...]\n"
+         "                           [--dry-run]\n"
          "\n"
          "A VHF DX log, callbook and statistics program for the text screen.\n"
          "The tables live in the data directory (default: the current directory).\n"
@@ -124,12 +131,17 @@ std::string usage_text() {
          "  callbook import FILE [DIR] [--replace]  fill the callbook from a CSV file\n"
          "                  (header line naming CALL and a locator column) or an ADIF\n"
          "                  log; --replace lets the file's values replace stored ones\n"
+         "  adif export     write every QSO as an ADIF 3.1 file (standard output\n"
+         "                  without FILE); --call and --locator give the own station\n"
+         "  adif import     add the QSOs of one band from an ADIF file to the log\n"
          "\n"
          "Every option takes its value as --option VALUE or --option=VALUE.\n"
          "VELDORA_CALL, VELDORA_LOCATOR and VELDORA_PRINTER set the same as --call,\n"
          "--locator and --printer.\n";
 }
 
-std::string version_text() { return "veldora 4.01\n"; }
+std::string version_number() { return "4.01"; }
+
+std::string version_text() { return "veldora " + version_number() + "\n"; }
 
 }  // namespace veldora::app

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <new>
 
+#include "app/adif_command.h"
 #include "app/demo_data.h"
 #include "app/first_run.h"
 #include "app/main_program.h"
@@ -59,6 +60,7 @@ std::optional<int> run_command(const std::vector<std::string>& args) {
   if (cmd == "init") return run_init_command(rest, std::cout, std::cerr);
   if (cmd == "demo") return run_demo_command(rest, std::cout, std::cerr);
   if (cmd == "squares") return run_squares_command(rest, getenv_opt, std::cout, std::cerr);
+  if (cmd == "adif") return run_adif_command(rest, std::cout, std::cerr, {getenv_opt, ::isatty(STDERR_FILENO) == 1});
   return std::nullopt;
 }
 

@@ -40,4 +40,12 @@ void store_qso(table::Table& t, const state::Globals& G) {
   t.replace("PROP", G.M_PROP);
 }
 
+void append_call(table::Table& t, const state::Globals& G) {
+  t.append_filled([&] { store_call(t, G); });
+}
+
+void append_qso(table::Table& t, const state::Globals& G) {
+  t.append_filled([&] { store_qso(t, G); });
+}
+
 }  // namespace veldora::logbook

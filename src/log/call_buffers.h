@@ -25,4 +25,9 @@ void store_call(table::Table& t, const state::Globals& G);
 void load_qso(const table::Table& t, state::Globals& G);
 void store_qso(table::Table& t, const state::Globals& G);
 
+// The buffers as a new record, written in one piece (a program killed
+// meanwhile leaves the whole record or none); every open index follows.
+void append_call(table::Table& t, const state::Globals& G);
+void append_qso(table::Table& t, const state::Globals& G);
+
 }  // namespace veldora::logbook

@@ -231,10 +231,59 @@ void Table::append_bytes(const char* records, std::uint32_t n) {
   on(last);
 }
 
+void Table::append_filled(const std::function<void()>& fill) {
+  require_writable();
+  const std::uint32_t r = layout_.count + 1;
+  reserve_records(r);
+  char* rec = record_at(r);
+  std::memcpy(rec, blank_.data(), layout_.record_len);
+  const std::uint32_t was_at = recno_;
+  const bool was_eof = eof_, was_bof = bof_;
+  layout_.count = r;
+  recno_ = r;
+  filling_ = true;
+  auto undo = [&] {
+    filling_ = false;
+    layout_.count = r - 1;
+    recno_ = was_at;
+    eof_ = was_eof;
+    bof_ = was_bof;
+  };
+  try {
+    fill();
+  } catch (...) {
+    undo();
+    throw;
+  }
+  undo();
+  std::string bytes(rec, layout_.record_len);
+  bytes += kEndOfData;
+  // Changed before the writes: should one fail, closing puts the header's
+  // count back to the records held and cuts off what came after them.
+  changed_ = true;
+  // As in append_blank, the whole record first and the count after.
+  write(offset_of(r), bytes.data(), bytes.size());
+  char count[4];
+  put_u32(count, r);
+  write(4, count, 4);
+  layout_.count = r;
+  for (auto& ix : indexes_) {
+    key_new_.resize(ix->key.length());
+    ix->key.encode(rec, key_new_.data());
+    ix->index.insert(key_new_.data(), r);
+    ix->dirty = true;
+  }
+  on(r);
+}
+
 void Table::store(int f, const char* bytes) {
   const auto fi = static_cast<std::size_t>(f);
   const std::size_t len = static_cast<std::size_t>(layout_.fields[fi].len);
   char* at = record_at(recno_) + layout_.offsets[fi];
+  if (filling_) {
+    std::memcpy(at, bytes, len);
+    return;
+  }
   if (std::memcmp(at, bytes, len) == 0) return;
   require_writable();
   write(offset_of(recno_) + layout_.offsets[fi], bytes, len);

@@ -148,6 +148,11 @@ class Table {
 
   // --- changes (nothing happens at end-of-file)
   void append_blank();
+  // Appends a record that `fill` gives its values (by replace on the new
+  // record, which is current meanwhile) and writes it in one piece: a
+  // program killed at any moment leaves the whole record or none of it.
+  // When fill throws, nothing is appended.
+  void append_filled(const std::function<void()>& fill);
   void replace(std::string_view name, std::string_view value);
   void replace(std::string_view name, const char* value) { replace(name, std::string_view(value)); }
   void replace(std::string_view name, const std::string& value) { replace(name, std::string_view(value)); }
@@ -230,6 +235,7 @@ class Table {
   std::uint32_t recno_ = 1;
   bool eof_ = true, bof_ = true, found_ = false;
   bool changed_ = false;
+  bool filling_ = false;  // append_filled: replaces go to memory only
   std::vector<char> key_new_;
 
   // The controlling index's position of recno_ after the last movement.
