@@ -17,6 +17,8 @@
 #include "log/prefix/prefixes_command.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
+#include "stats/stat_menu.h"
+#include "stats/stats_command.h"
 #include "table/dir_lock.h"
 #include "table/work_areas.h"
 #include "ui/error_screen.h"
@@ -39,6 +41,7 @@ Subsystems subsystems() {
   Subsystems s;
   s.own_locator = [](Context& cx) { geo::own_locator_question(cx.con, cx.G.MYLOC); };
   s.VHF_PROC = [](Context& cx) { logbook::VHF_PROC(cx); };
+  s.STAT = [](Context& cx) { stats::STAT(cx); };
   return s;
 }
 
@@ -53,6 +56,8 @@ std::optional<int> run_command(const std::vector<std::string>& args) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (cmd == "init") return run_init_command(rest, std::cout, std::cerr);
   if (cmd == "demo") return run_demo_command(rest, std::cout, std::cerr);
+  if (cmd == "stats") return stats::run_stats_command(rest, std::cout, std::cerr, getenv_opt);
+  if (cmd == "map") return stats::run_map_command(rest, std::cout, std::cerr, getenv_opt);
   return std::nullopt;
 }
 

@@ -1,0 +1,56 @@
+#include "stats/month_table.h"
+
+#include "base/cp437.h"
+#include "schema/tables.h"
+#include "stats/counts.h"
+#include "stats/stat_record.h"
+#include "stats/stat_screens.h"
+#include "table/work_areas.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/message.h"
+
+namespace veldora::stats {
+
+void TROPO_QRB(state::Context& cx) {
+  ui::Console& con = cx.con;
+  cx.G.TR_QRB = 0;
+  ui::C_WIN1(con);
+  con.box(13, 19, 15, 52, false);
+  con.say(14, 20, cp437("minimum of TROPO-QRB···:        "));
+  ui::Form f(con);
+  f.add(14, 45, cx.G.TR_QRB, "9999", {}, "TR_QRB");
+  f.read();
+  ui::C_MENU(con);
+}
+
+void PROP_P(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(con, "PROP_P");
+  if (!have_stat_file(cx)) return;
+  const ui::SavedScreen saved = con.save();
+  con.cls();
+  ui::STAT_MASKE(con);
+  TROPO_QRB(cx);
+  MonthTotals totals;
+  clear_months(G, totals);
+  const std::vector<std::string> frame = month_frame();
+  for (std::size_t i = 0; i < frame.size(); ++i) con.say(3 + static_cast<int>(i), 1, frame[i]);
+  db.use(schema::kStat.file);
+  if (table::Table* t = db.table()) {
+    RecordReader reader(*t);
+    for (t->go_top(); !t->eof(); t->skip(1)) {
+      const StatRecord r = reader.read();
+      if (!count_month(G, totals, r, G.TR_QRB)) continue;
+      for (const auto& f : month_figures(G, totals, r.datum.month(), prop_column(r.prop)))
+        if (f.value != 0) con.say(f.at.row, f.at.col, figure(f.value, f.at.digits));
+    }
+  }
+  db.close();
+  ui::MELDUNG(con, 1, "press any key to continue...");
+  con.restore(saved);
+}
+
+}  // namespace veldora::stats
