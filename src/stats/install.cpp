@@ -40,7 +40,10 @@ class InstallScreen : public CollectObserver {
     if (!any) ui::MELDUNG(con_, 0, " no entries in VHF-DX qso-file for this year!");
     con_.flush();
   }
-  void not_found(const StatRecord&) override { ui::MELDUNG(con_, 0, " record not found ! "); }
+  void not_found(const StatRecord&) override {
+    ui::MELDUNG(con_, 0, " record not found ! ");
+    con_.flush();
+  }
 
   int far_ = 0;
   std::string far_text_;
@@ -166,6 +169,11 @@ void INSTALL_P(state::Context& cx) {
   const ui::SavedScreen saved = con.save();
   if (blank(G.MYLOC)) {
     ui::MELDUNG(con, 1, " no own locator: the distances need it - restart and enter your locator !");
+    con.restore(saved);
+    return;
+  }
+  if (!OPEN_STAT(cx)) {
+    ui::MELDUNG(con, 1, " files from your VELDORA not found!");
     con.restore(saved);
     return;
   }
