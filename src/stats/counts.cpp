@@ -66,6 +66,10 @@ void CountryCounter::add(std::string_view wae, std::string_view prop) {
     ++G_.WAE_OHNE;
     return;
   }
+  if (last_ >= 0 && wae.size() == 5 && G_.L_WAE[static_cast<std::size_t>(last_)] == wae) {
+    count_at(G_, static_cast<std::size_t>(last_), prop);
+    return;
+  }
   const std::string code = padded(wae, 5);
   if (last_ < 0 || G_.L_WAE[static_cast<std::size_t>(last_)] != code) {
     last_ = -1;
@@ -147,11 +151,12 @@ constexpr int kMonthDigits[5] = {3, 3, 3, 3, 4};
 
 }  // namespace
 
-bool count_month(state::Globals& G, MonthTotals& t, const StatRecord& r, double TR_QRB) {
-  const int m = r.datum.empty() ? 0 : r.datum.month();
-  const int p = prop_column(r.prop);
-  if (m == 0 || (p == 0 && r.dist < TR_QRB)) return false;
-  const bool cw = is_cw(r.mode), ssb = is_ssb(r.mode);
+bool count_month(state::Globals& G, MonthTotals& t, Date datum, std::string_view mode, std::string_view prop,
+                 int dist, double TR_QRB) {
+  const int m = datum.empty() ? 0 : datum.month();
+  const int p = prop_column(prop);
+  if (m == 0 || (p == 0 && dist < TR_QRB)) return false;
+  const bool cw = is_cw(mode), ssb = is_ssb(mode);
   for (int col : {4, p}) {
     if (col < 0) continue;
     t.GES[static_cast<std::size_t>(col)] += 1;
@@ -162,16 +167,16 @@ bool count_month(state::Globals& G, MonthTotals& t, const StatRecord& r, double 
   return true;
 }
 
-std::vector<PlacedFigure> month_figures(const state::Globals& G, const MonthTotals& t, int m, int p) {
+std::vector<PlacedFigure> month_figures(const state::Globals& G, const MonthTotals& t) {
   std::vector<PlacedFigure> out;
-  for (int col : {p, 4}) {
-    if (col < 0) continue;
-    const auto c = static_cast<std::size_t>(col);
+  for (std::size_t c = 0; c < 5; ++c) {
     const int d = kTotalDigits[c];
     out.push_back({{8, kTotalCol[c][0], d}, t.CW[c]});
     out.push_back({{8, kTotalCol[c][1], d}, t.SSB[c]});
     out.push_back({{8, kTotalCol[c][2], d}, t.GES[c]});
-    out.push_back({{9 + m, kMonthCol[c], kMonthDigits[c]}, static_cast<long>(month_array(G, col)[static_cast<std::size_t>(m - 1)])});
+    for (int m = 1; m <= 12; ++m)
+      out.push_back({{9 + m, kMonthCol[c], kMonthDigits[c]},
+                     static_cast<long>(month_array(G, static_cast<int>(c))[static_cast<std::size_t>(m - 1)])});
   }
   return out;
 }
@@ -206,17 +211,59 @@ std::vector<std::string> month_screen(const state::Globals& G, const MonthTotals
     rows[static_cast<std::size_t>(f.at.row - 3)].replace(static_cast<std::size_t>(f.at.col - 1),
                                                         static_cast<std::size_t>(f.at.digits), figure(f.value, f.at.digits));
   };
-  for (int m = 1; m <= 12; ++m)
-    for (int p = 0; p < 4; ++p)
-      for (const auto& f : month_figures(G, t, m, p)) place(f);
+  for (const auto& f : month_figures(G, t)) place(f);
   return rows;
 }
 
 // --- the printed lists
 
+namespace {
+
+void append_padded(std::string& out, std::string_view v, std::size_t width) {
+  const std::size_t n = std::min(v.size(), width);
+  out.append(v.data(), n);
+  out.append(width - n, ' ');
+}
+
+void append_two(std::string& out, int v) {
+  out += static_cast<char>('0' + v / 10 % 10);
+  out += static_cast<char>('0' + v % 10);
+}
+
+// dd.mm.yy; blanks with the points in place for the empty date.
+void append_date(std::string& out, Date d) {
+  if (d.empty()) {
+    out += "  .  .  ";
+    return;
+  }
+  append_two(out, d.day());
+  out += '.';
+  append_two(out, d.month());
+  out += '.';
+  append_two(out, d.year() % 100);
+}
+
+}  // namespace
+
+void append_qso_list_line(std::string& out, const StatRecord& r) {
+  append_date(out, r.datum);
+  out += "  ";
+  append_padded(out, r.call, 10);
+  out += "  ";
+  append_padded(out, r.mode, 3);
+  out += "  ";
+  append_padded(out, r.loc, 6);
+  out += "  ";
+  out += figure(r.dist, 4);
+  out += "  ";
+  append_padded(out, r.prop, 2);
+}
+
 std::string qso_list_line(const StatRecord& r) {
-  return r.datum.dmy() + "  " + padded(r.call, 10) + "  " + padded(r.mode, 3) + "  " + padded(r.loc, 6) + "  " +
-         figure(r.dist, 4) + "  " + padded(r.prop, 2);
+  std::string s;
+  s.reserve(44);
+  append_qso_list_line(s, r);
+  return s;
 }
 
 bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum) {
@@ -225,11 +272,8 @@ bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum) {
 }
 
 std::string contest_line(int II, const StatRecord& r) {
-  std::string date = "  .  .  ";
-  if (!r.datum.empty()) {
-    auto two = [](int v) { return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10); };
-    date = two(r.datum.day()) + "." + two(r.datum.month()) + "." + two(r.datum.year() % 100);
-  }
+  std::string date;
+  append_date(date, r.datum);
   return figure(II, 3) + "  " + padded(r.call, 10) + "   " + date + "   " + padded(r.loc, 6) + "   " +
          padded(r.mode, 3) + "    " + padded(r.prop, 2) + "     " + figure(r.dist, 4);
 }

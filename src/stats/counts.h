@@ -63,19 +63,22 @@ struct MonthTotals {
 void clear_months(state::Globals& G, MonthTotals& t);
 // Counts a QSO; false when it is left out (no date, or a tropo QSO below
 // the minimum).
-bool count_month(state::Globals& G, MonthTotals& t, const StatRecord& r, double TR_QRB);
+bool count_month(state::Globals& G, MonthTotals& t, Date datum, std::string_view mode, std::string_view prop,
+                 int dist, double TR_QRB);
+inline bool count_month(state::Globals& G, MonthTotals& t, const StatRecord& r, double TR_QRB) {
+  return count_month(G, t, r.datum, r.mode, r.prop, r.dist, TR_QRB);
+}
 
-// Where a figure of the month table stands on the screen.
+// Where a figure of the month table stands on the screen, and its value.
 struct Place {
   int row, col, digits;
 };
-// The places of the figures a QSO of month m (1-12) in propagation column
-// p (-1 for others) touches, with their values.
 struct PlacedFigure {
   Place at;
   long value;
 };
-std::vector<PlacedFigure> month_figures(const state::Globals& G, const MonthTotals& t, int m, int p);
+// Every figure of the month table in its place, 0 included.
+std::vector<PlacedFigure> month_figures(const state::Globals& G, const MonthTotals& t);
 // Rows 3 to 22 of the month screen from column 1: the frame with every
 // figure that is not 0 in its place (code page 437).
 std::vector<std::string> month_frame();
@@ -83,6 +86,7 @@ std::vector<std::string> month_screen(const state::Globals& G, const MonthTotals
 
 // A line of the QSO list, and whether a record is on it.
 std::string qso_list_line(const StatRecord& r);
+void append_qso_list_line(std::string& out, const StatRecord& r);
 bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum);
 // A line of the contest log; II is its running number.
 std::string contest_line(int II, const StatRecord& r);

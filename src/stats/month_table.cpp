@@ -3,7 +3,7 @@
 #include "base/cp437.h"
 #include "schema/tables.h"
 #include "stats/counts.h"
-#include "stats/stat_record.h"
+#include "table/field.h"
 #include "stats/stat_screens.h"
 #include "table/work_areas.h"
 #include "ui/form.h"
@@ -40,15 +40,16 @@ void PROP_P(state::Context& cx) {
   for (std::size_t i = 0; i < frame.size(); ++i) con.say(3 + static_cast<int>(i), 1, frame[i]);
   db.use(schema::kStat.file);
   if (table::Table* t = db.table()) {
-    RecordReader reader(*t);
-    for (t->go_top(); !t->eof(); t->skip(1)) {
-      const StatRecord r = reader.read();
-      if (!count_month(G, totals, r, G.TR_QRB)) continue;
-      for (const auto& f : month_figures(G, totals, r.datum.month(), prop_column(r.prop)))
-        if (f.value != 0) con.say(f.at.row, f.at.col, figure(f.value, f.at.digits));
-    }
+    const int datum = t->field("DATUM"), mode = t->field("MODE"), prop = t->field("PROP"), dist = t->field("DIST");
+    for (t->go_top(); !t->eof(); t->skip(1))
+      count_month(G, totals, table::parse_date(t->raw(datum)), t->raw(mode), t->raw(prop),
+                  static_cast<int>(table::parse_number(t->raw(dist))), G.TR_QRB);
   }
   db.close();
+  // Figures only grow, so writing each one when its count is done shows
+  // what writing it at every change would; one that stays 0 is never written.
+  for (const auto& f : month_figures(G, totals))
+    if (f.value != 0) con.say(f.at.row, f.at.col, figure(f.value, f.at.digits));
   ui::MELDUNG(con, 1, "press any key to continue...");
   con.restore(saved);
 }

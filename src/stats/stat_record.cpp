@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 #include "geo/qrb.h"
+#include "stats/call_map.h"
+#include "table/key_sort.h"
 #include "table/field.h"
 
 namespace veldora::stats {
@@ -23,17 +24,19 @@ bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_
 // locator is measured once.
 class Distances {
  public:
-  explicit Distances(std::string_view MYLOC) : own_(MYLOC) {}
+  explicit Distances(std::string_view MYLOC) : own_(MYLOC), known_(6, 4096) {}
+  // loc is 6 characters.
   int operator()(const std::string& loc) {
     if (blank(loc)) return 0;
-    auto [it, fresh] = known_.try_emplace(loc, 0);
-    if (fresh) it->second = geo::QRB(own_, loc);
-    return it->second;
+    if (auto d = known_.find(loc.data())) return static_cast<int>(*d);
+    const int d = geo::QRB(own_, loc);
+    known_.emplace(loc.data(), static_cast<std::uint32_t>(d));
+    return d;
   }
 
  private:
   std::string own_;
-  std::unordered_map<std::string, int> known_;
+  CallMap known_;
 };
 
 }  // namespace
@@ -55,20 +58,19 @@ std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::st
   // order), and each call's first record for the lookup of the QSO pass;
   // taken from the table itself, so that no index file is needed.
   const std::uint32_t n = calls.reccount();
-  std::vector<std::string> keys(n + 1);
-  std::vector<std::uint32_t> order(n);
-  std::unordered_map<std::string_view, std::uint32_t> by_call;
-  by_call.reserve(n);
+  const std::size_t call_width = calls.raw(c_call).size();
+  std::vector<char> keys(std::size_t{n} * call_width);
   for (std::uint32_t r = 1; r <= n; ++r) {
     calls.go_to(r);
-    keys[r] = std::string(calls.raw(c_call));
-    order[r - 1] = r;
+    std::memcpy(keys.data() + std::size_t{r - 1} * call_width, calls.raw(c_call).data(), call_width);
   }
-  std::stable_sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
-  for (std::uint32_t r = 1; r <= n; ++r) by_call.try_emplace(keys[r], r);
+  // Equal calls keep record order, as in the call index.
+  const std::vector<std::uint32_t> order = table::sort_keys(keys.data(), call_width, n);
+  CallMap by_call(call_width, n);
+  for (std::uint32_t r = 0; r < n; ++r) by_call.emplace(keys.data() + std::size_t{r} * call_width, r + 1);
 
-  for (std::uint32_t rec : order) {
-    calls.go_to(rec);
+  for (std::uint32_t i : order) {
+    calls.go_to(i + 1);
     const Date d = table::parse_date(calls.raw(c_datum));
     if (!in_year(d, JAHR)) continue;
     StatRecord r;
@@ -94,7 +96,7 @@ std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::st
     any = in_year(table::parse_date(qsos.raw(q_datum)), JAHR);
   }
   observer.qso_pass(any);
-  const std::size_t call_width = n > 0 ? keys[1].size() : 0;
+  std::string key(call_width, ' ');
   for (std::uint32_t q = 1; any && q <= nq; ++q) {
     qsos.go_to(q);
     const Date d = table::parse_date(qsos.raw(q_datum));
@@ -106,9 +108,11 @@ std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::st
     r.prop = padded(qsos.raw(q_prop), 2);
     r.qsl = " ";
     // The whole padded call, so that DL1AB never finds DL1ABC.
-    const auto it = by_call.find(padded(qsos.raw(q_call), call_width));
-    if (it != by_call.end()) {
-      calls.go_to(it->second);
+    const std::string_view qc = qsos.raw(q_call);
+    key.assign(call_width, ' ');
+    key.replace(0, std::min(qc.size(), call_width), qc.substr(0, std::min(qc.size(), call_width)));
+    if (const auto found = by_call.find(key.data())) {
+      calls.go_to(*found);
       r.wae = padded(calls.raw(c_wae), 5);
       r.loc = padded(calls.raw(c_loc), 6);
     } else {
@@ -123,17 +127,45 @@ std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::st
   return out;
 }
 
+namespace {
+
+// The records in the order of fixed-length keys made of their fields; a
+// stable sort, so equal keys keep their order.
+template <class Encode>
+void sort_by(std::vector<StatRecord>& records, std::size_t key_len, Encode encode) {
+  std::vector<char> keys(records.size() * key_len);
+  for (std::size_t i = 0; i < records.size(); ++i) encode(records[i], keys.data() + i * key_len);
+  const std::vector<std::uint32_t> order = table::sort_keys(keys.data(), key_len, records.size());
+  std::vector<StatRecord> sorted;
+  sorted.reserve(records.size());
+  for (std::uint32_t i : order) sorted.push_back(std::move(records[i]));
+  records.swap(sorted);
+}
+
+void put(char* out, std::string_view v, std::size_t len) {
+  std::memset(out, ' ', len);
+  std::memcpy(out, v.data(), std::min(v.size(), len));
+}
+
+}  // namespace
+
 void sort_as_stat_dat(std::vector<StatRecord>& records) {
-  std::stable_sort(records.begin(), records.end(), [](const StatRecord& a, const StatRecord& b) {
-    if (a.datum != b.datum) return a.datum < b.datum;
-    if (int c = a.wae.compare(b.wae)) return c < 0;
-    return a.call < b.call;
+  // Date (its day number, big-endian: the empty date 0 first), country, call.
+  sort_by(records, 19, [](const StatRecord& r, char* k) {
+    const auto d = static_cast<std::uint32_t>(r.datum.serial());
+    for (int i = 0; i < 4; ++i) k[i] = static_cast<char>(d >> (24 - 8 * i));
+    put(k + 4, r.wae, 5);
+    put(k + 9, r.call, 10);
   });
 }
 
+ContestPicker::ContestPicker() : seen_(10, 1024) {}
+
 bool ContestPicker::take(std::string_view call, int dist) {
   if (dist < kContestDistance) return false;
-  return seen_.emplace(call).second;
+  char key[10];
+  put(key, call, 10);
+  return seen_.emplace(key, 0).second;
 }
 
 std::vector<StatRecord> contest_records(const std::vector<StatRecord>& stat_dat) {
@@ -141,7 +173,7 @@ std::vector<StatRecord> contest_records(const std::vector<StatRecord>& stat_dat)
   std::vector<StatRecord> out;
   for (const auto& r : stat_dat)
     if (picker.take(r.call, r.dist)) out.push_back(r);
-  std::stable_sort(out.begin(), out.end(), [](const StatRecord& a, const StatRecord& b) { return a.call < b.call; });
+  sort_by(out, 10, [](const StatRecord& r, char* k) { put(k, r.call, 10); });
   return out;
 }
 
@@ -190,12 +222,24 @@ void RecordEncoder::encode(const StatRecord& r, char* out) const {
   put(wae_, r.wae);
   put(call_, r.call);
   put(loc_, r.loc);
-  put(datum_, r.datum.ymd());
   put(mode_, r.mode);
   put(prop_, r.prop);
   put(qsl_, r.qsl);
-  if (!table::format_number(r.dist, static_cast<int>(dist_.len), 0, out + dist_.offset))
-    std::memset(out + dist_.offset, '*', dist_.len);
+  // Dates and whole distances by hand: formatting them through the C
+  // library would cost more than all the rest of a record.
+  if (!r.datum.empty() && datum_.len == 8) {
+    char* d = out + datum_.offset;
+    int v = r.datum.year() * 10000 + r.datum.month() * 100 + r.datum.day();
+    for (int i = 7; i >= 0; --i, v /= 10) d[i] = static_cast<char>('0' + v % 10);
+  }
+  char* n = out + dist_.offset;
+  int v = r.dist < 0 ? 0 : r.dist;
+  std::size_t i = dist_.len;
+  do {
+    n[--i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v > 0 && i > 0);
+  if (v > 0) std::memset(n, '*', dist_.len);
 }
 
 }  // namespace veldora::stats

@@ -17,10 +17,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "base/date.h"
+#include "stats/call_map.h"
 #include "table/table.h"
 
 namespace veldora::stats {
@@ -75,10 +75,11 @@ void sort_as_stat_dat(std::vector<StatRecord>& records);
 // record of each call at kContestDistance or more.
 class ContestPicker {
  public:
+  ContestPicker();
   bool take(std::string_view call, int dist);
 
  private:
-  std::unordered_set<std::string> seen_;
+  CallMap seen_;
 };
 
 // The contest file from records in STAT.DAT order: one record per call at

@@ -14,6 +14,7 @@
 #include "stats/square_map.h"
 #include "table/dir_lock.h"
 #include "table/file_system.h"
+#include "table/key_sort.h"
 #include "table/table.h"
 
 namespace veldora::stats {
@@ -98,11 +99,6 @@ std::string parse(const std::vector<std::string>& args, Env env, bool map, Args&
 
 class Quiet : public CollectObserver {};
 
-std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 std::string trim(std::string_view s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string_view::npos) return {};
@@ -135,8 +131,20 @@ void write_count_rows(std::ostream& out, const state::Globals& G, const std::vec
                   num(G.WAE_ES[at[i]]), num(G.WAE_MS[at[i]]), num(G.WAE_GES[at[i]])});
 }
 
+// A line of code page 437 text as UTF-8, without its trailing blanks.
+void add_line(std::string& buf, std::string_view line) {
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  bool plain = true;
+  for (char c : line) plain = plain && static_cast<unsigned char>(c) < 0x80;
+  if (plain) buf.append(line);
+  else buf += utf8(line);
+  buf += '\n';
+}
+
 void write_lines(std::ostream& out, const std::vector<std::string>& lines) {
-  for (const auto& l : lines) out << utf8(rtrim(l)) << "\n";
+  std::string buf;
+  for (const auto& l : lines) add_line(buf, l);
+  out << buf;
 }
 
 void report(const Args& a, const std::vector<StatRecord>& records, std::ostream& out) {
@@ -187,15 +195,28 @@ void report(const Args& a, const std::vector<StatRecord>& records, std::ostream&
   } else if (a.report == "qsos") {
     if (a.csv) csv_row(out, {"date", "call", "mode", "loc", "qrb", "prop"});
     else out << "DATE      CALL       MODE  LOC      QRB PROP\n" << std::string(44, '-') << "\n";
+    std::string buf;
+    buf.reserve(records.size() * 46);
     for (const auto& r : records) {
       if (!on_qso_list(r, a.prop, a.minimum)) continue;
       if (a.csv) {
         csv_row(out, {r.datum.empty() ? "" : r.datum.ymd(), trim(r.call), trim(r.mode), trim(r.loc),
                       std::to_string(r.dist), trim(r.prop)});
       } else {
-        out << utf8(rtrim(qso_list_line(r))) << "\n";
+        // The list's lines are plain ASCII but for a call in code page 437.
+        const std::size_t start = buf.size();
+        append_qso_list_line(buf, r);
+        if (std::any_of(buf.begin() + static_cast<long>(start), buf.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+          const std::string line = buf.substr(start);
+          buf.resize(start);
+          add_line(buf, line);
+        } else {
+          while (buf.size() > start && buf.back() == ' ') buf.pop_back();
+          buf += '\n';
+        }
       }
     }
+    out << buf;
   } else {
     const std::vector<StatRecord> kon = contest_records(records);
     count_square_table(G, records);
@@ -209,7 +230,9 @@ void report(const Args& a, const std::vector<StatRecord>& records, std::ostream&
     }
     write_lines(out, contest_result(static_cast<int>(kon.size()), squares));
     out << "\nNR.  CALL         DATE       LOC      MODE   PROP   QRB\n" << std::string(56, '-') << "\n";
-    for (std::size_t i = 0; i < kon.size(); ++i) out << utf8(rtrim(contest_line(static_cast<int>(i) + 1, kon[i]))) << "\n";
+    std::string buf;
+    for (std::size_t i = 0; i < kon.size(); ++i) add_line(buf, contest_line(static_cast<int>(i) + 1, kon[i]));
+    out << buf;
   }
 }
 
@@ -265,16 +288,15 @@ std::vector<StatRecord> stat_records_of_log(const std::string& dir, const std::s
 
 void count_country_table(state::Globals& G, const std::vector<StatRecord>& records) {
   clear_tables(G);
-  // In the order of WAE.STA: country, then call.
-  std::vector<const StatRecord*> order;
-  order.reserve(records.size());
-  for (const auto& r : records) order.push_back(&r);
-  std::stable_sort(order.begin(), order.end(), [](const StatRecord* x, const StatRecord* y) {
-    if (int c = x->wae.compare(y->wae)) return c < 0;
-    return x->call < y->call;
-  });
+  // In the order of WAE.STA: country, then call (a stable sort).
+  std::vector<char> keys(records.size() * 15);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    // The fields are held padded to their widths.
+    std::memcpy(keys.data() + i * 15, records[i].wae.data(), 5);
+    std::memcpy(keys.data() + i * 15 + 5, records[i].call.data(), 10);
+  }
   CountryCounter counter(G);
-  for (const StatRecord* r : order) counter.add(r->wae, r->prop);
+  for (std::uint32_t i : table::sort_keys(keys.data(), 15, records.size())) counter.add(records[i].wae, records[i].prop);
 }
 
 void count_square_table(state::Globals& G, const std::vector<StatRecord>& records) {
