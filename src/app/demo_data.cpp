@@ -96,7 +96,7 @@ std::vector<Output> outputs(const demo::DemoStation& st) {
   out.push_back(std::move(users));
 
   auto square_file = [&](const std::string& call, const std::vector<std::string>& squares) {
-    Output o(schema::square_file(call));
+    Output o(*schema::square_file(call));  // generated calls are plain
     for (const auto& q : squares) o.image.add({q});
     out.push_back(std::move(o));
   };

@@ -1,9 +1,11 @@
-# Setting up a data directory: the first run (init) and the demonstration data (demo).
+# Setting up a data directory: the first run (init), the demonstration data (demo)
+# and the own square file from the log (squares).
 add_library(veldora_setup
   ${CMAKE_CURRENT_LIST_DIR}/first_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_countries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_log.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/demo_data.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/demo_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/squares_command.cpp)
 target_link_libraries(veldora_setup PUBLIC veldora_schema veldora_table veldora_base veldora_log)
 # The shipped prefix table of this source tree, for a binary run from its build directory.
 target_compile_definitions(veldora_setup PRIVATE VELDORA_DATA_DIR="${CMAKE_SOURCE_DIR}/data")

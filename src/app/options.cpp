@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "geo/locator.h"
+#include "geo/own_locator.h"
 #include "platform/printer.h"
 
 namespace veldora::app {
@@ -14,67 +15,83 @@ std::string upper(std::string s) {
 }
 
 std::string check_call(const std::string& call) {
-  if (call.size() > 10) return "call sign longer than 10 characters: " + call;
+  if (call.size() > 10) return "call sign longer than 10 characters";
   for (char c : call)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '/')
-      return "call sign may hold only letters, digits and '/': " + call;
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '/') return "call sign may hold only letters, digits and '/'";
   return {};
 }
 
 std::string check_locator(const std::string& loc) {
-  if (!geo::valid_locator_form(loc)) return "not a 6-character locator such as JN58TD: " + loc;
+  if (!geo::valid_locator_form(loc)) return "not a 6-character locator such as JN58TD";
+  if (!geo::own_locator_acceptable(loc)) return "lies 3500 km or more from JN48OS";
   return {};
 }
+
+// A setting and where it came from, so that a message names the option or
+// the environment variable the operator has to correct.
+struct Setting {
+  std::string value;
+  std::string from;  // "--locator JN58" or "VELDORA_LOCATOR=JN58"; empty when not given
+  std::string problem(const std::string& what) const { return what.empty() ? what : from + ": " + what; }
+};
 
 }  // namespace
 
 ParseResult parse_options(const std::vector<std::string>& args, std::optional<std::string> (*env)(const char*)) {
   ParseResult r;
   Options& o = r.options;
-  if (env) {
-    if (auto v = env("VELDORA_CALL")) o.call = upper(*v);
-    if (auto v = env("VELDORA_LOCATOR")) o.locator = upper(*v);
-    if (auto v = env("VELDORA_PRINTER")) o.printer = *v;
-  }
+  Setting call, locator, dir, printer;
+  struct Named {
+    const char* option;
+    const char* variable;  // nullptr: no environment variable
+    Setting* setting;
+  } named[] = {{"--call", "VELDORA_CALL", &call},
+               {"--locator", "VELDORA_LOCATOR", &locator},
+               {"--dir", nullptr, &dir},
+               {"--printer", "VELDORA_PRINTER", &printer}};
+  if (env)
+    for (const auto& n : named)
+      if (n.variable)
+        if (auto v = env(n.variable); v && !v->empty()) *n.setting = {*v, std::string(n.variable) + "=" + *v};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](const char* name) -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        r.error = std::string("option ") + name + " needs a value";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
     if (a == "--help" || a == "-h") {
       o.help = true;
-    } else if (a == "--version") {
+      continue;
+    }
+    if (a == "--version") {
       o.version = true;
-    } else if (a == "--call") {
-      auto v = value("--call");
-      if (!v) return r;
-      o.call = upper(*v);
-    } else if (a == "--locator") {
-      auto v = value("--locator");
-      if (!v) return r;
-      o.locator = upper(*v);
-    } else if (a == "--dir") {
-      auto v = value("--dir");
-      if (!v) return r;
-      o.dir = *v;
-    } else if (a == "--printer") {
-      auto v = value("--printer");
-      if (!v) return r;
-      o.printer = *v;
-      r.error = platform::PrinterTarget::problem(o.printer);
-      if (!r.error.empty()) return r;
-    } else {
+      continue;
+    }
+    // "--option value" and "--option=value" alike.
+    const size_t eq = a.find('=');
+    const std::string name = a.substr(0, eq);
+    const Named* n = nullptr;
+    for (const auto& c : named)
+      if (name == c.option) n = &c;
+    if (!n) {
       r.error = "unknown option: " + a;
       return r;
     }
+    std::string value;
+    if (eq != std::string::npos) {
+      value = a.substr(eq + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      r.error = "option " + name + " needs a value";
+      return r;
+    }
+    *n->setting = {value, name + " " + value};
   }
-  if (auto e = check_call(o.call); !e.empty()) r.error = e;
-  else if (!o.locator.empty()) r.error = check_locator(o.locator);
-  else if (!o.printer.empty()) r.error = platform::PrinterTarget::problem(o.printer);
+  o.call = upper(call.value);
+  o.locator = upper(locator.value);
+  o.dir = dir.value;
+  o.printer = printer.value;
+  if (dir.value.empty() && !dir.from.empty()) r.error = dir.problem("the data directory must be named");
+  else if (auto e = call.problem(check_call(o.call)); !e.empty()) r.error = e;
+  else if (!o.locator.empty()) r.error = locator.problem(check_locator(o.locator));
+  if (r.error.empty() && !printer.from.empty()) r.error = printer.problem(platform::PrinterTarget::problem(o.printer));
   return r;
 }
 
@@ -83,6 +100,7 @@ std::string usage_text() {
          "       veldora init [DIR]\n"
          "       veldora demo DIR [--size N] [--seed S]\n"
          "       veldora prefixes CTY.DAT [DIR]\n"
+         "       veldora squares [DIR] [--call CALL]\n"
          "       veldora stats [DIR] --year Y --report countries|squares|months|qsos|contest [--csv]\n"
          "       veldora map [DIR] --svg FILE [--year Y]\n"
          "\n"
@@ -102,6 +120,8 @@ std::string usage_text() {
          "  demo DIR        create a demonstration station in DIR\n"
          "  prefixes CTY.DAT [DIR]  rebuild the prefix table WAEPRF.DAT from a\n"
          "                  country file (cty.dat)\n"
+         "  squares [DIR]   write the own square file CALL.SQR (with CALL.IDX) from the\n"
+         "                  squares of the log, for the new-square alert\n"
          "  stats [DIR] --year Y --report R [--csv] [--min KM] [--prop PP]\n"
          "                  a statistics table of the log on standard output\n"
          "                  (year 0: all years; --min: tropo minimum of months,\n"
@@ -109,6 +129,7 @@ std::string usage_text() {
          "  map [DIR] --svg FILE [--year Y]  draw the worked squares as an SVG\n"
          "                  picture (both need --locator or VELDORA_LOCATOR)\n"
          "\n"
+         "Every option takes its value as --option VALUE or --option=VALUE.\n"
          "VELDORA_CALL, VELDORA_LOCATOR and VELDORA_PRINTER set the same as --call,\n"
          "--locator and --printer.\n";
 }

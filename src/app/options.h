@@ -2,7 +2,10 @@
 //
 // The own call sign and a preset own locator come from --call and
 // --locator, or from VELDORA_CALL and VELDORA_LOCATOR (the option wins);
-// the printer target likewise from --printer or VELDORA_PRINTER.
+// the printer target likewise from --printer or VELDORA_PRINTER. Every
+// option is written "--option value" or "--option=value"; an environment
+// variable set to the empty text counts as not set. A wrong value is named
+// in the message as it was given ("VELDORA_LOCATOR=JN58: ...").
 #pragma once
 
 #include <optional>
@@ -13,7 +16,7 @@ namespace veldora::app {
 
 struct Options {
   std::string call;     // own call sign in capitals, may be empty
-  std::string locator;  // preset own locator in capitals, may be empty
+  std::string locator;  // preset own locator in capitals (passed the own-locator test), may be empty
   std::string dir;      // data directory, empty: the current one
   std::string printer;  // printer target ("|command" or a file), empty: PRINTER.TXT
   bool help = false;

@@ -12,6 +12,7 @@
 #include "app/first_run.h"
 #include "app/main_program.h"
 #include "app/options.h"
+#include "app/squares_command.h"
 #include "geo/own_locator.h"
 #include "log/log_menu.h"
 #include "log/prefix/prefixes_command.h"
@@ -56,6 +57,7 @@ std::optional<int> run_command(const std::vector<std::string>& args) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (cmd == "init") return run_init_command(rest, std::cout, std::cerr);
   if (cmd == "demo") return run_demo_command(rest, std::cout, std::cerr);
+  if (cmd == "squares") return run_squares_command(rest, getenv_opt, std::cout, std::cerr);
   if (cmd == "stats") return stats::run_stats_command(rest, std::cout, std::cerr, getenv_opt);
   if (cmd == "map") return stats::run_map_command(rest, std::cout, std::cerr, getenv_opt);
   return std::nullopt;
@@ -76,8 +78,6 @@ int run(const std::vector<std::string>& args) {
     std::cout << version_text();
     return 0;
   }
-  if (!o.locator.empty() && !geo::own_locator_acceptable(o.locator))
-    return fail("own locator " + o.locator + " lies 3500 km or more from JN48OS");
   if (!o.dir.empty() && ::chdir(o.dir.c_str()) != 0)
     return fail("cannot use data directory " + o.dir + ": " + std::strerror(errno));
   if (!platform::stdio_is_terminal()) return fail("needs a terminal: standard input and output must be a terminal");
@@ -88,7 +88,8 @@ int run(const std::vector<std::string>& args) {
     case table::DirLock::Result::busy:
       return fail("another VELDORA is working on this data directory");
     case table::DirLock::Result::failed:
-      return fail(std::string("cannot lock the data directory: ") + std::strerror(lock.os_error()));
+      return fail("cannot lock the data directory " + (o.dir.empty() ? std::string(".") : o.dir) + ": " +
+                  std::strerror(lock.os_error()));
   }
 
   auto term = platform::Terminal::open_or_report("veldora");
@@ -119,7 +120,7 @@ int run(const std::vector<std::string>& args) {
     } catch (const Error& e) {
       ui::report_and_end(con, e.report());
     } catch (const std::bad_alloc&) {
-      ui::report_and_end(con, {ErrorClass::fatal, con.proc, con.line, "out of memory", "", 0});
+      ui::report_and_end(con, {ErrorClass::fatal, con.proc, con.line, "out of memory", "", 0, {}, {}});
     }
   } catch (const ui::ProgramEnd& end) {
     status = end.status;

@@ -53,6 +53,8 @@ bool valid_ymd(int year, int month, int day) {
   return day <= max;
 }
 
+int full_year(int yy) { return yy <= 60 ? 2000 + yy : 1900 + yy; }
+
 std::optional<Date> Date::from_ymd(int year, int month, int day) {
   if (!valid_ymd(year, month, day)) return std::nullopt;
   return Date(days_from_civil(year, month, day) + kOrigin);
@@ -99,7 +101,7 @@ std::optional<Date> Date::parse_dmy(std::string_view t) {
   if (t[2] != '.' || t[5] != '.') return std::nullopt;
   std::string_view dd = t.substr(0, 2), mm = t.substr(3, 2), yy = t.substr(6, 2);
   if (!all_digits(dd) || !all_digits(mm) || !all_digits(yy)) return std::nullopt;
-  return from_ymd(1900 + to_int(yy), to_int(mm), to_int(dd));
+  return from_ymd(full_year(to_int(yy)), to_int(mm), to_int(dd));
 }
 
 std::string Date::ymd() const {

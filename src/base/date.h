@@ -2,8 +2,10 @@
 //
 // A Date is either empty (the blank date of an unfilled field) or a valid
 // Gregorian day. It is held as a day number so that dates compare and sort
-// by value. On screen a date is dd.mm.yy and a typed two-digit year means
-// 19yy; in a table it is the 8 characters YYYYMMDD, blank when empty.
+// by value. On screen a date is dd.mm.yy; a typed two-digit year yy means
+// 19yy for 61-99 and 20yy for 00-60 (full_year below), so every date from
+// 1961, the first year a log may hold, to 2060 is typed and shown the same
+// way. In a table it is the 8 characters YYYYMMDD, blank when empty.
 #pragma once
 
 #include <compare>
@@ -27,8 +29,8 @@ class Date {
 
   // "dd.mm.yy"; the empty date is "  .  .  ".
   std::string dmy() const;
-  // Reads "dd.mm.yy" with 19yy; all blanks (points aside) give the empty
-  // date; anything partial or impossible gives nullopt.
+  // Reads "dd.mm.yy" with the year of full_year(yy); all blanks (points
+  // aside) give the empty date; anything partial or impossible gives nullopt.
   static std::optional<Date> parse_dmy(std::string_view text);
 
   // "YYYYMMDD", 8 blanks when empty.
@@ -46,5 +48,9 @@ class Date {
 };
 
 bool valid_ymd(int year, int month, int day);
+
+// The year a typed two-digit year yy (0-99) stands for: 1961-1999 for
+// 61-99, 2000-2060 for 00-60. Every place that reads a typed date uses it.
+int full_year(int yy);
 
 }  // namespace veldora

@@ -1,5 +1,7 @@
 #include "base/error.h"
 
+#include <cstring>
+
 namespace veldora {
 
 std::string report_line(const ErrorReport& r) {
@@ -10,10 +12,17 @@ std::string report_line(const ErrorReport& r) {
       s += r.text + " " + r.name;
       break;
     case ErrorClass::open:
-      s += r.text + " " + r.name + " (" + std::to_string(r.os_error) + ")";
+      s += r.text + " " + r.name + " (" + (r.reason.empty() ? std::to_string(r.os_error) : r.reason) + ")";
       break;
     case ErrorClass::printer:
       s += "printer not ready";
+      break;
+    case ErrorClass::data:
+      // The file concerned and the system's reason: a write that failed says
+      // which file and why ("write error WAE.IDX: Is a directory").
+      s += r.text;
+      if (!r.name.empty()) s += " " + r.name;
+      if (r.os_error) s += std::string(": ") + std::strerror(r.os_error);
       break;
     default:
       s += r.text;
@@ -21,6 +30,12 @@ std::string report_line(const ErrorReport& r) {
   return s;
 }
 
-Error::Error(ErrorReport r) : std::runtime_error(report_line(r)), report_(std::move(r)) {}
+std::string report_full(const ErrorReport& r) {
+  std::string s = report_line(r);
+  if (!r.detail.empty()) s += ": " + r.detail;
+  return s;
+}
+
+Error::Error(ErrorReport r) : std::runtime_error(report_full(r)), report_(std::move(r)) {}
 
 }  // namespace veldora

@@ -5,7 +5,10 @@
 // carries what the error screen shows on row 0: the class, the routine name
 // in capitals, a line number within that routine, the failure text and, for
 // some classes, the name or file concerned and the operating system's error
-// number.
+// number. A file that the system opened but that is no table the program
+// can use has no error number: a short reason ("damaged") takes its place
+// on row 0, and the detail says exactly what is wrong for standard error,
+// where the program repeats the report after the screen is gone.
 #pragma once
 
 #include <stdexcept>
@@ -29,11 +32,17 @@ struct ErrorReport {
   int line = 0;
   std::string text;     // "open error", "zero divide" ...
   std::string name;     // file or identifier concerned, may be empty
-  int os_error = 0;     // errno for open errors
+  int os_error = 0;     // errno for open and write errors
+  std::string reason;   // in place of the error number when there is none: "damaged"
+  std::string detail;   // what exactly is wrong, for standard error; may be empty
 };
 
-// The report line of row 0 for a report (without "Retry? (Y/N)" or "Continue?").
+// The report line of row 0 for a report (without "Retry? (Y/N)" or
+// "Continue?"): an open error ends with the error number or the reason in
+// brackets, a write error with the file and the system's reason.
 std::string report_line(const ErrorReport& r);
+// The report line with the detail after it: what standard error gets.
+std::string report_full(const ErrorReport& r);
 
 class Error : public std::runtime_error {
  public:

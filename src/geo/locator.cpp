@@ -50,4 +50,21 @@ bool valid_locator_form(std::string_view loc) {
          in_range(loc[4], 'A', 'X') && in_range(loc[5], 'A', 'X');
 }
 
+namespace {
+bool square_form(std::string_view s) {
+  return s.size() >= 4 && in_range(s[0], 'A', 'R') && in_range(s[1], 'A', 'R') && in_range(s[2], '0', '9') &&
+         in_range(s[3], '0', '9');
+}
+}  // namespace
+
+bool valid_log_locator(std::string_view loc) {
+  return valid_locator_form(loc) || (loc.size() == 6 && square_form(loc) && loc.substr(4) == "  ");
+}
+
+std::string square_of(std::string_view loc) {
+  loc = loc.substr(0, loc.find_last_not_of(' ') + 1);
+  if ((loc.size() == 4 && square_form(loc)) || valid_locator_form(loc)) return std::string(loc.substr(0, 4));
+  return {};
+}
+
 }  // namespace veldora::geo

@@ -46,4 +46,11 @@ std::optional<LocatorPair> prepare(std::string_view LOC1, std::string_view LOC2)
 // capitals (upper-casing is the caller's business).
 bool valid_locator_form(std::string_view loc);
 
+// A locator as the log keeps it: the typed form, or a bare square (A–R A–R
+// 0–9 0–9) followed by two blanks. A blank locator is not one.
+bool valid_log_locator(std::string_view loc);
+// The 4-character square of a stored locator (trailing blanks aside, a
+// square or the typed form); "" for a blank or any other text.
+std::string square_of(std::string_view loc);
+
 }  // namespace veldora::geo

@@ -4,6 +4,7 @@
 
 #include "base/cp437.h"
 #include "geo/qrb.h"
+#include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "table/work_areas.h"
 #include "ui/frame.h"
@@ -42,12 +43,11 @@ void NEW_LOC(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "NEW_LOC");
-  const schema::TableDef squares = schema::square_file(G.MYCALL);
-  const std::string& DB_NAME = squares.file;
-  if (!db.exists(DB_NAME) || blank(G.M_LOC)) return;
+  // A call that cannot name a file of the data directory has no square file.
+  const std::optional<schema::TableDef> squares = schema::square_file(G.MYCALL);
+  if (!squares || !db.exists(squares->file) || blank(G.M_LOC)) return;
   db.select(2);
-  db.use(DB_NAME, squares.indexes);
-  db.go_top();
+  schema::use_supplied(db, *squares, schema::square_file_fits);
   // The index compares as many characters as its key holds: a square file
   // keyed on the square finds every locator of a worked square.
   if (!db.seek(G.M_LOC)) {

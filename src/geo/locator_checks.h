@@ -5,8 +5,9 @@
 // and accepts every locator (a blank one without showing anything).
 // NEW_LOC looks M_LOC up in the own square file, the table named after
 // MYCALL with ".SQR" and its index ".IDX", and reports a square not found
-// there with two tones and "Would be a new square !!". Without that file,
-// or with a blank M_LOC, it does nothing. It works in area 2 and leaves
+// there with two tones and "Would be a new square !!". Without that file
+// (or a MYCALL that cannot name one), or with a blank M_LOC, it does
+// nothing; a missing index is built from the file. It works in area 2 and leaves
 // area 1 current.
 #pragma once
 

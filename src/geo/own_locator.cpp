@@ -1,12 +1,17 @@
 #include "geo/own_locator.h"
 
+#include "geo/locator.h"
 #include "geo/qrb.h"
 #include "ui/form.h"
 #include "ui/frame.h"
 
 namespace veldora::geo {
 
-bool own_locator_acceptable(std::string_view MYLOC) { return QRB(MYLOC, kReferenceLocator) < kOwnLocatorLimit; }
+bool own_locator_acceptable(std::string_view MYLOC) {
+  // Only a real locator: "JN58" and its blanks, or "\N58TD", would otherwise
+  // pass the distance test as some point near the reference.
+  return valid_locator_form(MYLOC) && QRB(MYLOC, kReferenceLocator) < kOwnLocatorLimit;
+}
 
 void own_locator_question(ui::Console& con, std::string& MYLOC) {
   ui::Proc proc(con, "OWN_LOC");

@@ -1,8 +1,8 @@
 // The own-locator question at start-up.
 //
-// Asks for the own locator in a small box on the title screen; only a
-// locator less than 3500 km from JN48OS can leave the field. Esc leaves
-// MYLOC blank.
+// Asks for the own locator in a small box on the title screen; only a real
+// 6-character locator (A-R, A-R, 0-9, 0-9, A-X, A-X) less than 3500 km from
+// JN48OS can leave the field. Esc leaves MYLOC blank.
 #pragma once
 
 #include <string>

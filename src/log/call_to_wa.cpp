@@ -8,8 +8,7 @@
 
 namespace veldora::logbook {
 
-void CALL_TO_WA(state::Context& cx) {
-  ui::Proc proc(cx.con, "CALL_TO_WA");
+std::string prefix_code(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   db.select(2);
   std::string code = "    ";
@@ -25,10 +24,16 @@ void CALL_TO_WA(state::Context& cx) {
     }
   }
   if (code[0] == '?') code = "    ";
-  cx.G.M_WAE = code;
-  if (code != "    ") cx.con.stuff(key::Enter);
   db.close();
   db.select(1);
+  return code;
+}
+
+void CALL_TO_WA(state::Context& cx) {
+  ui::Proc proc(cx.con, "CALL_TO_WA");
+  const std::string code = prefix_code(cx);
+  cx.G.M_WAE = code;
+  if (code != "    ") cx.con.stuff(key::Enter);
 }
 
 }  // namespace veldora::logbook

@@ -8,11 +8,16 @@
 // mark prefixes that belong to no country: they give no code.
 #pragma once
 
+#include <string>
+
 #include "state/context.h"
 
 namespace veldora::logbook {
 
 // Uses work area 2 and returns with work area 1 current.
 void CALL_TO_WA(state::Context& cx);
+// The code CALL_TO_WA would propose for M_CALL (4 characters, blank when
+// none), without touching M_WAE or the keyboard; the same work areas.
+std::string prefix_code(state::Context& cx);
 
 }  // namespace veldora::logbook

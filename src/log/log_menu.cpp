@@ -1,5 +1,8 @@
 #include "log/log_menu.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "geo/loc_calc.h"
 #include "log/display.h"
 #include "schema/tables.h"
@@ -50,6 +53,24 @@ void COUNT(state::Context& cx) {
   db.close_all();
 }
 
+namespace {
+
+// What standard error is told after "call database not found!": which
+// table is missing where, and how to make an empty log.
+std::string missing_log_tables(table::WorkAreas& db) {
+  std::vector<std::string> missing;
+  for (const std::string& f : {schema::kCalls.file, schema::kQso.file})
+    if (!db.exists(f)) missing.push_back(f);
+  std::error_code ec;
+  std::string dir = std::filesystem::current_path(ec).string();
+  if (ec) dir = ".";
+  std::string s = "call database not found: ";
+  s += missing.size() == 2 ? missing[0] + " and " + missing[1] + " are" : (missing.empty() ? "" : missing[0]) + " is";
+  return s + " missing in " + dir + "; `veldora init " + dir + "` creates an empty log";
+}
+
+}  // namespace
+
 void VHF_PROC(state::Context& cx, const LogSteps& steps) {
   state::Globals& G = cx.G;
   ui::Console& con = cx.con;
@@ -58,7 +79,7 @@ void VHF_PROC(state::Context& cx, const LogSteps& steps) {
     ui::MELDUNG(con, 1, "call database not found!");
     con.set_colors(G.CURR_COLOR);
     con.cls();
-    throw ui::ProgramEnd{1, ""};
+    throw ui::ProgramEnd{1, missing_log_tables(*cx.db)};
   }
   const ui::SavedScreen SCREEN_VHF = con.save();
   for (;;) {

@@ -101,7 +101,7 @@ void Printer::finish() {
     std::string detail;
     int failure = target_.kind == PrinterTarget::Kind::file ? send_to_file(detail) : send_to_command(detail);
     if (failure == 0) break;
-    ErrorReport r{ErrorClass::printer, *proc_at, *line_at, detail, target_.where, failure};
+    ErrorReport r{ErrorClass::printer, *proc_at, *line_at, detail, target_.where, failure, {}, detail};
     if (!on_error) {
       pending_.clear();
       throw Error(std::move(r));

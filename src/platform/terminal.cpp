@@ -30,7 +30,7 @@ namespace {
 using std::chrono::milliseconds;
 
 [[noreturn]] void fail(const char* text, int os_error = 0) {
-  throw Error(ErrorReport{ErrorClass::other, "TERMINAL", 0, text, "", os_error});
+  throw Error(ErrorReport{ErrorClass::other, "TERMINAL", 0, text, "", os_error, {}, {}});
 }
 
 bool utf8_ctype() {

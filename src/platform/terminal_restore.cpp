@@ -44,7 +44,7 @@ bool g_atexit_registered = false;
 alignas(16) char g_alt_stack[64 * 1024];
 
 [[noreturn]] void fail(const char* text) {
-  throw Error(ErrorReport{ErrorClass::other, "TERMINAL", 0, text, "", errno});
+  throw Error(ErrorReport{ErrorClass::other, "TERMINAL", 0, text, "", errno, {}, {}});
 }
 
 void write_all(int fd, const char* p, size_t n) {

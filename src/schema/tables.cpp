@@ -4,9 +4,24 @@
 
 namespace veldora::schema {
 
-TableDef square_file(std::string_view call) {
-  std::string stem(call.substr(0, call.find_last_not_of(' ') + 1));
-  return {stem + ".SQR", kSquareFields, {table::IndexFile(stem + ".IDX", kSquareKey)}};
+std::optional<TableDef> square_file(std::string_view call) {
+  const std::string stem(call.substr(0, call.find_last_not_of(' ') + 1));
+  bool letter = false, digit = false;
+  for (char c : stem) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+      letter = true;
+    else if (c >= '0' && c <= '9')
+      digit = true;
+    else
+      return std::nullopt;
+  }
+  if (stem.size() < 3 || stem.size() > 10 || !letter || !digit) return std::nullopt;
+  return TableDef{stem + ".SQR", kSquareFields, {table::IndexFile(stem + ".IDX", kSquareKey)}};
+}
+
+bool square_file_fits(const table::Table& t) {
+  const auto f = t.find_field(kSquareField);
+  return f && t.fields()[static_cast<std::size_t>(*f)].len >= kSquareLength;
 }
 
 const table::IndexFile* find_index(const TableDef& t, std::string_view file) {

@@ -10,6 +10,7 @@
 // one controls the order of the table.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,16 +80,29 @@ inline const TableDef kCallbookApp{"CALLBOOK.APP", kCallbook.fields, {}};
 
 // --- friends and square files
 
-// The friends' list, visited in call order.
+// The friends' list, visited in call order. CALL names the friend's square
+// file; LOC is shown beside it.
 inline const table::IndexFile kUsersIndex{"USERS.IDX", "CALL"};
 inline const TableDef kUsers{"USERS.DAT", {{"CALL", 'C', 8, 0}, {"LOC", 'C', 6, 0}}, {kUsersIndex}};
 
-// The squares a station has worked: CALL.SQR, one 4-character square per
-// record, with its index CALL.IDX on that square, so that looking up a
-// 6-character locator asks whether its square was worked.
-TableDef square_file(std::string_view call);
+// The squares a station has worked: CALL.SQR with its index CALL.IDX.
+// Operators make these files with any dBASE tool, so the structure asked
+// of them is small: a character field SQR at least 4 wide, holding in
+// capitals either the square ("JN58") or a locator of it ("JN58TD"), one
+// record each; further fields are ignored. The index keys on the first 4
+// characters, so that looking up a 6-character locator asks whether its
+// square was worked. The program writes SQR 4 wide, one record per square.
 inline const std::vector<table::FieldDef> kSquareFields{{"SQR", 'C', 4, 0}};
-inline const std::string kSquareKey = "SQR";
+inline const std::string kSquareField = "SQR";
+inline constexpr int kSquareLength = 4;
+inline const std::string kSquareKey = "LEFT(SQR,4)";
+// The square file of a call sign, or nullopt when the call (trailing blanks
+// aside) cannot name a file of the data directory: only 3 to 10 letters
+// and digits, with at least one of each, make a file name ("DL1ABC/P" and
+// "../X" do not, nor names of the program's own files such as "CALL").
+std::optional<TableDef> square_file(std::string_view call);
+// What a square file needs beyond its field SQR: room for a square.
+bool square_file_fits(const table::Table& t);
 
 // --- the statistics
 

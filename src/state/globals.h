@@ -40,6 +40,9 @@ struct Globals {
   int AUSW = 0;
 
   // Work variables shared between routines
+  // The call-entry lookup: 1 the call has a record (current in area 1), 0 a
+  // new call, 27 Esc.
+  int SATZ_OK = 0;
   int TASTE = 0;
   int WAHL = 0;
   int I = 0, II = 0;

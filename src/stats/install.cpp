@@ -231,6 +231,7 @@ void INSTALL_P(state::Context& cx) {
   replace_file(cx, wae_new, schema::kStatWaeIndex.file);
   replace_file(cx, loc_new, schema::kStatLocIndex.file);
   replace_file(cx, kon_new, schema::kStatKon.file);
+  if (int err = db.fs().sync_dir(".")) table::raise(db.site, ErrorClass::data, "write error", ".", err);
   if (screen.far_ > 0) {
     std::string text = screen.far_text_;
     if (screen.far_ > 1) text += " and " + std::to_string(screen.far_ - 1) + " more beyond 4000 km";

@@ -197,7 +197,15 @@ void write_svg_file(const std::string& path, const SquareMap& map) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out << text;
   out.close();
-  if (!out) throw Error(ErrorReport{ErrorClass::data, "MAP", 0, "write error", path, errno});
+  if (!out) {
+    ErrorReport r;
+    r.cls = ErrorClass::data;
+    r.routine = "MAP";
+    r.text = "write error";
+    r.name = path;
+    r.os_error = errno;
+    throw Error(r);
+  }
 }
 
 }  // namespace veldora::stats

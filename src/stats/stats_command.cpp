@@ -48,11 +48,22 @@ std::string parse(const std::vector<std::string>& args, Env env, bool map, Args&
   if (env)
     if (auto v = env("VELDORA_LOCATOR")) a.locator = upper(*v);
   bool have_dir = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& w = args[i];
+  // --option=VALUE is --option VALUE.
+  std::vector<std::string> words;
+  for (const auto& w : args) {
+    const auto eq = w.find('=');
+    if (w.rfind("--", 0) == 0 && eq != std::string::npos) {
+      words.push_back(w.substr(0, eq));
+      words.push_back(w.substr(eq + 1));
+    } else {
+      words.push_back(w);
+    }
+  }
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
     auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) return false;
-      into = args[++i];
+      if (i + 1 >= words.size()) return false;
+      into = words[++i];
       return true;
     };
     std::string v;
@@ -256,6 +267,8 @@ int locked(const Args& a, std::ostream& err, Body body) {
     const ErrorReport& r = e.report();
     err << "veldora: " << (r.name.empty() ? a.dir : r.name) << ": " << r.text;
     if (r.os_error) err << " (" << std::strerror(r.os_error) << ")";
+    else if (!r.reason.empty()) err << " (" << r.reason << ")";
+    if (!r.detail.empty()) err << ": " << r.detail;
     err << "\n";
   } catch (const std::bad_alloc&) {
     err << "veldora: " << a.dir << ": out of memory\n";

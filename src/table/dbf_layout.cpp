@@ -1,5 +1,6 @@
 #include "table/dbf_layout.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace veldora::table {
@@ -31,21 +32,35 @@ void put_date(char* p, Date today) {
   p[2] = static_cast<char>(today.day());
 }
 
+HeaderCheck refuse(HeaderCheck::Result r, std::string why) { return {r, std::move(why)}; }
+HeaderCheck damaged(std::string why) { return refuse(HeaderCheck::damaged, std::move(why)); }
+
+std::string n(std::uint64_t v) { return std::to_string(v); }
+std::string records(std::uint64_t v) { return n(v) + (v == 1 ? " record" : " records"); }
+
 }  // namespace
 
 HeaderCheck header_length(std::string_view prefix, std::uint64_t file_size, std::uint32_t& header_len) {
-  if (!prefix.empty() && (static_cast<unsigned char>(prefix[0]) & 0x7F) != 0x03) return HeaderCheck::not_a_table;
-  if (prefix.size() < kHeaderPrefix) return HeaderCheck::damaged;
+  if (prefix.empty()) return damaged("the file is empty");
+  if ((static_cast<unsigned char>(prefix[0]) & 0x7F) != 0x03) {
+    char why[64];
+    std::snprintf(why, sizeof why, "first byte 0x%02X, where a dBASE III table has 0x03",
+                  static_cast<unsigned char>(prefix[0]));
+    return refuse(HeaderCheck::not_a_table, why);
+  }
+  if (prefix.size() < kHeaderPrefix) return damaged("the file holds only " + n(prefix.size()) + " bytes, less than a header");
   header_len = get_u16(prefix.data() + 8);
   // At least one descriptor and the terminator.
-  if (header_len < kHeaderPrefix + 32 + 1 || header_len > file_size) return HeaderCheck::damaged;
-  return HeaderCheck::ok;
+  if (header_len < kHeaderPrefix + 32 + 1) return damaged("header length " + n(header_len) + " leaves no room for a field");
+  if (header_len > file_size)
+    return damaged("header length " + n(header_len) + " but the file holds " + n(file_size) + " bytes");
+  return {};
 }
 
 HeaderCheck parse_header(std::string_view h, std::uint64_t file_size, Layout& out) {
   std::uint32_t header_len = 0;
-  if (auto c = header_length(h, file_size, header_len); c != HeaderCheck::ok) return c;
-  if (h.size() < header_len) return HeaderCheck::damaged;
+  if (auto c = header_length(h, file_size, header_len); !c.good()) return c;
+  if (h.size() < header_len) return damaged("header length " + n(header_len) + " but only " + n(h.size()) + " bytes read");
   Layout l;
   l.version = static_cast<std::uint8_t>(h[0]);
   l.language = static_cast<std::uint8_t>(h[29]);
@@ -56,9 +71,9 @@ HeaderCheck parse_header(std::string_view h, std::uint64_t file_size, Layout& ou
   std::size_t pos = kHeaderPrefix;
   std::uint32_t offset = 1;
   while (true) {
-    if (pos >= header_len) return HeaderCheck::damaged;  // no terminator
+    if (pos >= header_len || (h[pos] != kTerminator && pos + 32 >= header_len))
+      return damaged("the field descriptors have no end mark 0x0D within the header");
     if (h[pos] == kTerminator) break;
-    if (pos + 32 >= header_len) return HeaderCheck::damaged;
     const char* d = h.data() + pos;
     std::size_t name_len = 0;
     while (name_len < 11 && d[name_len] != '\0') ++name_len;
@@ -69,19 +84,34 @@ HeaderCheck parse_header(std::string_view h, std::uint64_t file_size, Layout& ou
     f.type = upper_ascii(d[11]);
     f.len = static_cast<unsigned char>(d[16]);
     f.dec = static_cast<unsigned char>(d[17]);
-    if (!valid_field_name(f.name) || !valid_stored_field(f)) return HeaderCheck::damaged;
+    const std::string which = "field " + n(l.fields.size() + 1);
+    if (!valid_field_name(f.name)) return damaged(which + " has no valid name");
+    if (!valid_stored_field(f))
+      return damaged(which + " (" + f.name + ") has type " + std::string(1, f.type) + ", length " + n(f.len) + " and " +
+                     n(f.dec) + " decimals");
     for (const auto& g : l.fields)
-      if (g.name == f.name) return HeaderCheck::damaged;
+      if (g.name == f.name) return damaged("field " + f.name + " appears twice");
     l.offsets.push_back(offset);
     offset += static_cast<std::uint32_t>(f.len);
     l.fields.push_back(std::move(f));
     pos += 32;
   }
-  if (l.fields.empty() || offset != l.record_len) return HeaderCheck::damaged;
+  if (l.fields.empty()) return damaged("the header describes no field");
+  if (offset != l.record_len)
+    return damaged("record length " + n(l.record_len) + " but the fields take " + n(offset) + " bytes");
   const std::uint64_t data = static_cast<std::uint64_t>(l.count) * l.record_len;
-  if (header_len + data > file_size) return HeaderCheck::damaged;
+  if (header_len + data > file_size)
+    return damaged("record count " + n(l.count) + " but the file holds " + records((file_size - header_len) / l.record_len));
   out = std::move(l);
-  return HeaderCheck::ok;
+  return {};
+}
+
+bool stored_closed(std::string_view header, std::uint64_t file_size) {
+  if (header.empty() || (static_cast<unsigned char>(header[0]) & 0x7F) != 0) return false;
+  std::string opened(header);
+  opened[0] = 0x03;
+  Layout l;
+  return parse_header(opened, file_size, l).good();
 }
 
 Layout make_layout(const std::vector<FieldDef>& fields) {

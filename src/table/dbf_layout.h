@@ -34,17 +34,26 @@ struct Layout {
   std::vector<std::uint32_t> offsets;  // of each field within a record (the flag byte is 0)
 };
 
-enum class HeaderCheck {
-  ok,
-  not_a_table,  // first byte, top bit aside, is not 3: the area stays empty
-  damaged,
+// What the checks found, with the exact reason when the file is refused.
+struct HeaderCheck {
+  enum Result {
+    ok,
+    not_a_table,   // the first byte, top bit aside, is not 3 (and not the closed form)
+    damaged,       // a dBASE III header that contradicts itself or the file size
+  };
+  Result result = ok;
+  std::string why;  // e.g. "record count 4294967295 but the file holds 2000 records"
+  bool good() const { return result == ok; }
 };
 
-// The header length stated in the first 32 bytes; `not_a_table` and
-// `damaged` when those bytes already rule the file out.
+// The header length stated in the first 32 bytes; refused when those bytes
+// already rule the file out.
 HeaderCheck header_length(std::string_view prefix, std::uint64_t file_size, std::uint32_t& header_len);
 // Decodes the whole header (header_len bytes) of a file of file_size bytes.
 HeaderCheck parse_header(std::string_view header, std::uint64_t file_size, Layout& out);
+// True for a first byte of 0 (top bit aside) before an otherwise sound
+// header: a table stored closed, which leaves the area empty without a word.
+bool stored_closed(std::string_view header, std::uint64_t file_size);
 
 // A layout for new fields (all checked by valid_definition), no records.
 Layout make_layout(const std::vector<FieldDef>& fields);

@@ -12,8 +12,7 @@ DirLock::~DirLock() { release(); }
 
 DirLock::Result DirLock::acquire(const std::string& dir) {
   release();
-  const std::string path = dir + "/.veldora.lock";
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     error_ = errno;
     return Result::failed;

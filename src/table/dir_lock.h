@@ -1,9 +1,11 @@
 // One program per data directory.
 //
-// A DirLock holds an advisory lock (flock) on ".veldora.lock" in the data
-// directory for as long as it lives; a second program on the same
-// directory finds it busy and says so instead of writing the same tables.
-// The lock goes with the process, so a killed program never leaves one.
+// A DirLock holds an advisory lock (flock) on the data directory itself for
+// as long as it lives; a second program on the same directory finds it busy
+// and says so instead of writing the same tables. No file is made for it,
+// so a directory the program may only read can be locked too, and nothing
+// is left behind; the lock goes with the process, so a killed program never
+// leaves one.
 #pragma once
 
 #include <string>

@@ -1,9 +1,16 @@
 #include "table/file_replacement.h"
 
+
 namespace veldora::table {
 
 namespace {
 constexpr std::size_t kBuffer = 1 << 20;
+
+}  // namespace
+
+int FileReplacement::failed(int err, std::string step) {
+  if (err) step_ = std::move(step);
+  return err;
 }
 
 FileReplacement::FileReplacement(FileSystem& fs, std::string path)
@@ -19,13 +26,13 @@ FileReplacement::~FileReplacement() {
 int FileReplacement::open() {
   int err = 0;
   file_ = fs_.create(temp_, err);
-  return err;
+  return failed(err, "creating " + whole_path(temp_));
 }
 
 int FileReplacement::flush() {
   if (buffer_.empty()) return 0;
   int err = file_->write_at(written_, buffer_.data(), buffer_.size());
-  if (err) return err;
+  if (err) return failed(err, "writing " + whole_path(temp_));
   written_ += buffer_.size();
   buffer_.clear();
   return 0;
@@ -37,7 +44,7 @@ int FileReplacement::write(const char* data, std::size_t n) {
     if (n > kBuffer) {
       int err = file_->write_at(written_, data, n);
       if (!err) written_ += n;
-      return err;
+      return failed(err, "writing " + whole_path(temp_));
     }
   }
   buffer_.append(data, n);
@@ -46,10 +53,10 @@ int FileReplacement::write(const char* data, std::size_t n) {
 
 int FileReplacement::commit() {
   if (int err = flush()) return err;
-  if (int err = file_->sync()) return err;
-  if (int err = fs_.rename(temp_, path_)) return err;
+  if (int err = file_->sync()) return failed(err, "flushing " + whole_path(temp_));
+  if (int err = fs_.rename(temp_, path_)) return failed(err, "renaming " + whole_path(temp_) + " to " + whole_path(path_));
   committed_ = true;
-  return fs_.sync_dir(dir_of(path_));
+  return failed(fs_.sync_dir(dir_of(path_)), "flushing the directory " + whole_path(dir_of(path_)));
 }
 
 std::unique_ptr<File> FileReplacement::release() { return std::move(file_); }

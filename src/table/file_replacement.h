@@ -27,15 +27,20 @@ class FileReplacement {
   bool committed() const { return committed_; }
   // The open file, which after commit() is the file at `path`.
   std::unique_ptr<File> release();
+  // After a failure: the step and the file it failed on, with whole paths
+  // ("renaming /data/WAE.IDX.new to /data/WAE.IDX"), for the error report.
+  const std::string& failed_step() const { return step_; }
 
  private:
   FileSystem& fs_;
   std::string path_, temp_;
+  std::string step_;
   std::unique_ptr<File> file_;
   std::string buffer_;
   std::uint64_t written_ = 0;
   bool committed_ = false;
   int flush();
+  int failed(int err, std::string step);
 };
 
 }  // namespace veldora::table

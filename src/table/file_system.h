@@ -60,5 +60,7 @@ bool file_exists(const std::string& name);
 // "dir/name" split at the last '/': dir is "." when there is none.
 std::string dir_of(const std::string& path);
 std::string base_of(const std::string& path);
+// The path from the root, for messages that must say where a file is.
+std::string whole_path(const std::string& path);
 
 }  // namespace veldora::table

@@ -97,7 +97,8 @@ bool load_index(std::string_view file, const Key& key, std::uint32_t count, std:
   return true;
 }
 
-int write_index(FileSystem& fs, const std::string& path, const Key& key, const Index& index, std::uint64_t key_hash) {
+int write_index(FileSystem& fs, const std::string& path, const Key& key, const Index& index, std::uint64_t key_hash,
+                std::string& failed_step) {
   const std::string& expr = key.expression();
   Hash64 body(0xB0D);
   for (std::size_t b = 0; b < index.block_count(); ++b) body.add(index.block_bytes(b).data(), index.block_bytes(b).size());
@@ -113,11 +114,13 @@ int write_index(FileSystem& fs, const std::string& path, const Key& key, const I
   put_le<std::uint64_t>(head.data() + 40, header_sum(head, expr.size()));
 
   FileReplacement out(fs, path);
-  if (int err = out.open()) return err;
-  if (int err = out.write(head.data(), head.size())) return err;
-  for (std::size_t b = 0; b < index.block_count(); ++b)
-    if (int err = out.write(index.block_bytes(b).data(), index.block_bytes(b).size())) return err;
-  return out.commit();
+  int err = out.open();
+  if (!err) err = out.write(head.data(), head.size());
+  for (std::size_t b = 0; !err && b < index.block_count(); ++b)
+    err = out.write(index.block_bytes(b).data(), index.block_bytes(b).size());
+  if (!err) err = out.commit();
+  failed_step = out.failed_step();
+  return err;
 }
 
 }  // namespace veldora::table

@@ -32,8 +32,9 @@ std::optional<std::string> stored_expression(std::string_view file, bool& ours);
 bool load_index(std::string_view file, const Key& key, std::uint32_t count, std::uint64_t key_hash, Index& out);
 
 // Writes the index to a new file beside `path` and renames it over `path`;
-// 0 or the errno of the step that failed (the old file then stays).
+// 0 or the errno of the step that failed (the old file then stays), which
+// `failed_step` then names.
 int write_index(FileSystem& fs, const std::string& path, const Key& key, const Index& index,
-                std::uint64_t key_hash);
+                std::uint64_t key_hash, std::string& failed_step);
 
 }  // namespace veldora::table

@@ -23,25 +23,48 @@ void encode_number(double v, char* out) {
 }
 
 Key Key::of_fields(const std::vector<int>& fields, const Layout& layout) {
+  std::vector<Term> terms;
+  for (int i : fields) terms.push_back({i, 0});
+  return of_terms(terms, layout);
+}
+
+Key Key::of_terms(const std::vector<Term>& terms, const Layout& layout) {
   Key k;
-  for (int i : fields) {
-    const FieldDef& f = layout.fields[static_cast<std::size_t>(i)];
-    k.parts_.push_back({i, layout.offsets[static_cast<std::size_t>(i)], static_cast<std::uint32_t>(f.len), f.type});
-    k.length_ += encoded_len(f);
+  for (const Term& t : terms) {
+    const FieldDef& f = layout.fields[static_cast<std::size_t>(t.field)];
+    const auto len = static_cast<std::uint32_t>(t.left > 0 ? t.left : f.len);
+    k.parts_.push_back({t.field, layout.offsets[static_cast<std::size_t>(t.field)], len, f.type});
+    k.length_ += t.left > 0 ? len : encoded_len(f);
     if (!k.expr_.empty()) k.expr_ += '+';
-    k.expr_ += f.name;
+    k.expr_ += t.left > 0 ? "LEFT(" + f.name + "," + std::to_string(t.left) + ")" : f.name;
   }
   return k;
 }
 
 namespace {
 
-// Splits "wae + call" into field positions; on failure tells what failed.
+// Splits "wae + call" or "left(sqr,4)" into terms; on failure tells what failed.
 struct Parsed {
-  std::vector<int> fields;
+  std::vector<Key::Term> terms;
   ErrorClass cls = ErrorClass::data;
   std::string text, name;
 };
+
+// "LEFT(NAME,N)" as name and count; false when the term is not of that form.
+bool left_term(std::string_view term, std::string& name, int& count) {
+  if (term.substr(0, 5) != "LEFT(" || term.back() != ')') return false;
+  const std::string_view inner = term.substr(5, term.size() - 6);
+  const std::size_t comma = inner.find(',');
+  if (comma == std::string_view::npos || comma == 0 || comma + 1 == inner.size() || inner.size() - comma > 4)
+    return false;
+  count = 0;
+  for (char c : inner.substr(comma + 1)) {
+    if (c < '0' || c > '9') return false;
+    count = count * 10 + (c - '0');
+  }
+  name = std::string(inner.substr(0, comma));
+  return true;
+}
 
 Parsed parse_fields(std::string_view expr, const Layout& layout) {
   Parsed p;
@@ -55,8 +78,11 @@ Parsed parse_fields(std::string_view expr, const Layout& layout) {
   std::size_t start = 0;
   while (true) {
     std::size_t plus = norm.find('+', start);
-    std::string name = norm.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
-    if (name.empty()) {
+    const std::string term = norm.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+    std::string name = term;
+    int left = 0;
+    const bool is_left = left_term(term, name, left);
+    if (name.empty() || (!is_left && name.find_first_of("(),") != std::string::npos)) {
       p.cls = ErrorClass::expression;
       p.text = "expression error";
       break;
@@ -70,11 +96,18 @@ Parsed parse_fields(std::string_view expr, const Layout& layout) {
       p.name = name;
       break;
     }
-    p.fields.push_back(found);
+    // Only text is cut, and only to a length the field has.
+    const FieldDef& f = layout.fields[static_cast<std::size_t>(found)];
+    if (is_left && (f.type != 'C' || left < 1 || left > f.len)) {
+      p.cls = ErrorClass::expression;
+      p.text = "expression error";
+      break;
+    }
+    p.terms.push_back({found, left});
     if (plus == std::string::npos) return p;
     start = plus + 1;
   }
-  p.fields.clear();
+  p.terms.clear();
   return p;
 }
 
@@ -82,14 +115,14 @@ Parsed parse_fields(std::string_view expr, const Layout& layout) {
 
 Key Key::parse(std::string_view expr, const Layout& layout, const Site& site) {
   Parsed p = parse_fields(expr, layout);
-  if (p.fields.empty()) raise(site, p.cls, p.text, p.name);
-  return of_fields(p.fields, layout);
+  if (p.terms.empty()) raise(site, p.cls, p.text, p.name);
+  return of_terms(p.terms, layout);
 }
 
 std::optional<Key> Key::try_parse(std::string_view expr, const Layout& layout) {
   Parsed p = parse_fields(expr, layout);
-  if (p.fields.empty()) return std::nullopt;
-  return of_fields(p.fields, layout);
+  if (p.terms.empty()) return std::nullopt;
+  return of_terms(p.terms, layout);
 }
 
 bool Key::uses(int field) const {

@@ -1,6 +1,9 @@
 // Keys over the fields of a record: index expressions and sort keys.
 //
-// A key is a list of fields ("wae+call" is WAE then CALL). Its encoded
+// A key is a list of fields ("wae+call" is WAE then CALL); a text field
+// may be cut to its first characters with LEFT ("left(sqr,4)" keys on the
+// first four characters of SQR, so a seek for a 6-character locator asks
+// for its square whether the field holds squares or locators). Its encoded
 // form is a fixed number of bytes per record that orders by memcmp exactly
 // as the key orders: text byte by byte, dates by date (the 8 digits, blank
 // first), numbers by value (8 bytes, sign-corrected IEEE order), logicals
@@ -27,6 +30,12 @@ class Key {
   static std::optional<Key> try_parse(std::string_view expr, const Layout& layout);
   static Key of_fields(const std::vector<int>& fields, const Layout& layout);
 
+  // One field of a key, or its first `left` characters (0: the whole field).
+  struct Term {
+    int field;
+    int left = 0;
+  };
+
   const std::string& expression() const { return expr_; }  // in capitals, no blanks
   std::size_t length() const { return length_; }
   char first_type() const { return parts_.front().type; }
@@ -41,6 +50,8 @@ class Key {
     std::uint32_t offset, len;  // in the record
     char type;
   };
+  static Key of_terms(const std::vector<Term>& terms, const Layout& layout);
+
   std::vector<Part> parts_;
   std::size_t length_ = 0;
   std::string expr_;

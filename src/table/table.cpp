@@ -14,6 +14,17 @@ ErrorReport open_error(const Site& site, const std::string& name, int err) {
   return make_report(site, ErrorClass::open, "open error", name, err);
 }
 
+// A file the system opened that is no table the program can use: the short
+// reason stands in for the error number, the detail says what exactly.
+ErrorReport refused(const Site& site, const std::string& name, const HeaderCheck& check) {
+  ErrorReport r = open_error(site, name, 0);
+  r.reason = check.result == HeaderCheck::not_a_table ? "not a dBASE table" : "damaged";
+  r.detail = check.why;
+  return r;
+}
+
+bool refused_by_permissions(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
 }  // namespace
 
 Table::~Table() = default;
@@ -41,18 +52,28 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
     return out;
   }
   std::uint32_t header_len = 0;
-  HeaderCheck check = got == 0 ? HeaderCheck::damaged : header_length({prefix, got}, size, header_len);
-  if (check == HeaderCheck::not_a_table) return out;
-  if (check == HeaderCheck::ok) {
+  HeaderCheck check = header_length({prefix, got}, size, header_len);
+  if (check.result == HeaderCheck::not_a_table && got == kHeaderPrefix) {
+    // Perhaps a table stored closed (first byte 0): then the area stays
+    // empty without a word, as the callbook expects.
+    t->header_.resize(std::min<std::uint64_t>(get_le<std::uint16_t>(prefix + 8), size));
+    if ((err = t->file_->read_at(0, t->header_.data(), t->header_.size(), got))) {
+      out.error = open_error(site, name, err);
+      return out;
+    }
+    t->header_.resize(got);
+    if (stored_closed(t->header_, size)) return out;
+  }
+  if (check.good()) {
     t->header_.resize(header_len);
     if ((err = t->file_->read_at(0, t->header_.data(), header_len, got))) {
       out.error = open_error(site, name, err);
       return out;
     }
-    check = got == header_len ? parse_header(t->header_, size, t->layout_) : HeaderCheck::damaged;
+    check = parse_header(std::string_view(t->header_).substr(0, got), size, t->layout_);
   }
-  if (check != HeaderCheck::ok) {
-    out.error = open_error(site, name, 0);
+  if (!check.good()) {
+    out.error = refused(site, name, check);
     return out;
   }
   t->init_memory();
@@ -62,7 +83,10 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
     return out;
   }
   if (got != bytes) {
-    out.error = open_error(site, name, 0);
+    out.error = refused(site, name,
+                        {HeaderCheck::damaged, "record count " + std::to_string(t->layout_.count) +
+                                                   " but only " + std::to_string(got / t->layout_.record_len) +
+                                                   " records could be read"});
     return out;
   }
   t->go_top();
@@ -121,7 +145,16 @@ void Table::close() {
     });
   }
   for (auto& ix : indexes_)
-    if (ix->dirty) attempt([this, &ix] { write_index_file(*ix); });
+    if (ix->dirty)
+      attempt([this, &ix] {
+        try {
+          write_index_file(*ix);
+        } catch (const Error& e) {
+          // A file that was only stale is rebuilt again at the next opening:
+          // in a directory the program may only read, that is no failure.
+          if (!ix->stale_only || !refused_by_permissions(e.report().os_error)) throw;
+        }
+      });
   indexes_.clear();
   file_.reset();
   if (first) throw *first;
@@ -154,7 +187,9 @@ bool Table::logical(std::string_view name) const { return parse_logical(raw(type
 
 // --- writing through
 
-void Table::fail_write(int err) const { raise(*site_, ErrorClass::data, "write error", name_, err); }
+void Table::fail_write(int err, const std::string& failed_step) const {
+  raise_write_error(*site_, name_, path_, err, failed_step);
+}
 
 void Table::write(std::uint64_t offset, const char* data, std::size_t n) {
   if (int err = file_->write_at(offset, data, n)) fail_write(err);
@@ -185,6 +220,7 @@ void Table::append_blank() {
     ix->key.encode(rec, key_new_.data());
     ix->index.insert(key_new_.data(), r);
     ix->dirty = true;
+    ix->stale_only = false;
   }
   on(r);
 }
@@ -239,6 +275,7 @@ void Table::store(int f, const char* bytes) {
     ix->index.erase(ix->old_key.data(), recno_);
     ix->index.insert(key_new_.data(), recno_);
     ix->dirty = true;
+    ix->stale_only = false;
   }
 }
 

@@ -61,8 +61,11 @@ class Table {
     std::unique_ptr<Table> table;       // null with no error: not a table (first byte)
     std::optional<ErrorReport> error;   // an open error to report
   };
-  // Opens the table file `name` (case-insensitive). A damaged file is an
-  // open error with os_error 0; it is never written to.
+  // Opens the table file `name` (case-insensitive). A file that is not a
+  // dBASE III table or is damaged is an open error with os_error 0, the
+  // reason "not a dBASE table" or "damaged" and the exact detail; it is
+  // never written to. A first byte 0 before a sound header (a table stored
+  // closed) gives neither table nor error.
   static Opened open(FileSystem& fs, const std::string& name, const Site& site);
   // Creates an empty table with these fields (replacing a file of that
   // name) and opens it. Invalid definitions are a data error.
@@ -176,6 +179,7 @@ class Table {
     Key key;
     Index index;
     bool dirty = false;
+    bool stale_only = false;  // dirty only because the file was rebuilt, not changed
     std::vector<char> old_key;  // scratch for replace
   };
 
@@ -246,7 +250,7 @@ class Table {
   }
   bool on_record() const { return recno_ >= 1 && recno_ <= layout_.count; }
 
-  [[noreturn]] void fail_write(int err) const;
+  [[noreturn]] void fail_write(int err, const std::string& failed_step = {}) const;
   void write(std::uint64_t offset, const char* data, std::size_t n);
   void require_writable() const;
   int typed_field(std::string_view name, char type) const;

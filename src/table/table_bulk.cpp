@@ -26,7 +26,7 @@ std::unique_ptr<Table> Table::create(FileSystem& fs, const std::string& name, co
     int err = out.open();
     if (!err) err = out.write(bytes.data(), bytes.size());
     if (!err) err = out.commit();
-    if (err) raise(site, ErrorClass::data, "write error", name, err);
+    if (err) raise_write_error(site, name, fs.resolve(name), err, out.failed_step());
   }
   Opened o = open(fs, name, site);
   if (!o.table) throw Error(o.error ? *o.error : make_report(site, ErrorClass::open, "open error", name, 0));
@@ -50,9 +50,10 @@ void Table::build(OpenIndex& ix) const {
 }
 
 void Table::write_index_file(OpenIndex& ix) {
-  if (int err = write_index(fs_, ix.path, ix.key, ix.index, key_hash(ix.key)))
-    raise(*site_, ErrorClass::data, "write error", ix.file, err);
-  ix.dirty = false;
+  std::string step;
+  if (int err = write_index(fs_, ix.path, ix.key, ix.index, key_hash(ix.key), step))
+    raise_write_error(*site_, ix.file, ix.path, err, step);
+  ix.dirty = ix.stale_only = false;
 }
 
 std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
@@ -82,10 +83,10 @@ std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
   }
   if (!key) raise(*site_, ErrorClass::data, "index file corrupted", spec.file);
 
-  auto ix = std::unique_ptr<OpenIndex>(new OpenIndex{spec.file, path, *key, Index(key->length()), false, {}});
+  auto ix = std::unique_ptr<OpenIndex>(new OpenIndex{spec.file, path, *key, Index(key->length()), false, false, {}});
   if (!load_index(bytes, ix->key, layout_.count, key_hash(ix->key), ix->index)) {
     build(*ix);
-    ix->dirty = true;
+    ix->dirty = ix->stale_only = true;
   }
   indexes_.push_back(std::move(ix));
   return std::nullopt;
@@ -96,7 +97,7 @@ void Table::build_index(std::string_view expr, const std::string& file) {
   for (auto& ix : indexes_)
     if (ix->dirty) write_index_file(*ix);
   indexes_.clear();
-  auto ix = std::unique_ptr<OpenIndex>(new OpenIndex{file, fs_.resolve(file), key, Index(key.length()), false, {}});
+  auto ix = std::unique_ptr<OpenIndex>(new OpenIndex{file, fs_.resolve(file), key, Index(key.length()), false, false, {}});
   build(*ix);
   write_index_file(*ix);
   indexes_.push_back(std::move(ix));
@@ -142,26 +143,34 @@ void Table::pack() {
     if (record_at(r)[0] != '*') err = out.write(record_at(r), rl);
   if (!err) err = out.write(&kEndOfData, 1);
   if (!err) err = out.commit();
-  if (err && !out.committed()) fail_write(err);
+  if (err && !out.committed()) fail_write(err, out.failed_step());
 
   // The new file is in place: memory follows it even if the last step failed.
   file_ = out.release();
   header_ = head;
+  // renumbered[r]: the number record r gets, 0 for one packed away.
+  std::vector<std::uint32_t> renumbered(std::size_t{layout_.count} + 1, 0);
   std::uint32_t to = 1;
   for (std::uint32_t r = 1; r <= layout_.count; ++r) {
     if (record_at(r)[0] == '*') continue;
     if (to != r) std::memcpy(record_at(to), record_at(r), rl);
-    ++to;
+    renumbered[r] = to++;
   }
   layout_.count = live;
   changed_ = true;
+  // The records that stay keep their keys and their order, so each index is
+  // its old entries less the packed ones, renumbered: no key is sorted again.
   for (auto& ix : indexes_) {
-    build(*ix);
+    Index packed(ix->index.key_len());
+    for (Index::Pos p = ix->index.begin(); p != ix->index.end(); p = ix->index.next(p))
+      if (const std::uint32_t r = renumbered[ix->index.recno(p)]) packed.append_sorted(ix->index.entry(p), r);
+    ix->index = std::move(packed);
     ix->dirty = true;
+    ix->stale_only = false;
   }
   pos_version_ = ~0ull;
   go_top();
-  if (err) fail_write(err);
+  if (err) fail_write(err, out.failed_step());
 }
 
 void Table::sort_to(const std::string& target, const std::vector<std::string>& key_fields) {
@@ -208,7 +217,7 @@ void Table::sort_to(const std::string& target, const std::vector<std::string>& k
   }
   if (!err) err = out.write(&kEndOfData, 1);
   if (!err) err = out.commit();
-  if (err) raise(*site_, ErrorClass::data, "write error", target, err);
+  if (err) raise_write_error(*site_, target, target_path, err, out.failed_step());
 }
 
 }  // namespace veldora::table

@@ -106,7 +106,19 @@ int Console::wait() {
       k = backend_->wait_key(screen_);
     }
     if (auto it = hot_.find(k); it != hot_.end()) {
-      HotKey routine = it->second;  // the routine may change the table
+      HotKey routine = it->second;
+      // The routine gets an empty table of its own; the interrupted wait's
+      // table comes back however the routine ends.
+      struct Suspended {
+        Console& con;
+        std::unordered_map<int, HotKey> kept;
+        ~Suspended() {
+          con.hot_ = std::move(kept);
+          --con.hot_depth_;
+        }
+      } suspended{*this, std::move(hot_)};
+      hot_.clear();
+      ++hot_depth_;
       routine(*this, proc, line, field);
       continue;
     }

@@ -6,6 +6,12 @@
 // program (menus, forms, pick lists, the browser, message boxes) goes
 // through wait(), which serves stuffed keys first, then hot keys, then the
 // Alt-C break, and only then hands a key to its caller.
+//
+// A hot-key routine runs with the hot keys of the wait it interrupted
+// suspended: in its own waits only the keys it binds itself are served, so
+// a hot key pressed inside a hot-key step (a question, a list, a form of
+// the step) never runs a step nested. When the routine returns, the
+// interrupted wait's table is back as it was.
 #pragma once
 
 #include <deque>
@@ -86,8 +92,15 @@ class Console {
   bool has_buffered() const { return !buffer_.empty(); }
 
   // Assigns a routine to a key, or with an empty routine removes it; at most 32 pairs.
+  // Inside a hot-key routine this is the routine's own table.
   void set_hot_key(int code, HotKey routine);
   bool has_hot_key(int code) const { return hot_.count(code) != 0; }
+  // True while a hot-key routine runs.
+  bool in_hot_key() const { return hot_depth_ > 0; }
+
+  // Set by the entry form while it reads: takes the field under the cursor
+  // as if the cursor had left it and tests every field (ui::commit_form).
+  std::function<bool()> form_commit;
 
   // The break key's screen (Alt-C) and the fatal error path are supplied by
   // the error screens; without one, Alt-C is an ordinary key.
@@ -109,6 +122,7 @@ class Console {
   SavedScreen slot_;
   std::deque<int> buffer_;
   std::unordered_map<int, HotKey> hot_;
+  int hot_depth_ = 0;
   int last_key_ = 0;
 };
 

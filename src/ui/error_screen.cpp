@@ -3,9 +3,11 @@
 namespace veldora::ui {
 namespace {
 
-void write_row0(Console& con, const std::string& line) {
+// Row 0 holds as much of the line as fits before `width`; standard error
+// gets all of it when the program ends.
+void write_row0(Console& con, const std::string& line, int width = kCols) {
   con.clear_eol(0, 0);
-  con.say(0, 0, line);
+  con.say(0, 0, line.substr(0, static_cast<size_t>(width)));
 }
 
 // A key read for the error screens themselves: no hot keys, no break.
@@ -17,8 +19,7 @@ int raw_key(Console& con) {
 }  // namespace
 
 void report_retry(Console& con, const ErrorReport& r) {
-  std::string line = report_line(r);
-  write_row0(con, line);
+  write_row0(con, report_line(r), 64);
   con.say(0, 65, "Retry? (Y/N)");
   for (;;) {
     int k = raw_key(con);
@@ -26,18 +27,18 @@ void report_retry(Console& con, const ErrorReport& r) {
       con.clear_eol(0, 0);
       return;
     }
-    if (k == 'N' || k == 'n') throw ProgramEnd{1, line};
+    if (k == 'N' || k == 'n') throw ProgramEnd{1, report_full(r)};
   }
 }
 
 void report_and_end(Console& con, const ErrorReport& r) {
-  std::string line = report_line(r);
-  write_row0(con, line);
-  if (r.cls == ErrorClass::fatal) {
+  const bool fatal = r.cls == ErrorClass::fatal;
+  write_row0(con, report_line(r), fatal ? 61 : kCols);
+  if (fatal) {
     con.say(0, 61, "  Continue? ");
     raw_key(con);
   }
-  throw ProgramEnd{1, line};
+  throw ProgramEnd{1, report_full(r)};
 }
 
 void install_break(Console& con) {

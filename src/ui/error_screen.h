@@ -5,7 +5,9 @@
 // classes end the program at once; fatal errors first ask "  Continue? ".
 // Alt-C in any key wait pauses with the same question. Ending throws
 // ProgramEnd, which unwinds to the main program: it closes every table,
-// restores the terminal and prints the report line on stderr.
+// restores the terminal and prints the report on stderr. Row 0 shows what
+// fits of the report line (before "Retry? (Y/N)" at column 65); stderr
+// gets the whole line and the detail of what was wrong.
 #pragma once
 
 #include <string>
@@ -17,7 +19,7 @@ namespace veldora::ui {
 
 struct ProgramEnd {
   int status = 1;
-  std::string message;  // the report line, for stderr after the terminal is restored
+  std::string message;  // the whole report, for stderr after the terminal is restored
 };
 
 // Shows the report with "Retry? (Y/N)"; returns when Y was pressed.

@@ -6,11 +6,16 @@
 #include "ui/picture.h"
 
 namespace veldora::ui {
+namespace {
+// Stuffed by a failed commit: the form moves the cursor to the failing field.
+constexpr int kJump = 0x10000;
+}  // namespace
 
 void Form::add(int row, int col, std::string& var, std::string picture, Valid valid, std::string name) {
   Field f{Kind::text, row, col, picture.empty() ? std::string(var.size(), 'X') : picture, std::move(valid),
           std::move(name)};
   f.text = &var;
+  f.attr = con_.colors().enhanced;
   fields_.push_back(f);
   draw(fields_.back(), display(fields_.back()));
 }
@@ -21,6 +26,7 @@ void Form::add(int row, int col, double& var, std::string picture, Valid valid, 
   f.number = &var;
   auto dot = f.picture.find('.');
   f.decimals = dot == std::string::npos ? 0 : static_cast<int>(f.picture.size() - dot - 1);
+  f.attr = con_.colors().enhanced;
   fields_.push_back(f);
   draw(fields_.back(), display(fields_.back()));
 }
@@ -28,6 +34,7 @@ void Form::add(int row, int col, double& var, std::string picture, Valid valid, 
 void Form::add(int row, int col, Date& var, Valid valid, std::string name) {
   Field f{Kind::date, row, col, "99.99.99", std::move(valid), std::move(name)};
   f.date = &var;
+  f.attr = con_.colors().enhanced;
   fields_.push_back(f);
   draw(fields_.back(), display(fields_.back()));
 }
@@ -50,7 +57,32 @@ std::string Form::display(const Field& f) const {
   return {};
 }
 
-void Form::draw(const Field& f, const std::string& buffer) { con_.say_enhanced(f.row, f.col, buffer); }
+void Form::draw(const Field& f, const std::string& buffer) { con_.say_attr(f.row, f.col, buffer, f.attr); }
+
+bool Form::holds(const Field& f) const {
+  if (!f.valid) return true;
+  switch (f.kind) {
+    case Kind::text: return f.valid(*f.text);
+    case Kind::number: return f.valid(*f.number);
+    case Kind::date: return f.valid(*f.date);
+  }
+  return true;
+}
+
+bool Form::commit() {
+  if (!running_ || !typed_) return true;
+  std::vector<Field>& fields = *running_;
+  if (!accept(fields[current_], *typed_)) return false;
+  for (size_t j = 0; j < fields.size(); ++j) {
+    if (j == current_ || holds(fields[j])) continue;
+    jump_ = static_cast<long>(j);
+    con_.stuff(kJump);
+    return false;
+  }
+  return true;
+}
+
+bool commit_form(Console& con) { return con.form_commit ? con.form_commit() : true; }
 
 bool Form::accept(Field& f, const std::string& buffer) {
   FieldValue value;
@@ -100,6 +132,7 @@ int Form::edit(Field& f, bool& ran_off) {
   bool first_key = true;
   const bool numeric = f.kind == Kind::number;
   con_.field = f.name;
+  typed_ = &buf;
 
   // Shifts the editable characters from index `from` one place left, a blank entering at the end.
   auto shift_left = [&](int from) {
@@ -110,6 +143,7 @@ int Form::edit(Field& f, bool& ran_off) {
     draw(f, buf);
     con_.set_cursor(f.row, f.col + pos[p]);
     int k = con_.wait();
+    if (k == kJump) return k;
     switch (k) {
       case key::Left: if (p > 0) --p; break;
       case key::Right: if (p < m - 1) ++p; break;
@@ -155,10 +189,31 @@ int Form::read() {
   fields_.clear();
   int last = key::Enter;
   if (fields.empty()) return last;
+  // The save keys of this form reach it through the console; a form read
+  // inside a hot-key step puts the outer form's hook back when it ends.
+  struct Running {
+    Form& form;
+    std::function<bool()> outer;
+    ~Running() {
+      form.con_.form_commit = std::move(outer);
+      form.running_ = nullptr;
+      form.typed_ = nullptr;
+    }
+  } running{*this, std::move(con_.form_commit)};
+  con_.form_commit = [this] { return commit(); };
+  running_ = &fields;
+  jump_ = -1;
   size_t i = 0;
   for (;;) {
     bool ran_off = false;
+    current_ = i;
     last = edit(fields[i], ran_off);
+    typed_ = nullptr;
+    if (last == kJump) {
+      i = static_cast<size_t>(jump_);
+      jump_ = -1;
+      continue;
+    }
     if (ran_off) {
       if (i + 1 == fields.size()) break;
       ++i;

@@ -5,7 +5,14 @@
 // drawn in the enhanced colour as soon as they are added. A field's value
 // reaches its variable only when the cursor leaves the field and the
 // validity condition, if any, holds for the new value; Esc ends the form at
-// once and keeps the previous value of the field being edited.
+// once and keeps the previous value of the field being edited. A field
+// keeps the colour that was current when it was added, whatever a validity
+// test selects meanwhile.
+//
+// A hot-key routine that writes what the form holds (a save key) first
+// calls commit_form(): the field under the cursor is taken as if the cursor
+// had left it, then every field's test is run on its variable; the first
+// field that fails gets the cursor, and the routine must write nothing.
 #pragma once
 
 #include <functional>
@@ -40,6 +47,10 @@ class Form {
 
   size_t size() const { return fields_.size(); }
 
+  // For commit_form: true when the field under the cursor was taken and
+  // every field passes its test.
+  bool commit();
+
  private:
   enum class Kind { text, number, date };
   struct Field {
@@ -52,15 +63,27 @@ class Form {
     double* number = nullptr;
     Date* date = nullptr;
     int decimals = 0;
+    Attr attr = 0;  // the enhanced colour when the field was added
   };
 
   std::string display(const Field& f) const;            // the variable as the field shows it
   bool accept(Field& f, const std::string& buffer);     // validity; stores on success
+  bool holds(const Field& f) const;                     // the variable passes the test
   int edit(Field& f, bool& left_forward);               // edits one field; returns the key
   void draw(const Field& f, const std::string& buffer);
 
   Console& con_;
   std::vector<Field> fields_;
+  // While read() runs: its fields, the one under the cursor, its typed text,
+  // and the field a failed commit sends the cursor to.
+  std::vector<Field>* running_ = nullptr;
+  size_t current_ = 0;
+  std::string* typed_ = nullptr;
+  long jump_ = -1;
 };
+
+// Asks the entry form now reading, if any, to take the field under the
+// cursor and test every field (Form::commit); true without a form.
+bool commit_form(Console& con);
 
 }  // namespace veldora::ui

@@ -13,6 +13,7 @@
 #include "geo/qrb.h"
 #include "log/prefix/prefix_lookup.h"
 #include "log/prefix/prefix_table_file.h"
+#include "schema/tables.h"
 #include "table/table_fixture.h"
 #include "table/work_files.h"
 
@@ -70,9 +71,9 @@ TEST_F(Demo, EveryTableOpensAndEveryIndexIsTheOneTheEngineBuilds) {
       {"CALLS.QSO", {}},
       {"CALLBOOK.DAT", {{"CALL", "CALL.VHF"}, {"LOCNEU", "LOC.VHF"}}},
       {"USERS.DAT", {{"CALL", "USERS.IDX"}}},
-      {"DL0VDA.SQR", {{"SQR", "DL0VDA.IDX"}}},
+      {"DL0VDA.SQR", {{schema::kSquareKey, "DL0VDA.IDX"}}},
   };
-  for (const auto& f : result_.friends) all.push_back({f + ".SQR", {{"SQR", f + ".IDX"}}});
+  for (const auto& f : result_.friends) all.push_back({f + ".SQR", {{schema::kSquareKey, f + ".IDX"}}});
 
   EXPECT_EQ(slurp(at("CALLBOOK.DAT"))[0], '\0');
   ASSERT_TRUE(table::DATON(at("CALLBOOK.DAT")));

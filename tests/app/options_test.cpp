@@ -43,6 +43,43 @@ TEST(Options, ParsesAndChecks) {
   }
 }
 
+// "--option=value" is "--option value"; a wrong value is named as it was
+// given, the environment variable with its value.
+TEST(Options, ValuesAndTheirMessages) {
+  struct Case {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    std::string locator;
+    std::string error;
+  } cases[] = {
+      {{"--locator=jn58td", "--call=dl1abc", "--dir=/tmp"}, {}, "JN58TD", ""},
+      {{"--printer=|lp -d x=y"}, {}, "", ""},
+      {{}, {{"VELDORA_LOCATOR", "JN58"}}, "", "VELDORA_LOCATOR=JN58: not a 6-character locator such as JN58TD"},
+      {{}, {{"VELDORA_LOCATOR", "GO85UW"}}, "", "VELDORA_LOCATOR=GO85UW: lies 3500 km or more from JN48OS"},
+      {{"--locator", "\\N58TD"}, {}, "", "--locator \\N58TD: not a 6-character locator such as JN58TD"},
+      {{"--locator=jn58"}, {}, "", "--locator jn58: not a 6-character locator such as JN58TD"},
+      {{}, {{"VELDORA_CALL", "DL1ABC#"}}, "", "VELDORA_CALL=DL1ABC#: call sign may hold only letters, digits and '/'"},
+      {{}, {{"VELDORA_PRINTER", "| "}}, "", "VELDORA_PRINTER=| : no command after '|' in printer target"},
+      {{"--printer="}, {}, "", "--printer : printer target is empty"},
+      {{}, {{"VELDORA_LOCATOR", ""}}, "", ""},  // set to nothing: not set
+      {{"--locator=JN58TD"}, {{"VELDORA_LOCATOR", "JN58"}}, "JN58TD", ""},  // the option wins
+      {{"--colour=red"}, {}, "", "unknown option: --colour=red"},
+      {{"--locator"}, {}, "", "option --locator needs a value"},
+  };
+  for (const auto& c : cases) {
+    fake_env = c.env;
+    auto r = app::parse_options(c.args, lookup);
+    EXPECT_EQ(r.error, c.error);
+    if (c.error.empty()) {
+      EXPECT_EQ(r.options.locator, c.locator);
+    }
+  }
+  fake_env = {};
+  auto r = app::parse_options({"--call=dk0ab", "--dir=data dir"}, lookup);
+  EXPECT_EQ(r.options.call, "DK0AB");
+  EXPECT_EQ(r.options.dir, "data dir");
+}
+
 TEST(Options, PrinterTarget) {
   struct Case {
     std::vector<std::string> args;

@@ -24,6 +24,34 @@ TEST(Date, ShownAndTypedAsDayMonthTwoDigitYear) {
   }
 }
 
+// A typed yy is 19yy from 61 on and 20yy up to 60, so the years a log
+// holds (1961 to today) all round-trip through dd.mm.yy.
+TEST(Date, TwoDigitYearsFrom1961To2060) {
+  struct Case {
+    const char* typed;
+    const char* stored;  // empty: refused
+  } cases[] = {
+      {"31.12.60", "20601231"}, {"01.01.61", "19610101"},  // the pivot
+      {"31.12.99", "19991231"}, {"01.01.00", "20000101"},  // the turn of the century
+      {"29.02.00", "20000229"},                            // 2000 is a leap year
+      {"29.02.60", "20600229"}, {"29.02.01", ""},          {"01.01.05", "20050101"},
+  };
+  for (const auto& c : cases) {
+    auto d = Date::parse_dmy(c.typed);
+    ASSERT_EQ(d.has_value(), *c.stored != 0) << c.typed;
+    if (!d) continue;
+    EXPECT_EQ(d->ymd(), c.stored) << c.typed;
+    EXPECT_EQ(d->dmy(), c.typed) << c.typed;
+  }
+  EXPECT_EQ(full_year(0), 2000);
+  EXPECT_EQ(full_year(60), 2060);
+  EXPECT_EQ(full_year(61), 1961);
+  EXPECT_EQ(full_year(99), 1999);
+  // Today's date, as the forms offer it, reads back as itself.
+  const Date today = Date::today();
+  EXPECT_EQ(Date::parse_dmy(today.dmy()), today) << today.dmy();
+}
+
 TEST(Date, StoredFormAndOrder) {
   EXPECT_TRUE(Date::parse_ymd("        ")->empty());
   EXPECT_TRUE(Date::parse_ymd("00000000")->empty());

@@ -1,7 +1,8 @@
 """Failures in a real terminal: an open error asks "Retry? (Y/N)", N ends the
 program with status 1, the terminal as it was and the report line on the
-screen the shell gets back; a second program on the same data directory
-says so in one line and exits 2."""
+screen the shell gets back; a damaged table and a missing log say on
+standard error exactly what is wrong; a second program on the same data
+directory says so in one line and exits 2."""
 
 import os
 import subprocess
@@ -39,6 +40,42 @@ class Errors(unittest.TestCase):
             self.assertNotIn("╔", after)
             before, after = s.stty()
             self.assertEqual(before, after)
+
+    def test_damaged_table_names_what_is_wrong(self):
+        with Session(BINARY, ARGS) as s:
+            subprocess.run([BINARY, "init", s.data], check=True, capture_output=True)
+            calls = os.path.join(s.data, "CALLS.DAT")
+            with open(calls, "r+b") as f:
+                f.seek(4)
+                f.write(b"\xff\xff\xff\xff")  # a record count far beyond the file
+            s.wait_text("EXIT")
+            s.send("Enter")
+            s.wait_text("Retry? (Y/N)")
+            row0 = s.lines()[0]
+            self.assertIn(", open error CALLS.DAT (damaged)", row0)
+            self.assertEqual(row0[65:77], "Retry? (Y/N)")
+            s.send("n")
+            self.assertEqual(s.exit_status(), 1)
+            s.wait_text(tmux_session.AFTER)
+            after = "".join(s.lines())  # the line wraps at column 80
+            self.assertIn("open error CALLS.DAT (damaged): record count 4294967295 but the file holds 0 records",
+                          after)
+
+    def test_missing_log_says_where_and_what_makes_it(self):
+        with Session(BINARY, ARGS) as s:
+            subprocess.run([BINARY, "init", s.data], check=True, capture_output=True)
+            for name in ("CALLS.DAT", "CALLS.QSO"):
+                os.remove(os.path.join(s.data, name))
+            s.wait_text("EXIT")
+            s.send("Enter")
+            s.wait_text("call database not found!")
+            s.send("Enter")
+            self.assertEqual(s.exit_status(), 1)
+            s.wait_text(tmux_session.AFTER)
+            after = "".join(s.lines())  # the line may wrap at column 80
+            self.assertIn("CALLS.DAT and CALLS.QSO are missing in %s; `veldora init %s`" % (s.data, s.data), after)
+            self.assertIn("creates an empty log", after)
+            self.assertNotIn("╔", after)
 
     def test_second_program_on_the_same_directory(self):
         with Session(BINARY, ARGS) as s:

@@ -2,6 +2,7 @@
 places, Esc to EXIT, "Are you sure ?", y ends with status 0 and the shell's
 screen back."""
 
+import os
 import unittest
 
 import tmux_session
@@ -51,6 +52,7 @@ class MainMenu(unittest.TestCase):
 
             s.send("y")
             self.assertEqual(s.exit_status(), 0)
+            self.assertEqual(os.listdir(s.data), [], "the directory lock leaves no file behind")
             s.wait_text(tmux_session.AFTER)
             screen = "\n".join(s.lines())
             self.assertIn(tmux_session.BEFORE, screen, "the shell's screen is back")

@@ -17,18 +17,16 @@ class LocatorChecks : public table::testing::TempDir {
  protected:
   void SetUp() override {
     TempDir::SetUp();
+    db.site = table::Site{&h.con.proc, &h.con.line};  // as the program has it
     G.MYLOC = "JN58TD";
     G.MYCALL = "DL1ABC";
     ui::VHF_MASKE(h.con);
   }
-  // The own square file, keyed on the 4-character square as operators make it.
-  void squares(const std::vector<std::string>& worked) {
+  // The own square file as operators make it, without its index.
+  void squares(const std::vector<std::string>& worked, int width = 4) {
     std::vector<std::vector<std::string>> rows;
     for (const auto& s : worked) rows.push_back({s});
-    table::testing::make_table(db, "DL1ABC.SQR", {{"SQR", 'C', 4, 0}}, rows);
-    db.use("DL1ABC.SQR");
-    db.build_index("SQR", "DL1ABC.IDX");
-    db.close();
+    table::testing::make_table(db, "DL1ABC.SQR", {{"SQR", 'C', width, 0}}, rows);
   }
   // Runs NEW_LOC for a locator with work area 1 holding a table; true when it asked for a key.
   bool new_loc(const std::string& M_LOC) {
@@ -93,9 +91,35 @@ TEST_F(LocatorChecks, NewLocWithTheOwnSquareFile) {
   EXPECT_EQ(db.table(2), nullptr);
 }
 
+TEST_F(LocatorChecks, NewLocWithLocatorsInTheOwnSquareFile) {
+  squares({"JO62QM", "JN58AA"}, 6);
+  EXPECT_FALSE(new_loc("JN58TD"));
+  EXPECT_FALSE(new_loc("JO62  "));
+  EXPECT_TRUE(new_loc("JN57TD"));
+  EXPECT_TRUE(std::filesystem::exists("DL1ABC.IDX"));  // built from the table
+}
+
+TEST_F(LocatorChecks, NewLocWithADamagedOwnSquareFileOffersTheRetry) {
+  squares({"JN58"}, 2);  // no room for a square
+  std::vector<std::string> reports;
+  db.on_open_error = [&](const ErrorReport& r) {
+    reports.push_back(report_line(r));
+    squares({"JN58"});  // mended before the retry
+  };
+  EXPECT_FALSE(new_loc("JN58TD"));
+  EXPECT_EQ(reports, (std::vector<std::string>{"Proc NEW_LOC line 1, open error DL1ABC.SQR (0)"}));
+  EXPECT_EQ(db.selected(), 1);
+}
+
 TEST_F(LocatorChecks, NewLocWithoutTheOwnSquareFileDoesNothing) {
   EXPECT_FALSE(new_loc("KP20LE"));
   G.MYCALL = "      ";
+  EXPECT_FALSE(new_loc("KP20LE"));
+  // A call that cannot name a file of the data directory has none.
+  squares({"JN58"});
+  std::filesystem::create_directory("DL1ABC");
+  std::filesystem::copy_file("DL1ABC.SQR", "DL1ABC/P.SQR");
+  G.MYCALL = "DL1ABC/P";
   EXPECT_FALSE(new_loc("KP20LE"));
   EXPECT_TRUE(h.be.tones().empty());
   EXPECT_EQ(db.table(2), nullptr);
@@ -103,6 +127,7 @@ TEST_F(LocatorChecks, NewLocWithoutTheOwnSquareFileDoesNothing) {
 
 TEST_F(LocatorChecks, NewLocFindsTheFileWhateverTheCase) {
   squares({"JN58"});
+  EXPECT_FALSE(new_loc("JN58TD"));  // builds DL1ABC.IDX
   std::filesystem::rename("DL1ABC.SQR", "dl1abc.sqr");
   std::filesystem::rename("DL1ABC.IDX", "dl1abc.idx");
   EXPECT_TRUE(new_loc("KP20LE"));

@@ -50,6 +50,13 @@ TEST(OwnLocator, AcceptsOnlyNearLocators) {
       {"\"go85uw\"", "      ", false},  // 3500 km cannot leave the field
       {"\"go85uw\" Enter Down PgDn", "      ", false},
       {"\"go85uwx\"", "GO85UX", true},    // retyped in place, then it can
+      // Only a real locator leaves the field: no blanks, no character outside A-R / A-X.
+      {"\"\\n58td\"", "      ", false},
+      {"\"jn58\" Enter", "      ", false},
+      {"\"jn58\" Enter Esc", "      ", true},  // Esc still leaves it blank
+      {"\"sn58td\"", "      ", false},  // S is beyond the field letters
+      {"\"jn58tz\"", "      ", false},  // Z is beyond the subsquare letters
+      {"\"jn58\" Enter \"td\"", "JN58TD", true},
   };
   for (const auto& c : cases) {
     test::Harness h;

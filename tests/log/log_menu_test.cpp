@@ -121,6 +121,11 @@ TEST_F(LogMenu, MissingLogTableEndsTheProgram) {
       ADD_FAILURE() << "the program goes on";
     } catch (const ui::ProgramEnd& end) {
       EXPECT_EQ(end.status, 1);
+      // After the program, standard error says what is missing where, and what makes it.
+      const std::string dir = std::filesystem::current_path().string();
+      EXPECT_EQ(end.message, "call database not found: " +
+                                 std::string(with_calls ? "CALLS.QSO is" : "CALLS.DAT and CALLS.QSO are") +
+                                 " missing in " + dir + "; `veldora init " + dir + "` creates an empty log");
     }
     EXPECT_EQ(text(hh.wait(0), 23, 3, 24), "call database not found!");
     EXPECT_EQ(attr(hh.wait(0), 23, 3), test::colors(ui::scheme::C_ERROR).standard);
@@ -144,6 +149,25 @@ TEST_F(LogMenu, MissingPrefixTableIsAnOpenError) {
   table::testing::spit("WAEPRF.IDX", "");
   EXPECT_FALSE(run(""));
   EXPECT_EQ(text(h.wait(-1), 9, 54, 5), "    6");
+}
+
+// An index that cannot be written ends the program with the file and the
+// system's reason on row 0, and its whole path on standard error.
+TEST_F(LogMenu, AnIndexPathThatIsADirectoryIsAWriteError) {
+  write_log(kSixCalls);
+  std::filesystem::create_directory("WAE.IDX");
+  try {
+    run("");
+    FAIL() << "the log opened";
+  } catch (const Error& e) {
+    EXPECT_EQ(report_line(e.report()), "Proc OPEN_VHF line 1, write error WAE.IDX: Is a directory");
+    const std::string dir = std::filesystem::current_path().string();
+    EXPECT_EQ(std::string(e.what()), report_line(e.report()) + ": renaming " + dir + "/WAE.IDX.new to " + dir +
+                                         "/WAE.IDX");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory("WAE.IDX"));
+  EXPECT_FALSE(std::filesystem::exists("WAE.IDX.new")) << "the new index was left behind";
+  db.close_all();
 }
 
 TEST_F(LogMenu, EscPutsTheScreenBackAndInputIsHighlightedNextTime) {
@@ -195,7 +219,7 @@ TEST_F(LogMenu, CountUpdatesThePanel) {
 
 TEST_F(LogMenu, InputAndUpdateRunTheirStepsOrReturn) {
   write_log(kSixCalls);
-  run("Enter End Enter");
+  run("Enter End Enter", LogSteps{{}, {}});
   EXPECT_EQ(highlighted(h.wait(1)), 1);
   EXPECT_EQ(highlighted(h.wait(3)), 6);
   std::vector<int> ran;

@@ -81,6 +81,29 @@ TEST_F(Selection, EachConditionKindThroughItsInput) {
   EXPECT_EQ(G.FILTERBED, "   ");
 }
 
+// Typed years 00-60 are 2000-2060: DATE AFTER 01.01.05 means 2005, not 1905.
+TEST_F(Selection, DatesAfter1999) {
+  write_log({{"DL", "DL1AAA", "", "", "19950610", "SSB", "TR", "", ""},
+             {"DL", "DL2BBB", "", "", "20030610", "SSB", "TR", "", ""},
+             {"DL", "DL3CCC", "", "", "20100610", "SSB", "TR", "", ""}});
+  struct Case {
+    int kind;
+    const char* typed;
+    const char* panel;
+    const char* count;
+  } cases[] = {{5, "010105", "DATE AFTER 01.01.05", "    1"},
+               {4, "010105", "DATE BEFORE 01.01.05", "    2"},
+               {5, "311299", "DATE AFTER 31.12.99", "    2"},
+               {4, "010161", "DATE BEFORE 01.01.61", "    0"}};
+  for (const auto& c : cases) {
+    G = state::Globals{};
+    const auto& s = menu(condition(c.kind) + "\"" + c.typed + "\" " + kCount);
+    EXPECT_EQ(panel_condition(s), c.panel) << c.typed;
+    EXPECT_EQ(panel_count(s), c.count) << c.panel;
+  }
+  EXPECT_EQ(G.FILTERDAT, *Date::from_ymd(1961, 1, 1));
+}
+
 TEST_F(Selection, QslInputAsksAgainUntilYOrN) {
   menu(condition(9) + "Esc Enter \"x\"");
   // Four inputs so far, each with a blank field, the box drawn again.

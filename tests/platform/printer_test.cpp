@@ -94,7 +94,10 @@ TEST_F(PrinterTest, FailureIsThePrinterErrorWithoutAHook) {
       ADD_FAILURE() << c.setting << " printed";
     } catch (const Error& e) {
       EXPECT_EQ(e.report().cls, ErrorClass::printer) << c.setting;
-      EXPECT_STREQ(e.what(), "Proc DRUCK_LIST line 7, printer not ready") << c.setting;
+      EXPECT_EQ(report_line(e.report()), "Proc DRUCK_LIST line 7, printer not ready") << c.setting;
+      // Standard error is told what went wrong with the target.
+      EXPECT_FALSE(e.report().detail.empty()) << c.setting;
+      EXPECT_EQ(std::string(e.what()), report_line(e.report()) + ": " + e.report().detail);
       EXPECT_NE(e.report().os_error, 0) << c.setting;
     }
     EXPECT_EQ(p.pending(), "") << c.setting;

@@ -117,6 +117,12 @@ TEST(FaultTest, EveryFailedWriteLeavesConsistentFiles) {
         } catch (const Error& e) {
           EXPECT_EQ(e.report().text, "write error");
           EXPECT_EQ(e.report().os_error, ENOSPC);
+          // The line names the file and the system's reason.
+          EXPECT_NE(std::string("T.DAT C.IDX N.IDX S.DAT").find(e.report().name), std::string::npos)
+              << e.report().name;
+          EXPECT_FALSE(e.report().name.empty());
+          EXPECT_EQ(report_line(e.report()), "Proc MAIN line 0, write error " + e.report().name +
+                                                 ": No space left on device");
         }
         try {
           db.close_all();  // what ending after an error does

@@ -118,23 +118,47 @@ TEST_F(FormatTest, HeaderCountSmallerThanTheDataIsHonoured) {
   EXPECT_EQ(slurp("LOG.DAT").size(), 161u + 2 * 25 + 1);
 }
 
+// A first byte 0 (or 0x80) before a sound header is a table stored closed:
+// the area stays empty without a word. Any other first byte but 3 is not a
+// dBASE III table, and the open error says so.
 TEST_F(FormatTest, FirstByteDecidesWhetherTheFileOpens) {
   make_log();
   const std::string good = slurp("LOG.DAT");
   struct Case {
     unsigned char first;
     bool opens;
-  } cases[] = {{0x03, true}, {0x83, true}, {0x00, false}, {0x30, false}, {0x8B, false}, {0x04, false}};
+    bool silent;
+  } cases[] = {{0x03, true, true},   {0x83, true, true},   {0x00, false, true}, {0x80, false, true},
+               {0x30, false, false}, {0x8B, false, false}, {0x04, false, false}};
   for (const auto& c : cases) {
     std::string f = good;
     f[0] = static_cast<char>(c.first);
     spit("LOG.DAT", f);
-    db.use("LOG.DAT");  // never an error, whatever the first byte
+    try {
+      db.use("LOG.DAT");
+      EXPECT_TRUE(c.silent) << int(c.first) << ": no open error";
+    } catch (const Error& e) {
+      EXPECT_FALSE(c.silent) << int(c.first) << ": " << e.what();
+      EXPECT_EQ(e.report().reason, "not a dBASE table");
+      char first[8];
+      std::snprintf(first, sizeof first, "0x%02X", c.first);
+      EXPECT_NE(e.report().detail.find(first), std::string::npos) << e.report().detail;
+    }
     EXPECT_EQ(db.table() != nullptr, c.opens) << int(c.first);
     EXPECT_EQ(db.reccount(), c.opens ? 2u : 0u);
     EXPECT_TRUE(db.table() || (db.eof() && db.text("CALL").empty()));
     db.close();
     EXPECT_EQ(slurp("LOG.DAT"), f);
+  }
+  // A file of zeros is no closed table, and a text file is no table at all.
+  for (const std::string& f : {std::string(512, '\0'), std::string("CALL;NAME\nDL1ABC;HANS\n")}) {
+    spit("LOG.DAT", f);
+    try {
+      db.use("LOG.DAT");
+      ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+      EXPECT_EQ(report_line(e.report()), "Proc MAIN line 0, open error LOG.DAT (not a dBASE table)");
+    }
   }
 }
 
@@ -168,24 +192,32 @@ TEST_F(FormatTest, DamagedFilesAreOpenErrorsAndStayUntouched) {
   struct Case {
     const char* what;
     Edit edit;
+    const char* detail;  // what standard error is told
   } cases[] = {
-      {"empty file", [](std::string& f) { f.clear(); }},
-      {"cut inside the header", [](std::string& f) { f.resize(20); }},
-      {"cut inside the descriptors", [](std::string& f) { f.resize(100); }},
-      {"cut inside the records", [](std::string& f) { f.resize(161 + 30); }},
-      {"header length beyond the file", [&](std::string& f) { u16(f, 8, 60000); }},
-      {"header length too small", [&](std::string& f) { u16(f, 8, 40); }},
-      {"record length not the fields' sum", [&](std::string& f) { u16(f, 10, 26); }},
-      {"record count beyond the file", [](std::string& f) { put_u32(f.data() + 4, 3); }},
-      {"huge record count", [](std::string& f) { put_u32(f.data() + 4, 0xFFFFFFFF); }},
-      {"no terminator", [](std::string& f) { f[160] = 'X'; }},
-      {"garbage field name", [](std::string& f) { std::memset(f.data() + 32, 0xFF, 11); }},
-      {"empty field name", [](std::string& f) { std::memset(f.data() + 32, 0, 11); }},
-      {"unknown field type", [](std::string& f) { f[32 + 11] = 'X'; }},
-      {"date of length 6", [](std::string& f) { f[96 + 16] = 6; }},
-      {"number of length 0", [](std::string& f) { f[64 + 16] = 0; }},
-      {"decimals beyond the length", [](std::string& f) { f[64 + 17] = 9; }},
-      {"two fields of one name", [](std::string& f) { std::memcpy(f.data() + 64, "CALL\0", 5); }},
+      {"empty file", [](std::string& f) { f.clear(); }, "the file is empty"},
+      {"cut inside the header", [](std::string& f) { f.resize(20); }, "the file holds only 20 bytes, less than a header"},
+      {"cut inside the descriptors", [](std::string& f) { f.resize(100); },
+       "header length 161 but the file holds 100 bytes"},
+      {"cut inside the records", [](std::string& f) { f.resize(161 + 30); },
+       "record count 2 but the file holds 1 record"},
+      {"header length beyond the file", [&](std::string& f) { u16(f, 8, 60000); },
+       "header length 60000 but the file holds 212 bytes"},
+      {"header length too small", [&](std::string& f) { u16(f, 8, 40); }, "header length 40 leaves no room for a field"},
+      {"record length not the fields' sum", [&](std::string& f) { u16(f, 10, 26); },
+       "record length 26 but the fields take 25 bytes"},
+      {"record count beyond the file", [](std::string& f) { put_u32(f.data() + 4, 3); },
+       "record count 3 but the file holds 2 records"},
+      {"huge record count", [](std::string& f) { put_u32(f.data() + 4, 0xFFFFFFFF); },
+       "record count 4294967295 but the file holds 2 records"},
+      {"no terminator", [](std::string& f) { f[160] = 'X'; }, "no end mark 0x0D"},
+      {"garbage field name", [](std::string& f) { std::memset(f.data() + 32, 0xFF, 11); }, "field 1 has no valid name"},
+      {"empty field name", [](std::string& f) { std::memset(f.data() + 32, 0, 11); }, "field 1 has no valid name"},
+      {"unknown field type", [](std::string& f) { f[32 + 11] = 'X'; }, "field 1 (CALL) has type X, length 10 and 0 decimals"},
+      {"date of length 6", [](std::string& f) { f[96 + 16] = 6; }, "field 3 (DATUM) has type D, length 6 and 0 decimals"},
+      {"number of length 0", [](std::string& f) { f[64 + 16] = 0; }, "field 2 (DIST) has type N, length 0 and 1 decimals"},
+      {"decimals beyond the length", [](std::string& f) { f[64 + 17] = 9; }, "field 2 (DIST) has type N, length 5 and 9 decimals"},
+      {"two fields of one name", [](std::string& f) { std::memcpy(f.data() + 64, "CALL\0", 5); },
+       "field CALL appears twice"},
   };
   for (const auto& c : cases) {
     std::string f = good;
@@ -201,6 +233,11 @@ TEST_F(FormatTest, DamagedFilesAreOpenErrorsAndStayUntouched) {
       EXPECT_EQ(e.report().cls, ErrorClass::open) << c.what;
       EXPECT_EQ(e.report().name, "log.dat") << c.what;
       EXPECT_EQ(e.report().routine, "EINGABE") << c.what;
+      // Row 0 says "damaged" where a system error has its number; standard
+      // error gets the line and exactly what is wrong.
+      EXPECT_EQ(report_line(e.report()), "Proc EINGABE line 7, open error log.dat (damaged)") << c.what;
+      EXPECT_NE(e.report().detail.find(c.detail), std::string::npos) << c.what << ": " << e.report().detail;
+      EXPECT_EQ(std::string(e.what()), report_line(e.report()) + ": " + e.report().detail);
     }
     EXPECT_EQ(slurp("LOG.DAT"), f) << c.what << ": written to";
   }
@@ -281,6 +318,14 @@ TEST_F(FormatTest, OneProgramPerDirectory) {
   DirLock third;
   EXPECT_EQ(third.acquire("/nonexistent/dir"), DirLock::Result::failed);
   EXPECT_EQ(third.os_error(), ENOENT);
+  spit("plain.txt", "x");
+  EXPECT_EQ(third.acquire("plain.txt"), DirLock::Result::failed);
+  EXPECT_EQ(third.os_error(), ENOTDIR);
+  // The lock is the directory's own: it leaves no file behind.
+  second.release();
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"plain.txt"});
 }
 
 }  // namespace

@@ -242,6 +242,45 @@ TEST_F(IndexTest, DamagedOrForeignIndexFilesAreRebuiltFromTheirKey) {
   }
 }
 
+// A key on the first characters of a text field: a seek for a longer value
+// compares as many characters as the key holds, whatever the field holds.
+TEST_F(IndexTest, AKeyOnTheFirstCharactersOfAField) {
+  make_table(db, "S.DAT", {{"SQR", 'C', 6, 0}, {"N", 'N', 3, 0}},
+             {{"JO62QM"}, {"IO91"}, {"JN58TD"}, {"JN58AA"}, {"JN59"}});
+  db.use("S.DAT");
+  db.build_index("left( sqr , 4 )", "S.IDX");
+  EXPECT_EQ(db.table()->index_expression(0), "LEFT(SQR,4)");
+  EXPECT_EQ(column(db, "SQR"), (std::vector<std::string>{"IO91", "JN58TD", "JN58AA", "JN59", "JO62QM"}));
+  for (const char* loc : {"JN58XX", "JN58", "IO91WM", "JO62"}) EXPECT_TRUE(db.seek(loc)) << loc;
+  EXPECT_TRUE(db.seek("JN58XX"));
+  EXPECT_EQ(db.recno(), 3u);  // the first of the square, in record order
+  EXPECT_FALSE(db.seek("JN57TD"));
+  db.close();
+  // Reopened from its file as it was written.
+  const std::string built = slurp("S.IDX");
+  db.use("S.DAT", {"S.IDX"});
+  EXPECT_TRUE(db.seek("JN59ZZ"));
+  db.close();
+  EXPECT_EQ(slurp("S.IDX"), built);
+
+  struct Bad {
+    const char* expr;
+    ErrorClass cls;
+  } bad[] = {{"LEFT(SQR,7)", ErrorClass::expression}, {"LEFT(SQR,0)", ErrorClass::expression},
+             {"LEFT(N,2)", ErrorClass::expression},   {"LEFT(SQR)", ErrorClass::expression},
+             {"LEFT(SQR,4", ErrorClass::expression},  {"LEFT(LOC,4)", ErrorClass::undefined},
+             {"SQR(4)", ErrorClass::expression}};
+  db.use("S.DAT");
+  for (const auto& b : bad) {
+    try {
+      db.build_index(b.expr, "B.IDX");
+      ADD_FAILURE() << b.expr;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.report().cls, b.cls) << b.expr;
+    }
+  }
+}
+
 TEST_F(IndexTest, AnUnchangedIndexIsNotRewritten) {
   make_table(db, "T.DAT", fields, {{"CCC", "A"}});
   db.use("T.DAT");

@@ -11,7 +11,7 @@ namespace {
 using test::text;
 
 ErrorReport open_error() {
-  return {ErrorClass::open, "OPEN_VHF", 12, "open error", "CALLS.DAT", 2};
+  return {ErrorClass::open, "OPEN_VHF", 12, "open error", "CALLS.DAT", 2, {}, {}};
 }
 
 TEST(ErrorScreen, ReportLines) {
@@ -20,12 +20,20 @@ TEST(ErrorScreen, ReportLines) {
     const char* line;
   } cases[] = {
       {open_error(), "Proc OPEN_VHF line 12, open error CALLS.DAT (2)"},
-      {{ErrorClass::expression, "QRB", 3, "zero divide", "", 0}, "Proc QRB line 3, zero divide"},
-      {{ErrorClass::undefined, "ANZEIGEN", 7, "undefined identifier", "LOCNEU", 0},
+      {{ErrorClass::expression, "QRB", 3, "zero divide", "", 0, {}, {}}, "Proc QRB line 3, zero divide"},
+      {{ErrorClass::undefined, "ANZEIGEN", 7, "undefined identifier", "LOCNEU", 0, {}, {}},
        "Proc ANZEIGEN line 7, undefined identifier LOCNEU"},
-      {{ErrorClass::data, "SELEKT", 1, "database required", "", 0}, "Proc SELEKT line 1, database required"},
-      {{ErrorClass::printer, "DRUCK", 4, "", "", 0}, "Proc DRUCK line 4, printer not ready"},
-      {{ErrorClass::fatal, "STAT", 9, "out of memory", "", 0}, "proc STAT line 9, out of memory"},
+      {{ErrorClass::data, "SELEKT", 1, "database required", "", 0, {}, {}}, "Proc SELEKT line 1, database required"},
+      {{ErrorClass::printer, "DRUCK", 4, "", "", 0, {}, {}}, "Proc DRUCK line 4, printer not ready"},
+      {{ErrorClass::fatal, "STAT", 9, "out of memory", "", 0, {}, {}}, "proc STAT line 9, out of memory"},
+      // A file the system opened but that is no usable table has a reason in place of the number.
+      {{ErrorClass::open, "OPEN_VHF", 1, "open error", "CALLS.DAT", 0, "damaged", "record count 9 but ..."},
+       "Proc OPEN_VHF line 1, open error CALLS.DAT (damaged)"},
+      // A write names the file and the system's reason.
+      {{ErrorClass::data, "OPEN_VHF", 1, "write error", "WAE.IDX", 21, {}, {}},
+       "Proc OPEN_VHF line 1, write error WAE.IDX: Is a directory"},
+      {{ErrorClass::data, "EINGABE", 4, "write error", "CALLS.DAT", 28, {}, {}},
+       "Proc EINGABE line 4, write error CALLS.DAT: No space left on device"},
   };
   for (const auto& c : cases) EXPECT_EQ(report_line(c.r), c.line);
 }
@@ -53,9 +61,33 @@ TEST(ErrorScreen, RetryWaitsForYesOrNo) {
   }
 }
 
+// Row 0 holds what fits before "Retry? (Y/N)"; standard error gets the
+// whole line and what exactly was wrong.
+TEST(ErrorScreen, LongReportsAreCutOnTheScreenOnly) {
+  ErrorReport r{ErrorClass::open, "OPEN_VHF", 1, "open error", "A-VERY-LONG-DIRECTORY-NAME/CALLBOOK.DAT", 0,
+                "not a dBASE table", "first byte 0x48, where a dBASE III table has 0x03"};
+  test::Harness h;
+  try {
+    h.run("\"n\"", [&] { ui::report_retry(h.con, r); });
+    FAIL() << "N must end the program";
+  } catch (const ui::ProgramEnd& e) {
+    const std::string line = report_line(r);
+    ASSERT_GT(line.size(), 64u);
+    EXPECT_EQ(text(h.wait(0), 0, 0, 65), line.substr(0, 64) + " ");
+    EXPECT_EQ(text(h.wait(0), 0, 65, 15), "Retry? (Y/N)   ");
+    EXPECT_EQ(e.message, line + ": first byte 0x48, where a dBASE III table has 0x03");
+  }
+  // A report that ends the program at once may use the whole row.
+  ErrorReport w{ErrorClass::data, "OPEN_VHF", 1, "write error", "LONG-NAME-OF-A-DIRECTORY/WAE.IDX", 30, {}, {}};
+  test::Harness g;
+  EXPECT_THROW(g.run("", [&] { ui::report_and_end(g.con, w); }), ui::ProgramEnd);
+  EXPECT_EQ(text(g.now(), 0, 0, 80), report_line(w).substr(0, 80));
+  EXPECT_GT(report_line(w).size(), 80u);
+}
+
 TEST(ErrorScreen, FatalAsksContinueThenEnds) {
   test::Harness h;
-  EXPECT_THROW(h.run("\"y\"", [&] { ui::report_and_end(h.con, {ErrorClass::fatal, "STAT", 9, "multiple errors", "", 0}); }),
+  EXPECT_THROW(h.run("\"y\"", [&] { ui::report_and_end(h.con, {ErrorClass::fatal, "STAT", 9, "multiple errors", "", 0, {}, {}}); }),
                ui::ProgramEnd);
   EXPECT_EQ(text(h.wait(0), 0, 0, 33), "proc STAT line 9, multiple errors");
   EXPECT_EQ(text(h.wait(0), 0, 61, 12), "  Continue? ");

@@ -30,7 +30,7 @@ int run_prefixes_command(const std::string& cty_path, const std::string& dir_arg
   const std::vector<PrefixRow> rows = generate_prefix_rows(match);
   const std::vector<std::string> wrong = check_prefix_rows(match, rows);
   if (!wrong.empty())
-    throw Error({ErrorClass::other, "PREFIXES", 0, "prefix table differs from country file", wrong.front(), 0});
+    throw Error({ErrorClass::other, "PREFIXES", 0, "prefix table differs from country file", wrong.front(), 0, {}, {}});
   try {
     write_prefix_table(rows, dir);
   } catch (const Error& e) {

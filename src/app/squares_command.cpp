@@ -1,0 +1,189 @@
+#include "app/squares_command.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <set>
+
+#include "app/first_run.h"
+#include "base/error.h"
+#include "geo/locator.h"
+#include "schema/tables.h"
+#include "table/dir_lock.h"
+#include "table/file_system.h"
+#include "table/table.h"
+
+namespace veldora::app {
+namespace {
+
+struct SquaresSite {
+  std::string proc = "SQUARES";
+  int line = 0;
+  table::Site site{&proc, &line};
+};
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Why a table at path cannot be read, for the one line of the command.
+std::string unreadable(const std::string& path, const ErrorReport& r) {
+  return "cannot read " + path + ": " + (r.os_error ? std::strerror(r.os_error) : "not a dBASE table it can use");
+}
+
+struct LogSquares {
+  std::set<std::string> squares;
+  std::uint32_t calls = 0;
+};
+
+LogSquares squares_of_log(const std::string& path, const table::Site& site) {
+  table::Table::Opened o = table::Table::open(table::posix_file_system(), path, site);
+  if (!o.table) throw Error(o.error ? *o.error : table::make_report(site, ErrorClass::open, "open error", path, 0));
+  table::Table& t = *o.table;
+  const auto loc = t.find_field("LOC");
+  if (!loc || t.fields()[static_cast<std::size_t>(*loc)].type != 'C')
+    throw Error(table::make_report(site, ErrorClass::open, "open error", path, 0));
+  LogSquares out;
+  for (std::uint32_t r = 1; r <= t.reccount(); ++r) {
+    t.go_to(r);
+    if (t.deleted()) continue;
+    ++out.calls;
+    const std::string square = geo::square_of(upper(std::string(t.raw(*loc))));
+    if (!square.empty()) out.squares.insert(square);
+  }
+  t.close();
+  return out;
+}
+
+// The squares the file at path holds now; nothing when it cannot be read.
+std::set<std::string> squares_held(const std::string& path, const table::Site& site) {
+  std::set<std::string> held;
+  table::Table::Opened o = table::Table::open(table::posix_file_system(), path, site);
+  if (!o.table || !schema::square_file_fits(*o.table)) return held;
+  const int sqr = o.table->field(schema::kSquareField);
+  for (std::uint32_t r = 1; r <= o.table->reccount(); ++r) {
+    o.table->go_to(r);
+    if (!o.table->deleted()) held.insert(upper(std::string(o.table->raw(sqr).substr(0, schema::kSquareLength))));
+  }
+  return held;
+}
+
+// Removes what was written beside the old files unless it took their place.
+class Temporaries {
+ public:
+  Temporaries(table::FileSystem& fs, std::vector<std::string> paths) : fs_(fs), paths_(std::move(paths)) {}
+  ~Temporaries() {
+    for (const std::string& p : paths_)
+      if (fs_.exists(p)) fs_.remove(p);
+  }
+  void release() { paths_.clear(); }
+
+ private:
+  table::FileSystem& fs_;
+  std::vector<std::string> paths_;
+};
+
+// Writes the square file and its index beside the old ones, then renames
+// them over; a crash between the two renames leaves an index that no
+// longer fits its table, which is rebuilt when next opened.
+void write_square_file(const std::string& dir, const schema::TableDef& def, const std::set<std::string>& squares,
+                       const table::Site& site) {
+  table::FileSystem& fs = table::posix_file_system();
+  const std::string dat = fs.resolve(in_dir(dir, def.file));
+  const std::string idx = fs.resolve(in_dir(dir, def.indexes.front().file));
+  const std::string new_dat = in_dir(dir, def.file + ".new"), new_idx = in_dir(dir, def.indexes.front().file + ".new");
+  Temporaries temporaries(fs, {new_dat, new_idx});
+  {
+    std::unique_ptr<table::Table> t = table::Table::create(fs, new_dat, def.fields, site);
+    for (const std::string& s : squares) {
+      t->append_blank();
+      t->replace(schema::kSquareField, s);
+    }
+    t->build_index(def.indexes.front().key, new_idx);
+    t->close();
+  }
+  if (int err = fs.rename(new_dat, dat)) table::raise(site, ErrorClass::data, "write error", dat, err);
+  if (int err = fs.rename(new_idx, idx)) table::raise(site, ErrorClass::data, "write error", idx, err);
+  temporaries.release();
+  if (int err = fs.sync_dir(dir.empty() ? "." : dir)) table::raise(site, ErrorClass::data, "write error", dir, err);
+}
+
+int fail(std::ostream& err, const std::string& line) {
+  err << "veldora: " << line << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int run_squares_command(const std::vector<std::string>& args, std::optional<std::string> (*env)(const char*),
+                        std::ostream& out, std::ostream& err) {
+  std::string dir, call;
+  bool dir_given = false;
+  if (env)
+    if (auto v = env("VELDORA_CALL")) call = upper(*v);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--call") {
+      if (i + 1 >= args.size()) return fail(err, "option --call needs a value");
+      call = upper(args[++i]);
+    } else if (a.empty() || a[0] == '-' || dir_given) {
+      return fail(err, "usage: veldora squares [DIR] [--call CALL]");
+    } else {
+      dir = a;
+      dir_given = true;
+    }
+  }
+  const std::string where = dir.empty() ? "." : dir;
+  if (call.empty()) return fail(err, "squares needs the own call sign: --call CALL or VELDORA_CALL");
+  const std::optional<schema::TableDef> def = schema::square_file(call);
+  if (!def) return fail(err, "call sign " + call + " cannot name a square file: only letters and digits");
+  struct stat st {};
+  if (::stat(where.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(err, where + " is not a directory");
+
+  table::DirLock lock;
+  switch (lock.acquire(where)) {
+    case table::DirLock::Result::acquired:
+      break;
+    case table::DirLock::Result::busy:
+      return fail(err, "another VELDORA is working on the data directory " + where);
+    case table::DirLock::Result::failed:
+      return fail(err, "cannot lock the data directory " + where + ": " + std::strerror(lock.os_error()));
+  }
+
+  SquaresSite s;
+  const std::string log_path = in_dir(dir, schema::kCalls.file);
+  const std::string path = in_dir(dir, def->file);
+  LogSquares log;
+  std::size_t kept = 0;
+  const bool existed = exists_any_case(path);
+  try {
+    try {
+      log = squares_of_log(log_path, s.site);
+    } catch (const Error& e) {
+      return fail(err, unreadable(log_path, e.report()));
+    }
+    // Squares the operator kept in the old file that the log never held
+    // (an old paper log, another band) were worked all the same: they stay.
+    std::set<std::string> squares = log.squares;
+    if (existed)
+      for (const std::string& q : squares_held(path, s.site))
+        if (squares.insert(q).second) ++kept;
+    write_square_file(dir, *def, squares, s.site);
+  } catch (const Error& e) {
+    return fail(err, write_failure(e));
+  } catch (const std::bad_alloc&) {
+    return fail(err, "out of memory");
+  }
+  std::string note = "(" + std::to_string(log.squares.size()) + " squares from " + std::to_string(log.calls) +
+                     " calls, with " + def->indexes.front().file;
+  if (kept) note += "; " + std::to_string(kept) + " squares of the old file kept that are not in the log";
+  tell(out, existed ? "rewritten" : "created", table::resolve(path), note + ")");
+  return 0;
+}
+
+}  // namespace veldora::app

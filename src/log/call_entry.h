@@ -1,0 +1,28 @@
+// The call-entry screen, the INPUT item of the log menu, where the log grows.
+//
+// EINGABE asks for a call again and again until Esc in the call field. For
+// every call CALLS.DAT is opened in area 1 with its five indexes, CALL.IDX
+// controlling, and closed when the call is done; every other table is
+// opened in area 2 (and 3) for a moment only. A worked call is shown with
+// its distance, the new-square alert and its further QSOs, then the key
+// wait offers F3 delete, F4 change, F5 new QSO and F6 square check; any
+// other key but Esc opens the change form. A new call gets what the
+// callbook or the prefix table proposes, and the new-call form. Every save
+// is written to the files before the save key returns.
+#pragma once
+
+#include "state/context.h"
+
+namespace veldora::logbook {
+
+void EINGABE(state::Context& cx);
+// The call field on row 4 and its lookup in CALL.IDX: 27 for Esc, 1 when
+// the call has a record (then current in area 1), 0 for a new call. A call
+// of fewer than 3 characters is asked again.
+int LESE_KEY(state::Context& cx);
+
+// The help line of the key wait of a worked call.
+inline constexpr const char* kWorkedCallKeys =
+    "<F3> DELETE CALL    <F4> CHANGE CALL    <F5> NEW QSO    <F6> CHECK SQR";
+
+}  // namespace veldora::logbook

@@ -1,0 +1,60 @@
+#include "log/friends_needing.h"
+
+#include "schema/supplied_table.h"
+#include "schema/tables.h"
+#include "table/work_areas.h"
+
+namespace veldora::logbook {
+
+namespace {
+
+// Closes a table that was only read. Closing writes an index rebuilt on
+// opening; when that fails the answers already read stand, and the index
+// is built again on the next look.
+void close_read(table::WorkAreas& db) {
+  try {
+    db.close();
+  } catch (const Error&) {
+  }
+}
+
+// Looks the locator up in one friend's square file in area 3: nothing when
+// the friend has the square, else what to show beside the call.
+std::optional<std::string> lookup(table::WorkAreas& db, const std::string& call, std::string_view loc,
+                                  const std::string& X_LOC) {
+  const std::optional<schema::TableDef> squares = schema::square_file(call);
+  if (!squares) return std::string(kNoteNotACall);
+  if (!db.exists(squares->file)) return std::string(kNoteNoSquareFile);
+  db.select(3);
+  if (schema::try_use_supplied(db, *squares, schema::square_file_fits)) return std::string(kNoteBrokenSquareFile);
+  const bool worked = db.seek(loc);
+  close_read(db);
+  if (worked) return std::nullopt;
+  return X_LOC;
+}
+
+}  // namespace
+
+FriendsNeeding friends_needing(state::Context& cx, std::string_view loc) {
+  state::Globals& G = cx.G;
+  table::WorkAreas& db = *cx.db;
+  FriendsNeeding out;
+  if (!db.exists(schema::kUsers.file)) return out;
+  db.select(2);
+  out.list_failure = schema::try_use_supplied(db, schema::kUsers);
+  if (!out.list_failure) {
+    for (; !db.eof(); db.select(2), db.skip(1)) {
+      G.X_CALL = db.text("CALL");
+      G.X_LOC = db.text("LOC");
+      // A record left blank is no friend.
+      if (G.X_CALL.find_first_not_of(' ') == std::string::npos) continue;
+      if (const auto shown = lookup(db, G.X_CALL, loc, G.X_LOC)) out.lines.push_back(G.X_CALL + "  " + *shown);
+    }
+    db.select(2);
+    close_read(db);
+  }
+  db.select(1);
+  return out;
+}
+
+}  // namespace veldora::logbook

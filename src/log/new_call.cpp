@@ -1,0 +1,85 @@
+#include "log/new_call.h"
+
+#include <string>
+
+#include "log/call_to_wa.h"
+#include "log/record_fields.h"
+#include "schema/tables.h"
+#include "table/work_areas.h"
+#include "table/work_files.h"
+#include "ui/message.h"
+
+namespace veldora::logbook {
+namespace {
+
+// The callbook back at rest however the lookup ends.
+struct AtRest {
+  table::WorkAreas& db;
+  ~AtRest() { table::DATOFF(schema::kCallbook.file, db.fs()); }
+};
+
+// The callbook's entry for M_CALL into the buffers; false when it has none.
+bool look_up(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  const table::IndexFile& ix = schema::kCallbookCallIndex;
+  db.select(2);
+  if (db.exists(ix.file)) {
+    db.use(schema::kCallbook.file, {ix});
+  } else {
+    const ui::Area row = con.save_area(23, 0, 23, 79);
+    ui::MELDUNG(con, 0, "PLEASE WAIT, building the callbook index " + ix.file);
+    con.flush();  // seen while the index is built
+    db.use(schema::kCallbook.file);
+    if (db.table()) db.build_index(ix.key, ix.file);
+    con.restore_area(row);
+  }
+  const bool found = db.table() && db.seek(fit(G.M_CALL, 10));
+  if (found) {
+    G.M_WAE = fit(db.text("WAE"), 4);
+    G.M_CALL = fit(db.text("CALL"), 10);
+    G.M_LOC = fit(db.text("LOCNEU"), 6);
+  }
+  db.close();
+  db.select(1);
+  return found;
+}
+
+}  // namespace
+
+void CALLBOOK(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(con, "CALLBOOK");
+  if (!db.exists(schema::kCallbook.file)) {
+    CALL_TO_WA(cx);
+    return;
+  }
+  bool found = false;
+  {
+    if (!table::DATON(schema::kCallbook.file, db.fs())) {
+      ui::MELDUNG(con, 1, schema::kCallbook.file + " cannot be opened for writing - callbook not used");
+      CALL_TO_WA(cx);
+      return;
+    }
+    AtRest rest{db};
+    found = look_up(cx);
+  }
+  if (found) {
+    con.say(4, 32, "(not worked, but found in the callbook)");
+    // A code cut to three positions: the prefix table may know it whole.
+    const std::string cut = G.M_WAE.substr(0, 3);
+    if (cut.find(' ') == std::string::npos) {
+      const std::string code = prefix_code(cx);
+      if (code.compare(0, 3, cut) == 0 && code[3] != ' ') G.M_WAE = code;
+    }
+    return;
+  }
+  con.say(4, 32, "(not worked and not found in the callbook)");
+  G.M_LOC = "      ";
+  CALL_TO_WA(cx);
+}
+
+}  // namespace veldora::logbook

@@ -1,0 +1,26 @@
+// What the program proposes for a new call: the callbook's entry, or the
+// WAE country of its prefix.
+//
+// CALLBOOK looks M_CALL up in CALLBOOK.DAT through CALL.VHF (area 2). A hit
+// gives WAE code, call and locator, and the note "(not worked, but found in
+// the callbook)" on row 4; a miss gives "(not worked and not found in the
+// callbook)", a blank locator and the prefix table's code (CALL_TO_WA,
+// which starts the form in the Name field). Without CALLBOOK.DAT only the
+// prefix table is asked. A callbook without CALL.VHF gets it built here,
+// under a "PLEASE WAIT" line. The table is readable only between DATON and
+// DATOFF; a callbook whose first byte cannot be switched is reported and
+// the prefix table asked instead.
+//
+// The callbook keeps only three positions of the WAE code, so a code such
+// as GM/S arrives cut to "GM/": when the prefix table's code for the call
+// begins with all three and is longer, that code is proposed.
+#pragma once
+
+#include "state/context.h"
+
+namespace veldora::logbook {
+
+// Returns with area 1 current and the callbook at rest.
+void CALLBOOK(state::Context& cx);
+
+}  // namespace veldora::logbook

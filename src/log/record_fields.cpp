@@ -1,0 +1,88 @@
+#include "log/record_fields.h"
+
+#include "geo/locator.h"
+#include "geo/locator_checks.h"
+#include "log/square_check.h"
+#include "ui/keys.h"
+
+namespace veldora::logbook {
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+  const auto end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1);
+}
+
+const std::string& text_of(const ui::FieldValue& v) { return std::get<std::string>(v); }
+
+}  // namespace
+
+std::string fit(std::string_view s, std::size_t n) {
+  std::string out(s.substr(0, n));
+  out.resize(n, ' ');
+  return out;
+}
+
+bool valid_wae(std::string_view wae) { return !trimmed(wae).empty(); }
+
+bool valid_qsl(std::string_view qsl) { return qsl == "Y" || qsl == "N"; }
+
+bool valid_qso_date(Date d) { return !d.empty() && d.year() >= 1961 && d.year() <= Date::today().year(); }
+
+bool valid_mode(std::string_view mode) {
+  const std::string_view m = trimmed(mode);
+  return m == "SSB" || m == "CW" || m == "FM";
+}
+
+bool valid_prop(std::string_view prop) {
+  for (const char* p : {"MS", "TR", "ES", "F2", "EM", "AE", "AU"})
+    if (prop == p) return true;
+  return false;
+}
+
+void add_call_fields(state::Context& cx, ui::Form& form) {
+  state::Globals& G = cx.G;
+  form.add(6, 20, G.M_WAE, "!!XX", [](const ui::FieldValue& v) { return valid_wae(text_of(v)); }, "M_WAE");
+  form.add(8, 20, G.M_NAME, std::string(14, '!'), {}, "M_NAME");
+  form.add(
+      10, 20, G.M_LOC, "!!99!!",
+      [&cx](const ui::FieldValue& v) {
+        const std::string& loc = text_of(v);
+        return (loc == "      " || geo::valid_log_locator(loc)) && geo::QRB_QTF(cx, loc);
+      },
+      "M_LOC");
+  form.add(12, 20, G.M_QSL, "!", [](const ui::FieldValue& v) { return valid_qsl(text_of(v)); }, "M_QSL");
+  form.add(14, 20, G.M_DOK, "!!!!!!", {}, "M_DOK");
+}
+
+void add_qso_fields(state::Context& cx, ui::Form& form) {
+  state::Globals& G = cx.G;
+  form.add(6, 60, G.M_DATUM, [](const ui::FieldValue& v) { return valid_qso_date(std::get<Date>(v)); }, "M_DATUM");
+  form.add(8, 60, G.M_MODE, "!!!", [](const ui::FieldValue& v) { return valid_mode(text_of(v)); }, "M_MODE");
+  form.add(10, 60, G.M_PROP, "!!", [](const ui::FieldValue& v) { return valid_prop(text_of(v)); }, "M_PROP");
+}
+
+void run_passes(state::Context& cx, const std::function<void(ui::Form&)>& fields) {
+  cx.G.TASTE = 0;
+  while (cx.G.TASTE != key::Esc) {
+    ui::Form form(cx.con);
+    fields(form);
+    cx.G.TASTE = form.read();
+  }
+}
+
+void run_qso_passes(state::Context& cx, bool (*save)(state::Context&),
+                    const std::function<void(ui::Form&)>& fields) {
+  state::Globals& G = cx.G;
+  BoundStep saving(cx, key::F2, save);
+  BoundStep squares(cx, key::F6, CHECK_USAG);
+  G.M_DATUM = G.E_DATUM;
+  G.M_MODE = fit(G.E_MODE, 3);
+  G.M_PROP = fit(G.E_PROP, 2);
+  run_passes(cx, fields);
+  G.E_DATUM = G.M_DATUM;
+  G.E_MODE = G.M_MODE;
+  G.E_PROP = G.M_PROP;
+}
+
+}  // namespace veldora::logbook

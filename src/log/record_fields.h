@@ -1,0 +1,66 @@
+// The entry fields of the log's record screen and the tests they apply.
+//
+// The new-call form, the change form and the QSO form put the same fields
+// at the same places: the call record's WAE, Name, Locator, QSL and
+// Award-Info down the left box, the QSO's date, mode and propagation down
+// the right one. Each field refuses to be left (and a save refuses to
+// write) while its value breaks the log's rules: a blank WAE code, a
+// locator that is neither a locator, a square nor blank, a QSL flag other
+// than Y or N, a date outside 1961 to this year, an unknown mode or
+// propagation.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/date.h"
+#include "state/context.h"
+#include "ui/form.h"
+
+namespace veldora::logbook {
+
+bool valid_wae(std::string_view wae);
+bool valid_qsl(std::string_view qsl);
+bool valid_qso_date(Date d);   // 1961 to the current year; the empty date fails
+bool valid_mode(std::string_view mode);  // SSB, CW, FM (blank-padded to 3)
+bool valid_prop(std::string_view prop);  // TR AU MS ES F2 EM AE
+
+// M_WAE, M_NAME, M_LOC, M_QSL, M_DOK at rows 6-14, column 20. The locator's
+// test also draws its distance box (QRB_QTF).
+void add_call_fields(state::Context& cx, ui::Form& form);
+// M_DATUM, M_MODE, M_PROP at rows 6-10, column 60.
+void add_qso_fields(state::Context& cx, ui::Form& form);
+
+// Runs a form pass after pass, each from its first field, until a pass
+// ends with Esc; TASTE holds the key that ended the last pass. `fields`
+// sets the form up for each pass.
+void run_passes(state::Context& cx, const std::function<void(ui::Form&)>& fields);
+
+// Binds a key to a step of the record screen for the lifetime of a scope.
+class BoundStep {
+ public:
+  template <class R>
+  BoundStep(state::Context& cx, int key, R (*step)(state::Context&)) : con_(cx.con), key_(key) {
+    con_.set_hot_key(key, [&cx, step](ui::Console&, const std::string&, int, const std::string&) { step(cx); });
+  }
+  ~BoundStep() { con_.set_hot_key(key_, {}); }
+  BoundStep(const BoundStep&) = delete;
+  BoundStep& operator=(const BoundStep&) = delete;
+
+ private:
+  ui::Console& con_;
+  int key_;
+};
+
+// The passes of a form that enters a QSO (the new call's first one, or a
+// further one): date, mode and propagation start from E_DATUM, E_MODE,
+// E_PROP and are left there for the next form, saved or not; F2 runs
+// `save`, F6 the square check.
+void run_qso_passes(state::Context& cx, bool (*save)(state::Context&),
+                    const std::function<void(ui::Form&)>& fields);
+
+// A text cut or blank-padded to n positions, as the record buffers hold it.
+std::string fit(std::string_view s, std::size_t n);
+
+}  // namespace veldora::logbook

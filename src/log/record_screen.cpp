@@ -1,0 +1,135 @@
+#include "log/record_screen.h"
+
+#include <string>
+
+#include "base/cp437.h"
+#include "geo/qrb.h"
+#include "log/call_buffers.h"
+#include "log/record_fields.h"
+#include "log/square_check.h"
+#include "table/work_areas.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/message.h"
+
+namespace veldora::logbook {
+namespace {
+
+bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+}  // namespace
+
+void ZEIGE_MASK(state::Context& cx) {
+  ui::Console& con = cx.con;
+  ui::C_MENU(con);
+  con.cls();
+  ui::HAUPTMASKE(con);
+  ui::C_MENU(con);
+  con.say(4, 5, cp437("Call···········"));
+  ui::C_WIN1(con);
+  con.box(5, 3, 15, 37, false);
+  con.blank(6, 4, 14, 36);
+  con.say(6, 5, cp437("WAE············"));
+  con.say(8, 5, cp437("Name···········"));
+  con.say(10, 5, cp437("Locator········"));
+  con.say(12, 5, cp437("QSL-Card·(Y/N)·"));
+  con.say(14, 5, cp437("Award-Info·····"));
+  con.box(5, 43, 13, 76, false);
+  con.blank(6, 44, 12, 75);
+  con.say(6, 45, cp437("Date···········"));
+  con.say(8, 45, cp437("Mode···········"));
+  con.say(10, 45, cp437("Propagation····"));
+  con.say(12, 45, "(TR AU MS ES F2 EM AE)");
+  ui::C_MENU(con);
+}
+
+void LESE_SATZ(state::Context& cx) {
+  if (const table::Table* t = cx.db->table(1)) load_call(*t, cx.G);
+}
+
+void LOESCHE_SA(state::Context& cx) {
+  state::Globals& G = cx.G;
+  G.M_CALL = fit(G.M_CALL, 10);
+  G.M_WAE = "    ";
+  G.M_NAME = std::string(14, ' ');
+  G.M_LOC = "      ";
+  G.M_DOK = "      ";
+  G.M_QSL = "N";
+}
+
+void ZEIGE_SATZ(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  ui::Proc proc(con, "ZEIGE_SATZ");
+  ui::C_WIN1B(con);
+  con.say(6, 20, fit(G.M_WAE, 4));
+  con.say(6, 60, G.M_DATUM.dmy());
+  con.say(8, 20, fit(G.M_NAME, 14));
+  con.say(10, 20, fit(G.M_LOC, 6));
+  con.say(8, 60, fit(G.M_MODE, 3));
+  con.say(10, 60, fit(G.M_PROP, 2));
+  con.say(14, 20, fit(G.M_DOK, 6));
+  // A new call has no current record: its flag is N.
+  const table::Table* t = cx.db->table(1);
+  G.M_QSL = G.SATZ_OK == 1 && t && t->view("QSL") == "QSL" ? "Y" : "N";
+  con.say(12, 20, G.M_QSL);
+  if (!blank(G.M_LOC)) {
+    ui::C_WIN1(con);
+    con.box(17, 3, 21, 22, false);
+    con.blank(18, 4, 20, 21);
+    con.say(18, 5, cp437("QRB······"));
+    con.say(20, 5, cp437("QTF······"));
+    if (G.M_LOC != G.MYLOC) {
+      ui::C_WIN1B(con);
+      con.say_number(18, 15, geo::QRB(G.MYLOC, G.M_LOC), "9999");
+      con.say_number(20, 16, geo::QTF(G.MYLOC, G.M_LOC), "999");
+    }
+  }
+  ui::C_MENU(con);
+}
+
+void EDIT_SATZ(state::Context& cx) {
+  ui::Console& con = cx.con;
+  ui::Proc proc(con, "EDIT_SATZ");
+  ui::MELDUNG(con, 0, " <F2> - SAVE    <F6> CHECK SQR      ESC - EXIT");
+  run_qso_passes(cx, SCHREIBE_S, [&](ui::Form& form) {
+    // The message leaves C_MENU: the fields are drawn in the record's colours.
+    ui::C_WIN1B(con);
+    add_call_fields(cx, form);
+    add_qso_fields(cx, form);
+  });
+}
+
+void CHANGE_SAT(state::Context& cx) {
+  ui::Console& con = cx.con;
+  ui::Proc proc(con, "CHANGE_SAT");
+  ui::C_WIN1(con);
+  con.blank(23, 1, 23, 79);
+  ui::MELDUNG(con, 0, "<F2> - SAVE    ESC - EXIT");
+  BoundStep save(cx, key::F2, SCHREIBE_S);
+  run_passes(cx, [&](ui::Form& form) {
+    ui::C_WIN1(con);
+    add_call_fields(cx, form);
+  });
+  ui::C_MENU(con);
+}
+
+bool SCHREIBE_S(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Proc proc(cx.con, "SCHREIBE_S");
+  if (!ui::commit_form(cx.con)) return false;
+  table::WorkAreas& db = *cx.db;
+  db.select(1);
+  table::Table* t = db.table();
+  if (!t) return false;
+  if (G.SATZ_OK == 0) {
+    t->append_blank();
+    G.SATZ_OK = 1;  // the record exists now: saving again changes it
+  }
+  store_call(*t, G);
+  cx.con.stuff(key::Esc);
+  return true;
+}
+
+}  // namespace veldora::logbook
