@@ -184,6 +184,21 @@ TEST_F(Install, AnInterruptedInstallLeavesTheOldStatisticsWhole) {
   EXPECT_TRUE(completed);
 }
 
+TEST_F(Install, UpdFindsTheWholeCall) {
+  write_log({{"DL", "DL1ABC", "", "JO62QM", "19920101", "SSB", "TR", "", ""}}, {});
+  db.use(schema::kCalls.file);
+  db.build_index(schema::kCallIndex.key, schema::kCallIndex.file);
+  G.M_CALL = "DL1ABC";
+  EXPECT_TRUE(UPD(cx));
+  EXPECT_EQ(G.M_WAE, "DL   ");
+  EXPECT_EQ(G.M_LOC, "JO62QM");
+  G.M_CALL = "DL1AB";
+  EXPECT_FALSE(UPD(cx));
+  EXPECT_EQ(G.M_WAE, "     ");
+  EXPECT_EQ(G.M_LOC, "      ");
+  db.close_all();
+}
+
 TEST_F(Install, MenuBuildsTheCallIndexOrSaysTheLogIsMissing) {
   ASSERT_TRUE(h.run("Enter", [&] { STAT(cx); }));
   EXPECT_EQ(h.wait(0).text_at(23, 4, 34), "files from your VELDORA not found!");

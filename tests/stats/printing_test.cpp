@@ -100,12 +100,20 @@ TEST_F(Printing, QsoListPages) {
   EXPECT_EQ(lines[73].substr(10), "VHF - DX - STATISTICS               QSO-LIST");
   std::filesystem::remove("PRINTER.TXT");
 
+  // 59 fill the first page, and nothing follows them.
+  rs.pop_back();
+  write_stat(rs);
+  ASSERT_TRUE(h.run("Enter Enter \"y\"", [&] { LIST_P(cx); }));
+  EXPECT_EQ(printed_lines(printed()).size(), 65u);
+  EXPECT_EQ(printed(), expected("qso_list_60.txt").substr(0, printed().size()));
+  std::filesystem::remove("PRINTER.TXT");
+
   // "T" is no propagation; a minimum of 500 leaves out the nearer QSOs.
   ASSERT_TRUE(h.run("\"t\" Enter Enter \"y\"", [&] { LIST_P(cx); }));
   EXPECT_EQ(printed_lines(printed()).size(), 6u);
   std::filesystem::remove("PRINTER.TXT");
   ASSERT_TRUE(h.run("\"tr\" \"500\" Enter \"y\"", [&] { LIST_P(cx); }));
-  EXPECT_EQ(printed_lines(printed()).size(), 6u + 41u);
+  EXPECT_EQ(printed_lines(printed()).size(), 6u + 40u);  // DL20 to DL59
 }
 
 TEST_F(Printing, ContestLogPages) {
