@@ -268,7 +268,7 @@ std::string qso_list_line(const StatRecord& r) {
 
 bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum) {
   if (r.dist < minimum) return false;
-  return blank(prop) || r.prop == padded(prop, 2);
+  return blank(prop) || r.prop.view() == padded(prop, 2);
 }
 
 std::string contest_line(int II, const StatRecord& r) {

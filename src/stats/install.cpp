@@ -24,13 +24,16 @@ class InstallScreen : public CollectObserver {
  public:
   explicit InstallScreen(ui::Console& con) : con_(con) {}
   void copied(const StatRecord& r) override {
-    con_.say(15, 20, r.wae + "   " + r.call + "   " + r.loc + "  " + r.prop + " ");
+    line_.clear();
+    line_.append(r.wae.view()).append("   ").append(r.call.view()).append("   ").append(r.loc.view());
+    line_.append("  ").append(r.prop.view()).append(" ");
+    con_.say(15, 20, line_);
     // The terminal is brought up to date now and then, not for every line.
     if (++copied_ % 4096 == 0) con_.flush();
   }
   void beyond_usual(const StatRecord& r) override {
     ++far_;
-    far_text_ = "invalid Locator: " + r.call + "  " + r.loc;
+    far_text_ = "invalid Locator: " + std::string(r.call.view()) + "  " + std::string(r.loc.view());
     ui::MELDUNG(con_, 0, far_text_);
     con_.flush();
   }
@@ -51,6 +54,7 @@ class InstallScreen : public CollectObserver {
  private:
   ui::Console& con_;
   long copied_ = 0;
+  std::string line_;
 };
 
 void notice(ui::Console& con, std::string_view text) {

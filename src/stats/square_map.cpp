@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "base/error.h"
+#include "stats/counts.h"
 
 namespace veldora::stats {
 
@@ -62,8 +63,8 @@ SquareMap square_map(const std::vector<StatRecord>& records, const std::string& 
     if (sq.empty()) continue;
     MapSquare& m = by_name[sq];
     m.name = sq;
-    const int p = r.prop == "TR" ? 0 : r.prop == "AU" ? 1 : r.prop == "ES" ? 2 : r.prop == "MS" ? 3 : 4;
-    ++m.qsos[static_cast<std::size_t>(p)];
+    const int p = prop_column(r.prop);
+    ++m.qsos[static_cast<std::size_t>(p < 0 ? 4 : p)];
   }
   SquareMap map;
   map.own = own;

@@ -26,10 +26,10 @@ class Distances {
  public:
   explicit Distances(std::string_view MYLOC) : own_(MYLOC), known_(6, 4096) {}
   // loc is 6 characters.
-  int operator()(const std::string& loc) {
+  int operator()(const FixedText<6>& loc) {
     if (blank(loc)) return 0;
     if (auto d = known_.find(loc.data())) return static_cast<int>(*d);
-    const int d = geo::QRB(own_, loc);
+    const int d = geo::QRB(own_, loc.view());
     known_.emplace(loc.data(), static_cast<std::uint32_t>(d));
     return d;
   }
@@ -74,14 +74,14 @@ std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::st
     const Date d = table::parse_date(calls.raw(c_datum));
     if (!in_year(d, JAHR)) continue;
     StatRecord r;
-    r.wae = padded(calls.raw(c_wae), 5);
-    r.call = padded(calls.raw(c_call), 10);
-    r.loc = padded(calls.raw(c_loc), 6);
+    r.wae = calls.raw(c_wae);
+    r.call = calls.raw(c_call);
+    r.loc = calls.raw(c_loc);
     r.datum = d;
-    r.mode = padded(calls.raw(c_mode), 3);
-    r.prop = padded(calls.raw(c_prop), 2);
+    r.mode = calls.raw(c_mode);
+    r.prop = calls.raw(c_prop);
     r.dist = distance(r.loc);
-    r.qsl = padded(calls.raw(c_qsl), 1);
+    r.qsl = calls.raw(c_qsl);
     observer.copied(r);
     if (r.dist > kFarthestUsual) observer.beyond_usual(r);
     out.push_back(std::move(r));
@@ -102,10 +102,10 @@ std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::st
     const Date d = table::parse_date(qsos.raw(q_datum));
     if (!in_year(d, JAHR)) continue;
     StatRecord r;
-    r.call = padded(qsos.raw(q_call), 10);
+    r.call = qsos.raw(q_call);
     r.datum = d;
-    r.mode = padded(qsos.raw(q_mode), 3);
-    r.prop = padded(qsos.raw(q_prop), 2);
+    r.mode = qsos.raw(q_mode);
+    r.prop = qsos.raw(q_prop);
     r.qsl = " ";
     // The whole padded call, so that DL1AB never finds DL1ABC.
     const std::string_view qc = qsos.raw(q_call);
@@ -113,11 +113,11 @@ std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::st
     key.replace(0, std::min(qc.size(), call_width), qc.substr(0, std::min(qc.size(), call_width)));
     if (const auto found = by_call.find(key.data())) {
       calls.go_to(*found);
-      r.wae = padded(calls.raw(c_wae), 5);
-      r.loc = padded(calls.raw(c_loc), 6);
+      r.wae = calls.raw(c_wae);
+      r.loc = calls.raw(c_loc);
     } else {
-      r.wae = std::string(5, ' ');
-      r.loc = std::string(6, ' ');
+      r.wae = "";
+      r.loc = "";
       observer.not_found(r);
     }
     r.dist = distance(r.loc);
@@ -190,14 +190,14 @@ RecordReader::RecordReader(const table::Table& t)
 
 StatRecord RecordReader::read() const {
   StatRecord r;
-  r.wae = padded(t_.raw(wae_), 5);
-  r.call = padded(t_.raw(call_), 10);
-  r.loc = padded(t_.raw(loc_), 6);
+  r.wae = t_.raw(wae_);
+  r.call = t_.raw(call_);
+  r.loc = t_.raw(loc_);
   r.datum = table::parse_date(t_.raw(datum_));
-  r.mode = padded(t_.raw(mode_), 3);
-  r.prop = padded(t_.raw(prop_), 2);
+  r.mode = t_.raw(mode_);
+  r.prop = t_.raw(prop_);
   r.dist = static_cast<int>(table::parse_number(t_.raw(dist_)));
-  r.qsl = padded(t_.raw(qsl_), 1);
+  r.qsl = t_.raw(qsl_);
   return r;
 }
 

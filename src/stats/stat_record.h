@@ -14,6 +14,7 @@
 // order of copying), and contest_records() gives the contest file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,12 +26,42 @@
 
 namespace veldora::stats {
 
+// A text field of a record held in place: N characters, padded with blanks
+// or cut on assignment, so records copy as plain bytes.
+template <std::size_t N>
+class FixedText {
+ public:
+  FixedText() { c_.fill(' '); }
+  FixedText(std::string_view v) { assign(v); }
+  FixedText(const char* v) { assign(v); }
+  FixedText(const std::string& v) { assign(v); }
+  std::string_view view() const { return {c_.data(), N}; }
+  operator std::string_view() const { return view(); }
+  operator std::string() const { return std::string(view()); }
+  const char* data() const { return c_.data(); }
+  static constexpr std::size_t size() { return N; }
+  friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
+  friend std::string operator+(const std::string& a, const FixedText& b) { return a + std::string(b.view()); }
+  friend std::string operator+(const FixedText& a, const char* b) { return std::string(a.view()) + b; }
+
+ private:
+  std::array<char, N> c_;
+  void assign(std::string_view v) {
+    const std::size_t n = v.size() < N ? v.size() : N;
+    for (std::size_t i = 0; i < n; ++i) c_[i] = v[i];
+    for (std::size_t i = n; i < N; ++i) c_[i] = ' ';
+  }
+};
+
 struct StatRecord {
-  std::string wae, call, loc;
+  FixedText<5> wae;
+  FixedText<10> call;
+  FixedText<6> loc;
   Date datum;
-  std::string mode, prop;
+  FixedText<3> mode;
+  FixedText<2> prop;
   int dist = 0;
-  std::string qsl;
+  FixedText<1> qsl;
 };
 
 // The text padded with blanks or cut to the width.

@@ -134,6 +134,13 @@ void csv_row(std::ostream& out, const std::vector<std::string>& fields) {
 
 std::string num(double v) { return std::to_string(static_cast<long>(v)); }
 
+// YYYY-MM-DD, or "" for the empty date.
+std::string iso(Date d) {
+  if (d.empty()) return {};
+  const std::string s = d.ymd();
+  return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2);
+}
+
 void write_count_rows(std::ostream& out, const state::Globals& G, const std::vector<std::string>& names,
                       const std::vector<std::size_t>& at, const char* first) {
   csv_row(out, {"row", first, "TR", "AU", "ES", "MS", "TOTAL"});
@@ -211,7 +218,7 @@ void report(const Args& a, const std::vector<StatRecord>& records, std::ostream&
     for (const auto& r : records) {
       if (!on_qso_list(r, a.prop, a.minimum)) continue;
       if (a.csv) {
-        csv_row(out, {r.datum.empty() ? "" : r.datum.ymd(), trim(r.call), trim(r.mode), trim(r.loc),
+        csv_row(out, {iso(r.datum), trim(r.call), trim(r.mode), trim(r.loc),
                       std::to_string(r.dist), trim(r.prop)});
       } else {
         // The list's lines are plain ASCII but for a call in code page 437.
@@ -235,7 +242,7 @@ void report(const Args& a, const std::vector<StatRecord>& records, std::ostream&
     if (a.csv) {
       csv_row(out, {"nr", "call", "date", "loc", "mode", "prop", "qrb"});
       for (std::size_t i = 0; i < kon.size(); ++i)
-        csv_row(out, {std::to_string(i + 1), trim(kon[i].call), kon[i].datum.empty() ? "" : kon[i].datum.ymd(),
+        csv_row(out, {std::to_string(i + 1), trim(kon[i].call), iso(kon[i].datum),
                       trim(kon[i].loc), trim(kon[i].mode), trim(kon[i].prop), std::to_string(kon[i].dist)});
       return;
     }

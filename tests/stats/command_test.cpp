@@ -91,7 +91,7 @@ TEST_F(Command, QsoListAndCsv) {
                                                  "3,JN58,2,0,0,0,2", "4,JO70,1,0,0,0,1"}));
   const Run kon = stats({"--year", "1992", "--report", "contest", "--locator", "JN58TD", "--csv"});
   ASSERT_EQ(kon.lines.size(), 3u);
-  EXPECT_EQ(kon.lines[1], "1,G4XYZ,19920305,IO91WM,CW,MS,921");
+  EXPECT_EQ(kon.lines[1], "1,G4XYZ,1992-03-05,IO91WM,CW,MS,921");
 }
 
 TEST_F(Command, RefusalsAreOneLineAndStatus2) {
