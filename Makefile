@@ -1,26 +1,44 @@
 # Thin wrapper over CMake: make, make run, make demo, make test, make bench.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-DATA ?= data
+# The operator's log lives with the user's data, never in this source tree.
+DATA ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/veldora
 DEMO ?= demo
+# The program alone, without the tests and what only they need.
+RUN_BUILD ?= $(BUILD)-run
 
-.PHONY: all run demo test bench clean
+.PHONY: all program run demo test test-deps bench clean
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-# init makes what a fresh clone lacks (empty log and callbook) and changes nothing that is there.
-run: all
-	./$(BUILD)/veldora init $(DATA)
-	./$(BUILD)/veldora --dir $(DATA)
+program:
+	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELDORA_TESTS=OFF >/dev/null
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target veldora
+
+# init makes what a new data directory lacks (empty log and callbook, the
+# prefix table) and changes nothing that is there. The folder of the shipped
+# prefix table is refused: a log there would go with every clean or clone.
+run: program
+	@shipped=$$(realpath -m data); here=$$(realpath -m "$(DATA)"); \
+	if [ "$$here" = "$$shipped" ]; then \
+	  echo "make run: $(DATA) holds the shipped prefix table, not a log; choose another DATA=..." >&2; exit 2; fi
+	@echo "VELDORA data directory: $(DATA) (another one: make run DATA=DIR)"
+	./$(RUN_BUILD)/veldora init "$(DATA)"
+	./$(RUN_BUILD)/veldora --dir "$(DATA)"
 
 # The demonstration station, generated once into $(DEMO), started with its own call and locator.
-demo: all
-	test -e $(DEMO)/CALLS.DAT || ./$(BUILD)/veldora demo $(DEMO)
-	./$(BUILD)/veldora --dir $(DEMO) --call DL0VDA --locator JN58TD
+demo: program
+	test -e $(DEMO)/CALLS.DAT || ./$(RUN_BUILD)/veldora demo $(DEMO)
+	./$(RUN_BUILD)/veldora --dir $(DEMO) --call DL0VDA --locator JN58TD
 
-test: all
+test-deps:
+	scripts/install-test-deps.sh
+
+test: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench:
@@ -29,4 +47,4 @@ bench:
 	for b in $(BUILD)-bench/bench/bench_*; do $$b; done
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(RUN_BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz

@@ -1,8 +1,6 @@
 #include "app/demo_data.h"
 
-#include <charconv>
 #include <cstring>
-#include <iostream>
 
 #include "app/demo_log.h"
 #include "app/first_run.h"
@@ -105,15 +103,9 @@ std::vector<Output> outputs(const demo::DemoStation& st) {
   return out;
 }
 
-bool parse_number(const std::string& s, std::uint64_t& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && !s.empty();
-}
-
 }  // namespace
 
-DemoResult make_demo(const std::string& dir, int size, std::uint64_t seed) {
+DemoResult make_demo(const std::string& dir, int size, std::uint64_t seed, const std::optional<std::string>& target) {
   const demo::DemoStation st = demo::generate_station(size, seed);
   const std::vector<Output> outs = outputs(st);
   DemoResult r;
@@ -121,7 +113,7 @@ DemoResult make_demo(const std::string& dir, int size, std::uint64_t seed) {
     std::vector<std::string> files{o.file};
     for (const auto& ix : o.indexes) files.push_back(ix.file);
     for (const auto& f : files)
-      if (exists_any_case(in_dir(dir, f))) {
+      if (exists_any_case(in_dir(target.value_or(dir), f))) {
         r.existing = f;
         return r;
       }
@@ -139,64 +131,6 @@ DemoResult make_demo(const std::string& dir, int size, std::uint64_t seed) {
   for (const auto& f : st.friends) r.friends.push_back(f.call);
   r.own_squares = static_cast<int>(st.own_squares.size());
   return r;
-}
-
-int run_demo_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string dir;
-  std::uint64_t size = demo_default_size, seed = demo_default_seed;
-  const char* usage = "veldora: usage: veldora demo DIR [--size N] [--seed S]\n";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--size" || a == "--seed") {
-      std::uint64_t& v = a == "--size" ? size : seed;
-      if (i + 1 >= args.size() || !parse_number(args[++i], v)) {
-        err << "veldora: " << a << " needs a whole number\n";
-        return 2;
-      }
-    } else if (a.empty() || a[0] == '-' || !dir.empty()) {
-      err << usage;
-      return 2;
-    } else {
-      dir = a;
-    }
-  }
-  if (dir.empty()) {
-    err << usage;
-    return 2;
-  }
-  if (size < 1 || size > demo_max_size) {
-    err << "veldora: --size must lie between 1 and " << demo_max_size << "\n";
-    return 2;
-  }
-  if (std::string problem = make_data_dir(dir); !problem.empty()) {
-    err << "veldora: " << problem << "\n";
-    return 2;
-  }
-  try {
-    DemoResult r = make_demo(dir, static_cast<int>(size), seed);
-    if (!r.existing.empty()) {
-      err << "veldora: " << in_dir(dir, r.existing)
-          << " is already there; the demonstration data go into a directory of their own\n";
-      return 2;
-    }
-    auto line = [&](const std::string& name, const std::string& what) {
-      tell(out, "created", in_dir(dir, name), "(" + what + ")");
-    };
-    line("CALLS.DAT", std::to_string(r.calls) + " calls, 1985-1995, with CALL, WAE, DATUM, LOC and DOK.IDX");
-    line("CALLS.QSO", std::to_string(r.qsos) + " further QSOs");
-    line("CALLBOOK.DAT", std::to_string(r.callbook) + " calls, with CALL.VHF and LOC.VHF");
-    std::string friends;
-    for (const auto& f : r.friends) friends += " " + f;
-    line("USERS.DAT", std::to_string(r.friends.size()) + " friends with their square files:" + friends);
-    line(std::string(demo_call) + ".SQR", std::to_string(r.own_squares) + " squares worked by " + demo_call);
-    install_prefix_table(dir, shipped_table_places(), out);
-    out << "start it with: veldora --dir " << dir << " --call " << demo_call << " --locator " << demo_locator
-        << "\n";
-  } catch (const Error& e) {
-    err << "veldora: " << write_failure(e) << "\n";
-    return 2;
-  }
-  return 0;
 }
 
 }  // namespace veldora::app

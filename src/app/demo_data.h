@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,18 @@ struct DemoResult {
 };
 
 // Writes the demonstration data into the existing directory dir ("" is the
-// current one). Failures to write are Errors.
-DemoResult make_demo(const std::string& dir, int size, std::uint64_t seed);
+// current one), when none of its files is in target (dir by default) yet.
+// Failures to write are Errors.
+DemoResult make_demo(const std::string& dir, int size, std::uint64_t seed,
+                     const std::optional<std::string>& target = std::nullopt);
 
 // `veldora demo DIR [--size N] [--seed S]`; args are the words after "demo".
-// Makes DIR, writes the data and the prefix table; 0, or 2 with one line
-// on err.
+// Makes DIR and holds its lock; builds the data and the prefix table in
+// the folder "DIR.new" beside it and only then moves the finished station
+// into DIR, the log CALLS.DAT last. A failed run removes that folder; one
+// that was killed leaves it, and the next run removes it, or finishes the
+// move when the station in it was complete. 0, or 2 (refused, or a
+// failure to write) or 1 (any other failure) with one line on err.
 int run_demo_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace veldora::app

@@ -14,6 +14,7 @@
 #include "base/cp437.h"
 #include "base/error.h"
 #include "schema/tables.h"
+#include "table/command_lock.h"
 #include "table/file_replacement.h"
 #include "table/file_system.h"
 #include "table/table.h"
@@ -49,14 +50,22 @@ void copy_file(const std::string& from, const std::string& to) {
   if (err) table::raise(s.site, ErrorClass::data, "write error", to, err);
 }
 
-// False when the table there cannot be read, which is the operator's to mend.
-bool build_prefix_index(const std::string& table_path, const std::string& index_path) {
+// "" when built; else why the table there cannot take it, which is the
+// operator's to mend.
+std::string build_prefix_index(const std::string& table_path, const std::string& index_path) {
   InitSite s;
-  table::Table::Opened o = table::Table::open(table::posix_file_system(), table_path, s.site);
-  if (!o.table) return false;
+  table::FileSystem& fs = table::posix_file_system();
+  table::Table::Opened o = table::Table::open(fs, table_path, s.site);
+  if (!o.table) return fs.resolve(table_path) + " is not a readable table";
+  for (const table::FieldDef& want : schema::kPrefix.fields) {
+    bool found = false;
+    for (const table::FieldDef& f : o.table->fields()) found = found || (f.name == want.name && f.type == want.type);
+    if (!found)
+      return fs.resolve(table_path) + " has the wrong fields for a prefix table: no text field " + want.name;
+  }
   o.table->build_index(schema::kPrefixIndex.key, index_path);
   o.table->close();
-  return true;
+  return {};
 }
 
 std::string places_text(const std::vector<std::string>& places) {
@@ -154,10 +163,10 @@ void install_prefix_table(const std::string& dir, const std::vector<std::string>
   } else if (copied && exists_any_case(in_dir(source, kPrefixIndex))) {
     copy_file(fs.resolve(in_dir(source, kPrefixIndex)), index_path);
     tell(out, "created", index_path, "(copied from " + source + ")");
-  } else if (build_prefix_index(table_path, index_path)) {
+  } else if (std::string problem = build_prefix_index(table_path, index_path); problem.empty()) {
     tell(out, "created", index_path, "(built on " + std::string(kPrefixTable) + ")");
   } else {
-    tell(out, "not created", index_path, "(" + fs.resolve(table_path) + " is not a readable table)");
+    tell(out, "not created", index_path, "(" + problem + ")");
   }
 }
 
@@ -175,6 +184,13 @@ int init_data_dir(const std::string& dir, const std::vector<std::string>& places
   bool missing = !exists_any_case(in_dir(dir, kPrefixTable)) || !exists_any_case(in_dir(dir, kPrefixIndex));
   for (const auto& t : tables) missing = missing || !exists_any_case(in_dir(dir, t.def.file));
   const std::string shown = dir.empty() ? "." : dir;
+  // Only a directory that gets a file needs the lock: a running program
+  // must not see its tables appear under it.
+  table::DirLock lock;
+  if (std::string problem = missing ? table::lock_data_dir(lock, shown) : ""; !problem.empty()) {
+    err << "veldora: " << problem << "\n";
+    return 2;
+  }
   if (missing && ::access(shown.c_str(), W_OK | X_OK) != 0) {
     err << "veldora: cannot write in data directory " << shown << ": " << std::strerror(errno) << "\n";
     return 2;

@@ -13,6 +13,8 @@
 #include "app/main_program.h"
 #include "app/options.h"
 #include "app/squares_command.h"
+#include "callbook/callbook_menu.h"
+#include "callbook/import_command.h"
 #include "geo/own_locator.h"
 #include "log/log_menu.h"
 #include "log/prefix/prefixes_command.h"
@@ -43,6 +45,7 @@ Subsystems subsystems() {
   s.own_locator = [](Context& cx) { geo::own_locator_question(cx.con, cx.G.MYLOC); };
   s.VHF_PROC = [](Context& cx) { logbook::VHF_PROC(cx); };
   s.STAT = [](Context& cx) { stats::STAT(cx); };
+  s.CB = [](Context& cx) { callbook::CB(cx); };
   return s;
 }
 
@@ -55,6 +58,7 @@ std::optional<int> run_command(const std::vector<std::string>& args) {
     return prefix::run_prefixes_command(args[1], args.size() == 3 ? args[2] : ".");
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (cmd == "callbook") return callbook::run_callbook_command(rest, std::cout, std::cerr, ::isatty(2) == 1);
   if (cmd == "init") return run_init_command(rest, std::cout, std::cerr);
   if (cmd == "demo") return run_demo_command(rest, std::cout, std::cerr);
   if (cmd == "squares") return run_squares_command(rest, getenv_opt, std::cout, std::cerr);
@@ -63,9 +67,7 @@ std::optional<int> run_command(const std::vector<std::string>& args) {
   return std::nullopt;
 }
 
-}  // namespace
-
-int run(const std::vector<std::string>& args) {
+int run_program(const std::vector<std::string>& args) {
   if (auto status = run_command(args)) return *status;
   ParseResult parsed = parse_options(args, getenv_opt);
   if (!parsed.error.empty()) return fail(parsed.error + " (see --help)");
@@ -100,6 +102,7 @@ int run(const std::vector<std::string>& args) {
   G.MYCALL = o.call.empty() ? "      " : o.call;
   G.MYLOC = o.locator.empty() ? "      " : o.locator;
   table::WorkAreas db;
+  callbook::rest_callbook(db);
   // Reports name the routine the console is in.
   db.site = table::Site{&con.proc, &con.line};
   db.on_open_error = [&con](const ErrorReport& r) { ui::report_retry(con, r); };
@@ -121,6 +124,9 @@ int run(const std::vector<std::string>& args) {
       ui::report_and_end(con, e.report());
     } catch (const std::bad_alloc&) {
       ui::report_and_end(con, {ErrorClass::fatal, con.proc, con.line, "out of memory", "", 0, {}, {}});
+    } catch (const std::exception& e) {
+      // A failure of the program itself: reported like an error of its own.
+      ui::report_and_end(con, {ErrorClass::other, con.proc, con.line, e.what(), "", 0, {}, {}});
     }
   } catch (const ui::ProgramEnd& end) {
     status = end.status;
@@ -136,6 +142,25 @@ int run(const std::vector<std::string>& args) {
   term->close();
   if (!message.empty()) std::cerr << message << "\n";
   return status;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args) {
+  // Whatever a command or the program throws past its own handling ends it
+  // with one line, never with an abort.
+  try {
+    return run_program(args);
+  } catch (const Error& e) {
+    std::cerr << "veldora: " << e.what() << "\n";
+  } catch (const std::bad_alloc&) {
+    std::cerr << "veldora: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "veldora: unexpected failure: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "veldora: unexpected failure\n";
+  }
+  return 1;
 }
 
 }  // namespace veldora::app

@@ -13,7 +13,8 @@
 #include "base/error.h"
 #include "geo/locator.h"
 #include "schema/tables.h"
-#include "table/dir_lock.h"
+#include "table/command_lock.h"
+#include "table/table_pair.h"
 #include "table/file_system.h"
 #include "table/table.h"
 
@@ -73,44 +74,20 @@ std::set<std::string> squares_held(const std::string& path, const table::Site& s
   return held;
 }
 
-// Removes what was written beside the old files unless it took their place.
-class Temporaries {
- public:
-  Temporaries(table::FileSystem& fs, std::vector<std::string> paths) : fs_(fs), paths_(std::move(paths)) {}
-  ~Temporaries() {
-    for (const std::string& p : paths_)
-      if (fs_.exists(p)) fs_.remove(p);
-  }
-  void release() { paths_.clear(); }
-
- private:
-  table::FileSystem& fs_;
-  std::vector<std::string> paths_;
-};
-
 // Writes the square file and its index beside the old ones, then renames
 // them over; a crash between the two renames leaves an index that no
 // longer fits its table, which is rebuilt when next opened.
 void write_square_file(const std::string& dir, const schema::TableDef& def, const std::set<std::string>& squares,
                        const table::Site& site) {
-  table::FileSystem& fs = table::posix_file_system();
-  const std::string dat = fs.resolve(in_dir(dir, def.file));
-  const std::string idx = fs.resolve(in_dir(dir, def.indexes.front().file));
-  const std::string new_dat = in_dir(dir, def.file + ".new"), new_idx = in_dir(dir, def.indexes.front().file + ".new");
-  Temporaries temporaries(fs, {new_dat, new_idx});
-  {
-    std::unique_ptr<table::Table> t = table::Table::create(fs, new_dat, def.fields, site);
-    for (const std::string& s : squares) {
-      t->append_blank();
-      t->replace(schema::kSquareField, s);
-    }
-    t->build_index(def.indexes.front().key, new_idx);
-    t->close();
-  }
-  if (int err = fs.rename(new_dat, dat)) table::raise(site, ErrorClass::data, "write error", dat, err);
-  if (int err = fs.rename(new_idx, idx)) table::raise(site, ErrorClass::data, "write error", idx, err);
-  temporaries.release();
-  if (int err = fs.sync_dir(dir.empty() ? "." : dir)) table::raise(site, ErrorClass::data, "write error", dir, err);
+  table::replace_table_pair(table::posix_file_system(), in_dir(dir, def.file), in_dir(dir, def.indexes.front().file),
+                            def.fields, def.indexes.front().key,
+                            [&](table::Table& t) {
+                              for (const std::string& s : squares) {
+                                t.append_blank();
+                                t.replace(schema::kSquareField, s);
+                              }
+                            },
+                            site);
 }
 
 int fail(std::ostream& err, const std::string& line) {
@@ -146,14 +123,7 @@ int run_squares_command(const std::vector<std::string>& args, std::optional<std:
   if (::stat(where.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(err, where + " is not a directory");
 
   table::DirLock lock;
-  switch (lock.acquire(where)) {
-    case table::DirLock::Result::acquired:
-      break;
-    case table::DirLock::Result::busy:
-      return fail(err, "another VELDORA is working on the data directory " + where);
-    case table::DirLock::Result::failed:
-      return fail(err, "cannot lock the data directory " + where + ": " + std::strerror(lock.os_error()));
-  }
+  if (std::string problem = table::lock_data_dir(lock, where); !problem.empty()) return fail(err, problem);
 
   SquaresSite s;
   const std::string log_path = in_dir(dir, schema::kCalls.file);

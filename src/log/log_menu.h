@@ -3,13 +3,15 @@
 // Entering the log checks that CALLS.DAT and CALLS.QSO exist (without them
 // the program ends) and rebuilds every missing index file, then runs the
 // menu until Esc. No table stays open while the menu is shown. INPUT and
-// UPDATE run the steps handed in (INPUT the call-entry screen unless told
-// otherwise); an item without its step returns to the menu.
+// UPDATE run the steps handed in (the call-entry screen and the locator
+// update unless told otherwise); an item without its step returns to the
+// menu.
 #pragma once
 
 #include <functional>
 
 #include "log/call_entry.h"
+#include "log/locator_update.h"
 #include "state/context.h"
 #include "table/table.h"
 
@@ -17,7 +19,7 @@ namespace veldora::logbook {
 
 struct LogSteps {
   std::function<void(state::Context&)> EINGABE = logbook::EINGABE;  // INPUT: the call-entry screen
-  std::function<void(state::Context&)> UPDATE;   // UPDATE: locators from the callbook
+  std::function<void(state::Context&)> UPDATE = logbook::UPDATE;    // UPDATE: locators from the callbook
 };
 
 // The log menu. "call database not found!" ends the program: ProgramEnd

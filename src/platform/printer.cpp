@@ -1,14 +1,17 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -17,17 +20,36 @@ namespace {
 
 bool blank(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
 
-int write_all(int fd, const std::string& bytes) {
+using Clock = std::chrono::steady_clock;
+
+int remaining_ms(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1000 * 1000));
+}
+
+// Writes all bytes to a descriptor opened without blocking, waiting while
+// it is full; ETIMEDOUT when the deadline passes first.
+int write_all(int fd, const std::string& bytes, Clock::time_point deadline) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+    if (n >= 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
     }
-    done += static_cast<std::size_t>(n);
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    const int wait = remaining_ms(deadline);
+    if (wait == 0) return ETIMEDOUT;
+    pollfd p{fd, POLLOUT, 0};
+    if (::poll(&p, 1, wait) < 0 && errno != EINTR) return errno;
   }
   return 0;
+}
+
+std::string seconds_text(std::chrono::milliseconds limit) {
+  const long long ms = limit.count();
+  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
 // A command that stops reading early must not kill the program with
@@ -99,7 +121,9 @@ void Printer::finish() {
   if (pending_.empty()) return;
   for (;;) {
     std::string detail;
-    int failure = target_.kind == PrinterTarget::Kind::file ? send_to_file(detail) : send_to_command(detail);
+    const Clock::time_point deadline = Clock::now() + time_limit;
+    int failure = target_.kind == PrinterTarget::Kind::file ? send_to_file(detail, deadline)
+                                                            : send_to_command(detail, deadline);
     if (failure == 0) break;
     ErrorReport r{ErrorClass::printer, *proc_at, *line_at, detail, target_.where, failure, {}, detail};
     if (!on_error) {
@@ -111,8 +135,10 @@ void Printer::finish() {
   pending_.clear();
 }
 
-int Printer::send_to_file(std::string& detail) const {
-  int fd = ::open(target_.where.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+int Printer::send_to_file(std::string& detail, Clock::time_point deadline) const {
+  // Without blocking: a named pipe that nobody reads is refused at once, or
+  // fills up until the deadline, instead of stopping the program.
+  int fd = ::open(target_.where.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) {
     int err = errno;
     detail = "cannot open " + target_.where + ": " + std::strerror(err);
@@ -120,17 +146,20 @@ int Printer::send_to_file(std::string& detail) const {
   }
   struct stat st {};
   const bool sized = ::fstat(fd, &st) == 0;
-  int err = write_all(fd, pending_);
-  if (err != 0 && sized) {
+  int err = write_all(fd, pending_, deadline);
+  if (err != 0 && sized && S_ISREG(st.st_mode)) {
     // A part of the report would be printed twice by the retry.
     if (::ftruncate(fd, st.st_size) != 0) detail = "(could not cut back) ";
   }
   if (::close(fd) != 0 && err == 0) err = errno;
-  if (err != 0) detail += "cannot write " + target_.where + ": " + std::strerror(err);
+  if (err == ETIMEDOUT)
+    detail += target_.where + " took no report within " + seconds_text(time_limit);
+  else if (err != 0)
+    detail += "cannot write " + target_.where + ": " + std::strerror(err);
   return err;
 }
 
-int Printer::send_to_command(std::string& detail) const {
+int Printer::send_to_command(std::string& detail, Clock::time_point deadline) const {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     int err = errno;
@@ -148,7 +177,10 @@ int Printer::send_to_command(std::string& detail) const {
   sigaddset(&pipe_only, SIGPIPE);
   posix_spawnattr_setsigmask(&s.attr, &none);
   posix_spawnattr_setsigdefault(&s.attr, &pipe_only);
-  posix_spawnattr_setflags(&s.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A group of its own, so that a command past its time is killed with
+  // everything it started.
+  posix_spawnattr_setpgroup(&s.attr, 0);
+  posix_spawnattr_setflags(&s.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::string command = target_.where;
   char sh[] = "/bin/sh", dash_c[] = "-c";
@@ -163,16 +195,31 @@ int Printer::send_to_command(std::string& detail) const {
   }
   {
     NoSigpipe guard;
-    write_all(fds[1], pending_);  // what the command made of it, its status tells
+    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    // What the command made of the report its status tells; only a full
+    // pipe past the deadline counts here.
+    err = write_all(fds[1], pending_, deadline);
     ::close(fds[1]);
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
+  for (;;) {
+    const pid_t done = err == ETIMEDOUT ? 0 : ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) {
       err = errno;
       detail = "cannot wait for " + command + ": " + std::strerror(err);
+      ::kill(-pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
       return err;
     }
+    if (err == ETIMEDOUT || remaining_ms(deadline) == 0) {
+      ::kill(-pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      detail = command + " did not finish within " + seconds_text(time_limit);
+      return ETIMEDOUT;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   // A command that ends well has accepted the report, read to the end or not.
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;

@@ -15,12 +15,16 @@
 // before the report is reported as not printed.
 //
 // A target that cannot be opened or written, or a command that cannot be
-// started or ends with a status other than 0, is the printer error. It goes
+// started or ends with a status other than 0, is the printer error. So is a
+// report that has not reached its target within the time limit (a command
+// that does not read or does not end, a pipe nobody reads): the command
+// and every process it started are then killed. It goes
 // to `on_error` when set: when the hook returns, the report is sent again;
 // the hook ends the loop by throwing. Without a hook the report is thrown
 // as Error. A report never finished is dropped.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,6 +47,7 @@ struct PrinterTarget {
 class Printer {
  public:
   static constexpr int standard_margin = 15;
+  static constexpr std::chrono::milliseconds standard_time_limit{60000};
 
   explicit Printer(PrinterTarget target = {});
   Printer(const Printer&) = delete;
@@ -61,6 +66,8 @@ class Printer {
   const std::string* proc_at = &proc;
   const int* line_at = &line;
   std::function<void(const ErrorReport&)> on_error;
+  // How long sending one report may take.
+  std::chrono::milliseconds time_limit = standard_time_limit;
 
   // Adds a line to the report being collected.
   void print(std::string_view text);
@@ -77,8 +84,8 @@ class Printer {
   std::string pending_;
 
   // 0, or what went wrong: an errno value, or the command's exit status.
-  int send_to_file(std::string& detail) const;
-  int send_to_command(std::string& detail) const;
+  int send_to_file(std::string& detail, std::chrono::steady_clock::time_point deadline) const;
+  int send_to_command(std::string& detail, std::chrono::steady_clock::time_point deadline) const;
 };
 
 }  // namespace veldora::platform

@@ -65,8 +65,10 @@ void notice(ui::Console& con, std::string_view text) {
 // Puts `from` in place of `to`; any failure is the data error of `to`.
 void replace_file(state::Context& cx, const std::string& from, const std::string& to) {
   table::FileSystem& fs = cx.db->fs();
-  const std::string target = fs.resolve(to);
-  if (int err = fs.rename(fs.resolve(from), target)) table::raise(cx.db->site, ErrorClass::data, "write error", to, err);
+  const std::string source = fs.resolve(from), target = fs.resolve(to);
+  // The new file keeps the permissions the operator gave the old one.
+  if (fs.exists(target)) fs.copy_mode(target, source);
+  if (int err = fs.rename(source, target)) table::raise(cx.db->site, ErrorClass::data, "write error", to, err);
 }
 
 void remove_if_there(state::Context& cx, const std::string& file) {

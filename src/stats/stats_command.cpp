@@ -12,7 +12,7 @@
 #include "stats/contest.h"
 #include "stats/square_index.h"
 #include "stats/square_map.h"
-#include "table/dir_lock.h"
+#include "table/command_lock.h"
 #include "table/file_system.h"
 #include "table/key_sort.h"
 #include "table/table.h"
@@ -259,14 +259,9 @@ void report(const Args& a, const std::vector<StatRecord>& records, std::ostream&
 template <class Body>
 int locked(const Args& a, std::ostream& err, Body body) {
   table::DirLock lock;
-  switch (lock.acquire(a.dir)) {
-    case table::DirLock::Result::acquired: break;
-    case table::DirLock::Result::busy:
-      err << "veldora: another VELDORA is working on the data directory " << a.dir << "\n";
-      return 2;
-    case table::DirLock::Result::failed:
-      err << "veldora: cannot lock the data directory " << a.dir << ": " << std::strerror(lock.os_error()) << "\n";
-      return 2;
+  if (const std::string problem = table::lock_data_dir(lock, a.dir); !problem.empty()) {
+    err << "veldora: " << problem << "\n";
+    return 2;
   }
   try {
     return body();

@@ -13,8 +13,15 @@ int FileReplacement::failed(int err, std::string step) {
   return err;
 }
 
+std::string replacement_path(const std::string& path) { return path + ".new"; }
+
+void remove_leftover(FileSystem& fs, const std::string& path) {
+  const std::string temp = fs.resolve(replacement_path(path));
+  if (fs.exists(temp)) fs.remove(temp);
+}
+
 FileReplacement::FileReplacement(FileSystem& fs, std::string path)
-    : fs_(fs), path_(std::move(path)), temp_(path_ + ".new") {}
+    : fs_(fs), path_(std::move(path)), temp_(replacement_path(path_)) {}
 
 FileReplacement::~FileReplacement() {
   if (!committed_ && file_) {
@@ -54,6 +61,7 @@ int FileReplacement::write(const char* data, std::size_t n) {
 int FileReplacement::commit() {
   if (int err = flush()) return err;
   if (int err = file_->sync()) return failed(err, "flushing " + whole_path(temp_));
+  if (int err = fs_.copy_mode(path_, temp_)) return failed(err, "keeping the permissions of " + whole_path(path_));
   if (int err = fs_.rename(temp_, path_)) return failed(err, "renaming " + whole_path(temp_) + " to " + whole_path(path_));
   committed_ = true;
   return failed(fs_.sync_dir(dir_of(path_)), "flushing the directory " + whole_path(dir_of(path_)));

@@ -4,6 +4,9 @@
 // new one: the bytes go to "<path>.new", are flushed to disk, and only then
 // is that file renamed to <path>. A replacement that is dropped before
 // commit() removes its temporary file and leaves the old one as it was.
+// The new file takes the old one's permissions. A program killed in the
+// middle leaves "<path>.new" behind; the table engine removes it when it
+// next opens <path> (remove_leftover).
 #pragma once
 
 #include <memory>
@@ -12,6 +15,12 @@
 #include "table/file_system.h"
 
 namespace veldora::table {
+
+// The temporary file of a replacement of path.
+std::string replacement_path(const std::string& path);
+// Removes what an interrupted replacement of path left; a leftover that
+// cannot be removed (a directory that may only be read) stays.
+void remove_leftover(FileSystem& fs, const std::string& path);
 
 class FileReplacement {
  public:

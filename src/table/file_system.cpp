@@ -144,6 +144,11 @@ class PosixFileSystem : public FileSystem {
     ::closedir(d);
     return 0;
   }
+  int copy_mode(const std::string& from, const std::string& to) override {
+    struct stat st;
+    if (::stat(from.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    return ::chmod(to.c_str(), st.st_mode & 07777) == 0 ? 0 : errno;
+  }
   int sync_dir(const std::string& dir) override {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;

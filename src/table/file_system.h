@@ -45,6 +45,13 @@ class FileSystem {
   virtual int list(const std::string& dir, std::vector<std::string>& names) = 0;
   // Makes renames and creations in a directory durable.
   virtual int sync_dir(const std::string& dir) = 0;
+  // Gives `to` the permission bits of `from`; nothing when `from` does not
+  // exist (or the files have no permissions, as in memory).
+  virtual int copy_mode(const std::string& from, const std::string& to) {
+    (void)from;
+    (void)to;
+    return 0;
+  }
 
   // The existing file whose name equals `name` without regard to case (the
   // exact spelling first), else `name` as spelled.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "table/file_replacement.h"
 #include "table/index_file.h"
 
 namespace veldora::table {
@@ -34,6 +35,7 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
   std::unique_ptr<Table> t(new Table(fs, site));
   t->name_ = name;
   t->path_ = fs.resolve(name);
+  remove_leftover(fs, t->path_);
   int err = 0;
   t->file_ = fs.open(t->path_, err);
   if (!t->file_) {
@@ -199,30 +201,34 @@ void Table::require_writable() const {
   if (!file_->writable()) fail_write(EACCES);
 }
 
-void Table::append_blank() {
+void Table::append_blank() { append_bytes(blank_.data(), 1); }
+
+void Table::append_bytes(const char* records, std::uint32_t n) {
   require_writable();
-  const std::uint32_t r = layout_.count + 1;
-  reserve_records(r);
-  char* rec = record_at(r);
-  std::memcpy(rec, blank_.data(), layout_.record_len);
-  std::string bytes(blank_);
+  const std::uint32_t first = layout_.count + 1, last = layout_.count + n;
+  const std::size_t bytes_len = std::size_t{n} * layout_.record_len;
+  reserve_records(last);
+  std::string bytes(records, bytes_len);
+  std::memcpy(record_at(first), bytes.data(), bytes_len);
   bytes += kEndOfData;
-  // The record first, the count after: a crash in between leaves a record
+  // The records first, the count after: a crash in between leaves records
   // beyond the count, which readers ignore.
-  write(offset_of(r), bytes.data(), bytes.size());
+  write(offset_of(first), bytes.data(), bytes.size());
   char count[4];
-  put_u32(count, r);
+  put_u32(count, last);
   write(4, count, 4);
-  layout_.count = r;
+  layout_.count = last;
   changed_ = true;
   for (auto& ix : indexes_) {
     key_new_.resize(ix->key.length());
-    ix->key.encode(rec, key_new_.data());
-    ix->index.insert(key_new_.data(), r);
+    for (std::uint32_t r = first; r <= last; ++r) {
+      ix->key.encode(record_at(r), key_new_.data());
+      ix->index.insert(key_new_.data(), r);
+    }
     ix->dirty = true;
     ix->stale_only = false;
   }
-  on(r);
+  on(last);
 }
 
 void Table::append_records(const char* records, std::uint32_t n) {

@@ -167,6 +167,11 @@ class Table {
   void replace(std::string_view name, T value) {
     replace(name, static_cast<double>(value));
   }
+  // Appends one record per row in one write (and one of the count), with
+  // the text fields `names` holding the row's values (padded or cut) and
+  // every other field empty; every open index follows. The last record
+  // becomes the current one.
+  void append_texts(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows);
   void mark_deleted();
   void pack();
   // Writes the records that pass the filter, in the order of the key
@@ -256,6 +261,8 @@ class Table {
   int typed_field(std::string_view name, char type) const;
   void store(int field, const char* bytes);
   void reserve_records(std::size_t n);  // room for n records
+  // Appends n records given as their stored bytes, in one write.
+  void append_bytes(const char* records, std::uint32_t n);
   void init_memory();
 
   // Movement in the controlling order; 0 means there is none.

@@ -1,11 +1,13 @@
 // The operations of Table that go over the whole table at once: creating,
 // index files, pack and sort.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "table/file_replacement.h"
 #include "table/index_file.h"
 #include "table/key_sort.h"
+#include "table/little_endian.h"
 #include "table/table.h"
 
 namespace veldora::table {
@@ -58,6 +60,7 @@ void Table::write_index_file(OpenIndex& ix) {
 
 std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
   const std::string path = fs_.resolve(spec.file);
+  remove_leftover(fs_, path);
   int err = 0;
   auto file = fs_.open(path, err);
   if (!file) return make_report(*site_, ErrorClass::open, "open error", spec.file, err);
@@ -109,6 +112,27 @@ void Table::reindex() {
     build(*ix);
     write_index_file(*ix);
   }
+}
+
+// --- appending in bulk
+
+void Table::append_texts(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows) {
+  if (rows.empty()) return;
+  require_writable();
+  std::vector<int> fields;
+  for (const auto& n : names) fields.push_back(typed_field(n, 'C'));
+  std::string bytes;
+  bytes.reserve(rows.size() * layout_.record_len);
+  for (const auto& row : rows) {
+    std::string rec(blank_);
+    for (std::size_t i = 0; i < fields.size() && i < row.size(); ++i) {
+      const auto f = static_cast<std::size_t>(fields[i]);
+      const std::size_t len = static_cast<std::size_t>(layout_.fields[f].len);
+      std::memcpy(rec.data() + layout_.offsets[f], row[i].data(), std::min(len, row[i].size()));
+    }
+    bytes += rec;
+  }
+  append_bytes(bytes.data(), static_cast<std::uint32_t>(rows.size()));
 }
 
 // --- pack and sort

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <map>
 #include <set>
 #include <sstream>
@@ -305,7 +309,9 @@ TEST(DemoData, CommandLine) {
     EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
   }
   EXPECT_FALSE(std::filesystem::exists(root + "/y"));
-  if (test::dbfread_available()) {
+  EXPECT_FALSE(std::filesystem::exists(root + "/x.new"));
+  ASSERT_TRUE(test::dbfread_available()) << "python3-dbfread is not installed (scripts/install-test-deps.sh installs it)";
+  {
     auto s = test::dbfread_summary(root + "/x/CALLS.DAT");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->rfind("WAE:C:4 CALL:C:10 NAME:C:14 LOC:C:6 DATUM:D:8 MODE:C:3 PROP:C:2 DOK:C:6 QSL:C:3 | 40 records | ", 0),
@@ -315,6 +321,69 @@ TEST(DemoData, CommandLine) {
     ASSERT_TRUE(s);
     EXPECT_NE(s->find("| 400 records"), std::string::npos) << *s;
   }
+  std::filesystem::remove_all(root);
+}
+
+// The names of the regular files in dir.
+std::set<std::string> files_in(const std::string& dir) {
+  std::set<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.is_regular_file() && e.path().filename().string()[0] != '.') out.insert(e.path().filename().string());
+  return out;
+}
+
+// A demo killed while it writes leaves no part of a station in its
+// directory, and the next run makes the station as if nothing had happened.
+TEST(DemoData, AKilledRunLeavesNothingHalfMade) {
+  char tmpl[] = "/tmp/veldora-demo-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string root = tmpl, target = root + "/station", folder = target + ".new";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ostringstream out, err;
+    ::_exit(app::run_demo_command({target, "--size", "10000"}, out, err));
+  }
+  // Killed as soon as the building folder holds the log.
+  bool seen = false;
+  for (int i = 0; i < 60000 && !seen; ++i) {
+    seen = std::filesystem::exists(folder + "/CALLS.DAT");
+    if (!seen) ::usleep(500);
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(seen) << "the demo never wrote its log";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the demo ended before it was killed";
+  EXPECT_EQ(files_in(target), std::set<std::string>{});
+
+  std::ostringstream out, err;
+  ASSERT_EQ(app::run_demo_command({target, "--size", "40"}, out, err), 0) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_EQ(files_in(target).size(), 22u);
+  std::filesystem::remove_all(root);
+}
+
+// A run killed while it moved the finished station: the next run finishes
+// the move.
+TEST(DemoData, AnInterruptedMoveIsFinished) {
+  char tmpl[] = "/tmp/veldora-demo-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string root = tmpl, target = root + "/station", folder = target + ".new";
+  std::ostringstream out, err;
+  ASSERT_EQ(app::run_demo_command({root + "/whole", "--size", "40"}, out, err), 0) << err.str();
+  std::filesystem::create_directory(target);
+  std::filesystem::copy(root + "/whole", folder);
+  table::testing::spit(folder + "/.complete", "\n");
+  std::filesystem::rename(folder + "/USERS.DAT", target + "/USERS.DAT");
+  std::filesystem::rename(folder + "/CALLS.QSO", target + "/CALLS.QSO");
+
+  out.str("");
+  ASSERT_EQ(app::run_demo_command({target, "--size", "40"}, out, err), 0) << err.str();
+  EXPECT_EQ(out.str().rfind("finished moving the demonstration data", 0), 0u) << out.str();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_EQ(files_in(target), files_in(root + "/whole"));
+  for (const std::string& f : files_in(target)) EXPECT_EQ(slurp(target + "/" + f), slurp(root + "/whole/" + f)) << f;
   std::filesystem::remove_all(root);
 }
 

@@ -3,9 +3,11 @@
 #include <sstream>
 
 #include "app/dbfread_check.h"
+#include "app/demo_data.h"
 #include "app/first_run.h"
 #include "schema/tables.h"
 #include "table/table.h"
+#include "table/held_lock.h"
 #include "table/table_fixture.h"
 #include "table/work_files.h"
 
@@ -127,6 +129,35 @@ TEST_F(FirstRun, BuildsAMissingPrefixIndexOnTheTableThere) {
   EXPECT_EQ(db.text("DXCC"), "GM  ");
 }
 
+TEST_F(FirstRun, AForeignPrefixTableIsNamedForItsWrongFields) {
+  std::filesystem::create_directory("d");
+  table::WorkAreas db;
+  table::testing::make_table(db, "d/WAEPRF.DAT", {{"PFX", 'C', 6, 0}, {"DXCC", 'C', 4, 0}}, {{"DL", "DL"}});
+  ASSERT_EQ(init("d"), 0) << err.str();
+  EXPECT_NE(out.str().find("not created d/WAEPRF.IDX (d/WAEPRF.DAT has the wrong fields for a prefix table: no text "
+                           "field PREFIX)"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(err.str(), "");
+}
+
+// A running program holds its data directory: init and demo leave it alone.
+TEST_F(FirstRun, CommandsWaitForNoRunningProgram) {
+  std::filesystem::create_directory("held");
+  table::testing::HeldElsewhere running("held");
+  ASSERT_TRUE(running.held());
+  EXPECT_EQ(init("held"), 2);
+  EXPECT_EQ(err.str(), "veldora: another VELDORA is working on the data directory held\n");
+  std::ostringstream o, e;
+  EXPECT_EQ(app::run_demo_command({"held", "--size", "20"}, o, e), 2);
+  EXPECT_EQ(e.str(), "veldora: another VELDORA is working on the data directory held\n");
+  std::vector<std::string> names;
+  for (const auto& f : std::filesystem::directory_iterator("held"))
+    if (f.path().filename().string()[0] != '.') names.push_back(f.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{});
+  EXPECT_FALSE(std::filesystem::exists("held.new"));
+}
+
 TEST_F(FirstRun, GoesOnWithoutAShippedTable) {
   ASSERT_EQ(init("d", {"nowhere", "neither"}), 0);
   EXPECT_EQ(lines_with(out.str(), "created"), 3);
@@ -156,7 +187,7 @@ TEST_F(FirstRun, RefusesADirectoryItCannotMake) {
 }
 
 TEST_F(FirstRun, TablesReadByAnotherDbaseReader) {
-  if (!test::dbfread_available()) GTEST_SKIP() << "python3-dbfread is not installed";
+  if (!test::dbfread_available()) FAIL() << "python3-dbfread is not installed (scripts/install-test-deps.sh installs it)";
   ASSERT_EQ(init("d"), 0);
   struct Case {
     const char* file;

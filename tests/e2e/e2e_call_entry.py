@@ -8,7 +8,6 @@ import datetime
 import os
 import shutil
 import signal
-import subprocess
 import unittest
 
 from dbfread import DBF
@@ -21,8 +20,10 @@ ARGS = ["--call", "DL0VDA", "--locator", "JN58TD"]
 KEY_WAIT = "<F3> DELETE CALL"
 
 
-def make_demo(folder):
-    subprocess.run([BINARY, "demo", folder, "--size", "300"], check=True, stdout=subprocess.DEVNULL)
+def make_demo(s):
+    """The demonstration station in the data directory of the running program
+    (which holds its lock, so demo makes it beside)."""
+    s.made_beside(BINARY, ["demo", "{}", "--size", "300"])
 
 
 def rows(folder, name):
@@ -48,7 +49,7 @@ def save_new_call(s, call, name):
 class CallEntry(unittest.TestCase):
     def test_new_call_and_further_qso_reach_the_files(self):
         with Session(BINARY, ARGS) as s:
-            make_demo(s.data)
+            make_demo(s)
             calls = {r["CALL"] for r in rows(s.data, "CALLS.DAT")}
             self.assertNotIn("DR9TEST", calls)
             qsos_before = len(rows(s.data, "CALLS.QSO"))
@@ -85,7 +86,7 @@ class CallEntry(unittest.TestCase):
 
     def test_killed_in_the_key_wait_keeps_the_saved_call(self):
         with Session(BINARY, ARGS) as s:
-            make_demo(s.data)
+            make_demo(s)
             to_call_field(s)
             save_new_call(s, "dr9kill", "killed")
             s.send("dr9kill", "Enter")

@@ -2,7 +2,7 @@
 program with status 1, the terminal as it was and the report line on the
 screen the shell gets back; a damaged table and a missing log say on
 standard error exactly what is wrong; a second program on the same data
-directory says so in one line and exits 2."""
+directory says so in one line and exits 2, and so do init, prefixes and demo."""
 
 import os
 import subprocess
@@ -20,10 +20,8 @@ class Errors(unittest.TestCase):
     def test_open_error_then_no_ends_with_the_report(self):
         with Session(BINARY, ARGS) as s:
             # The log is there, the prefix table is not: entering the log must open it.
-            subprocess.run([BINARY, "init", s.data], check=True, capture_output=True)
-            for name in os.listdir(s.data):
-                if name.upper().startswith("WAEPRF"):
-                    os.remove(os.path.join(s.data, name))
+            # init refuses the directory of the running program: made beside it.
+            s.made_beside(BINARY, ["init", "{}"], skip=lambda name: name.upper().startswith("WAEPRF"))
             s.wait_text("EXIT")
             s.send("Enter")
             s.wait_text("Retry? (Y/N)")
@@ -43,7 +41,7 @@ class Errors(unittest.TestCase):
 
     def test_damaged_table_names_what_is_wrong(self):
         with Session(BINARY, ARGS) as s:
-            subprocess.run([BINARY, "init", s.data], check=True, capture_output=True)
+            s.made_beside(BINARY, ["init", "{}"])
             calls = os.path.join(s.data, "CALLS.DAT")
             with open(calls, "r+b") as f:
                 f.seek(4)
@@ -63,7 +61,7 @@ class Errors(unittest.TestCase):
 
     def test_missing_log_says_where_and_what_makes_it(self):
         with Session(BINARY, ARGS) as s:
-            subprocess.run([BINARY, "init", s.data], check=True, capture_output=True)
+            s.made_beside(BINARY, ["init", "{}"])
             for name in ("CALLS.DAT", "CALLS.QSO"):
                 os.remove(os.path.join(s.data, name))
             s.wait_text("EXIT")
@@ -86,6 +84,23 @@ class Errors(unittest.TestCase):
             lines = [l for l in (second.stdout + second.stderr).splitlines() if l.strip()]
             self.assertEqual(len(lines), 1, lines)
             self.assertIn("another VELDORA", lines[0])
+            self.assertEqual(s.leave_main_menu(), 0)
+
+    def test_commands_leave_the_directory_of_a_running_program_alone(self):
+        with Session(BINARY, ARGS) as s:
+            s.wait_text("EXIT")
+            cty = os.path.join(s.dir, "cty.dat")
+            with open(cty, "w") as f:
+                f.write("Malta: 15: 28: EU: 41.90: -12.43: -1.0: 1A:\n    1A;\n")
+            before = sorted(os.listdir(s.data))
+            for words in (["init", s.data], ["prefixes", cty, s.data], ["demo", s.data, "--size", "20"]):
+                run = subprocess.run([BINARY] + words, capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 2, words)
+                self.assertEqual(run.stdout, "", words)
+                self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
+                self.assertIn("another VELDORA is working on the data directory", run.stderr)
+            self.assertEqual(sorted(os.listdir(s.data)), before)
+            self.assertFalse(os.path.exists(s.data + ".new"))
             self.assertEqual(s.leave_main_menu(), 0)
 
 

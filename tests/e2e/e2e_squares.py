@@ -23,9 +23,7 @@ class Squares(unittest.TestCase):
     def test_written_from_the_log_once_the_program_has_ended(self):
         with Session(BINARY, ["--locator", "JN58TD"]) as s:
             s.wait_text("EXIT")
-            demo = subprocess.run([BINARY, "demo", s.data, "--size", "300"], stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, timeout=60)
-            self.assertEqual(demo.returncode, 0, demo.stderr)
+            s.made_beside(BINARY, ["demo", "{}", "--size", "300"])
             os.remove(os.path.join(s.data, "DL0VDA.SQR"))
             os.remove(os.path.join(s.data, "DL0VDA.IDX"))
 

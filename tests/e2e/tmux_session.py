@@ -15,7 +15,6 @@ import sys
 import tempfile
 import time
 
-SKIP = 77  # ctest's SKIP_RETURN_CODE for a machine without tmux
 
 BEFORE = "VELDORA-E2E-BEFORE"
 AFTER = "VELDORA-E2E-AFTER"
@@ -40,9 +39,10 @@ _count = 0
 
 
 def need_tmux():
+    """A machine without tmux fails the end-to-end tests: make test installs it."""
     if shutil.which("tmux") is None:
-        print("tmux is not installed: end-to-end tests skipped")
-        sys.exit(SKIP)
+        print("tmux is not installed (scripts/install-test-deps.sh installs it)")
+        sys.exit(1)
 
 
 class Session:
@@ -83,6 +83,21 @@ class Session:
 
     def __exit__(self, *exc):
         self.close()
+
+    def made_beside(self, binary, words, skip=lambda name: False):
+        """Runs the binary with words ("{}" stands for the directory) on a fresh
+        directory beside the data directory, which the running program holds,
+        and copies the files it made into the data directory."""
+        made = tempfile.mkdtemp(dir=self.dir)
+        run = subprocess.run([binary] + [w.replace("{}", made) for w in words], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, timeout=120)
+        if run.returncode != 0:
+            raise AssertionError("%s failed: %s" % (words, run.stderr.decode()))
+        for name in os.listdir(made):
+            if not skip(name):
+                shutil.copy(os.path.join(made, name), self.data)
+        shutil.rmtree(made)
+        return run
 
     def send(self, *keys):
         """tmux key names (Escape, Enter, C-c, Down) or literal text, one send each."""

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <fstream>
 
 #include "screen_harness.h"
 #include "table/table_fixture.h"
@@ -102,6 +106,47 @@ TEST_F(PrinterTest, FailureIsThePrinterErrorWithoutAHook) {
     }
     EXPECT_EQ(p.pending(), "") << c.setting;
   }
+}
+
+// A process that has ended: gone, or a zombie waiting for its parent.
+bool ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t close = text.rfind(')');
+  return text.empty() || (close != std::string::npos && text.substr(close + 2, 1) == "Z");
+}
+
+// A printer that takes no report within the time limit is the printer
+// error, and what the command started is stopped; the program goes on.
+TEST_F(PrinterTest, ATargetThatHangsIsThePrinterErrorAfterTheTimeLimit) {
+  ASSERT_EQ(::mkfifo("nobody_reads", 0644), 0);
+  const std::string long_report(200000, 'x');  // more than a pipe holds
+  struct Case {
+    const char* setting;
+    std::string report;
+    const char* detail;
+  } cases[] = {
+      {"|sleep 30 & echo $! > sleep.pid; wait", "X", "did not finish within 300 ms"},
+      {"|exec sleep 30", long_report, "did not finish within 300 ms"},
+      {"nobody_reads", "X", "No such device or address"},
+  };
+  for (const auto& c : cases) {
+    Printer p(PrinterTarget::parse(c.setting));
+    p.time_limit = std::chrono::milliseconds(300);
+    p.print(c.report);
+    try {
+      p.finish();
+      ADD_FAILURE() << c.setting << " printed";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.report().cls, ErrorClass::printer) << c.setting;
+      EXPECT_NE(e.report().text.find(c.detail), std::string::npos) << e.report().text;
+    }
+  }
+  const pid_t sleeper = std::stoi(slurp("sleep.pid"));
+  for (int i = 0; i < 200 && !ended(sleeper); ++i) ::usleep(10000);
+  EXPECT_TRUE(ended(sleeper)) << "the command's own child still runs";
+  EXPECT_EQ(Printer().time_limit, std::chrono::seconds(60));
 }
 
 TEST_F(PrinterTest, FailingCommandOffersRetryAndSendsTheWholeReportAgain) {

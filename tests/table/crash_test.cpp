@@ -103,7 +103,7 @@ TEST_F(CrashTest, AKilledWriterLosesNothingThatWasStored) {
   EXPECT_GT(appended, 100u) << "the child hardly wrote";
 
   auto out = testing::run_interop("count" + copies);
-  if (!out) GTEST_SKIP() << "python3-dbfread missing";
+  ASSERT_TRUE(out);
   // Every copy reads in dbfread. It reads up to 0x1A and not by the
   // header's count, so it may also see the one record whose append was cut
   // off between writing the record and writing the count.

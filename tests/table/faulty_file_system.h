@@ -49,6 +49,7 @@ class FaultyFileSystem : public FileSystem {
   bool exists(const std::string& path) override { return base_.exists(path); }
   int list(const std::string& dir, std::vector<std::string>& names) override { return base_.list(dir, names); }
   int sync_dir(const std::string& dir) override { return hit() ? ENOSPC : base_.sync_dir(dir); }
+  int copy_mode(const std::string& from, const std::string& to) override { return base_.copy_mode(from, to); }
 
  private:
   class FaultyFile : public File {

@@ -35,7 +35,7 @@ TEST_F(InteropTest, OtherReadersSeeTheValuesWeWrote) {
   t->close();
 
   auto out = testing::run_interop("read LOG.DAT");
-  if (!out) GTEST_SKIP() << "python3-dbfread or python3-dbf missing";
+  ASSERT_TRUE(out);
   for (const char* reader : {"dbfread", "dbf"}) {
     const std::string r = std::string(reader) + "|LOG.DAT|";
     EXPECT_NE(out->find(r + "Müller ÄÖÜß|1234.5|-7|1961-01-31|True\n"), std::string::npos) << *out;
@@ -45,7 +45,7 @@ TEST_F(InteropTest, OtherReadersSeeTheValuesWeWrote) {
 }
 
 TEST_F(InteropTest, WeReadATableThatPythonDbfWrote) {
-  if (!testing::run_interop("write THEIRS.DBF")) GTEST_SKIP() << "python3-dbf missing";
+  ASSERT_TRUE(testing::run_interop("write THEIRS.DBF"));
   db.use("theirs.dbf");
   ASSERT_NE(db.table(), nullptr);
   ASSERT_EQ(db.reccount(), 3u);

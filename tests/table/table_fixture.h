@@ -26,9 +26,14 @@ class TempDir : public ::testing::Test {
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
   }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
+  // Leaving the directory waits for the destructor: the fixtures' own
+  // members (work areas with tables still open) are destroyed before it,
+  // and what they write when closing must land in the temporary directory.
+  ~TempDir() override {
+    if (old_.empty()) return;
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    std::filesystem::remove_all(dir_, ec);
   }
   std::filesystem::path dir_, old_;
 };

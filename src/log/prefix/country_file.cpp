@@ -4,7 +4,11 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,6 +49,48 @@ bool to_zone(std::string_view s, int hi) {
   return ec == std::errc() && p == end && v >= 1 && v <= hi;
 }
 
+// The primary prefix without "*", in capitals, and without "/" when it is
+// longer than a code.
+std::string full_code(std::string_view primary) {
+  if (!primary.empty() && primary.front() == '*') primary.remove_prefix(1);
+  std::string code = upper(primary);
+  if (code.size() > entity_code_width) std::erase(code, '/');
+  return code;
+}
+
+// Makes the codes that were cut to 4 characters differ from every other
+// entity's code; returns what was shortened.
+std::vector<std::string> settle_codes(std::vector<Entity>& entities) {
+  std::vector<std::string> shortened;
+  std::unordered_set<std::string> taken;
+  std::vector<Entity*> cut;
+  for (Entity& e : entities) {
+    if (full_code(e.primary).size() > entity_code_width)
+      cut.push_back(&e);
+    else
+      taken.insert(e.code);
+  }
+  // Entities with one and the same primary prefix keep one code.
+  std::unordered_map<std::string, std::string> given;
+  for (Entity* e : cut) {
+    const std::string key = full_code(e->primary);
+    if (auto it = given.find(key); it != given.end()) {
+      e->code = it->second;
+    } else {
+      if (taken.contains(e->code)) {
+        for (char c : std::string_view("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+          e->code.back() = c;
+          if (!taken.contains(e->code)) break;
+        }
+      }
+      taken.insert(e->code);
+      given.emplace(key, e->code);
+    }
+    shortened.push_back(e->name + " (" + e->primary + ") is " + e->code);
+  }
+  return shortened;
+}
+
 // Walks the text record by record, keeping the line number for messages.
 class Parser {
  public:
@@ -66,6 +112,7 @@ class Parser {
       out.entities.push_back(std::move(e));
     }
     if (out.entities.empty()) out.error = "line 1: no country records";
+    out.shortened = settle_codes(out.entities);
     return out;
   }
 
@@ -139,7 +186,8 @@ class Parser {
     std::string_view primary = f[7];
     e.wae_only = !primary.empty() && primary.front() == '*';
     if (e.wae_only) primary.remove_prefix(1);
-    bool ok = !primary.empty();
+    // A code is made of the letters and digits; "/" alone gives none.
+    bool ok = primary.find_first_not_of('/') != std::string_view::npos;
     for (char c : primary) ok = ok && is_call_char(c);
     if (!ok) return fail(line, "primary prefix \"" + std::string(f[7]) + "\" is not a prefix");
     e.name = std::string(f[0]);
@@ -179,9 +227,8 @@ class Parser {
 }  // namespace
 
 std::string entity_code(std::string_view primary) {
-  if (!primary.empty() && primary.front() == '*') primary.remove_prefix(1);
-  std::string code = upper(primary);
-  if (code.size() > 4) std::erase(code, '/');
+  std::string code = full_code(primary);
+  if (code.size() > entity_code_width) code.resize(entity_code_width);
   return code;
 }
 
@@ -194,13 +241,23 @@ CountryFile read_country_file(const std::string& path) {
     out.error = std::string("cannot be read: ") + std::strerror(errno);
     return out;
   }
-  std::string text;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
     out.error = std::string("cannot be read: ") + std::strerror(EISDIR);
     return out;
   }
+  const std::string too_large = "is larger than " + std::to_string(country_file_limit >> 20) + " MiB";
+  if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > country_file_limit) {
+    out.error = too_large;
+    return out;
+  }
+  // Devices and pipes have no size: the limit and the text test stop an
+  // endless one (/dev/zero) after the first buffer.
+  std::string text;
   char buf[65536];
   while (true) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -208,12 +265,23 @@ CountryFile read_country_file(const std::string& path) {
     if (n < 0) {
       if (errno == EINTR) continue;
       out.error = std::string("cannot be read: ") + std::strerror(errno);
-      ::close(fd);
+      return out;
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+      const unsigned char c = static_cast<unsigned char>(buf[i]);
+      if (c < 32 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A) {
+        char what[64];
+        std::snprintf(what, sizeof what, "byte 0x%02X at offset %zu", c, text.size() + static_cast<size_t>(i));
+        out.error = std::string("is not text: ") + what;
+        return out;
+      }
+    }
+    if (text.size() + static_cast<size_t>(n) > country_file_limit) {
+      out.error = too_large;
       return out;
     }
     text.append(buf, static_cast<size_t>(n));
   }
-  ::close(fd);
   out = parse_country_file(text);
   if (!out.error.empty()) out.error = "is not a country file: " + out.error;
   return out;

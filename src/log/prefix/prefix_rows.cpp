@@ -91,6 +91,17 @@ class Trie {
 
 }  // namespace
 
+std::vector<std::string> drop_long_prefixes(std::vector<Entity>& entities) {
+  std::vector<std::string> dropped;
+  for (Entity& e : entities)
+    std::erase_if(e.prefixes, [&](const std::string& p) {
+      if (p.size() <= prefix_width) return false;
+      dropped.push_back(p + " (" + e.name + ")");
+      return true;
+    });
+  return dropped;
+}
+
 std::vector<PrefixRow> generate_prefix_rows(const CountryMatch& match) { return Trie(match).rows(); }
 
 }  // namespace veldora::prefix

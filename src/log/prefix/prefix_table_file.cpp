@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/error.h"
+#include "table/table_pair.h"
 #include "table/site.h"
 #include "table/table.h"
 
@@ -23,50 +24,22 @@ std::string trimmed(std::string s) {
   return s;
 }
 
-// Takes the temporary files away again unless the new table was installed.
-class Temporaries {
- public:
-  Temporaries(table::FileSystem& fs, std::vector<std::string> paths) : fs_(fs), paths_(std::move(paths)) {}
-  ~Temporaries() {
-    // A leftover that cannot be removed is only clutter; the failure that
-    // got us here is the one to report.
-    for (const std::string& p : paths_)
-      if (fs_.exists(p)) fs_.remove(p);
-  }
-  void release() { paths_.clear(); }
-
- private:
-  table::FileSystem& fs_;
-  std::vector<std::string> paths_;
-};
-
-void install(table::FileSystem& fs, const std::string& from, const std::string& to) {
-  if (int err = fs.rename(from, fs.resolve(to))) table::raise(site, ErrorClass::data, "write error", to, err);
-}
-
 }  // namespace
 
 void write_prefix_table(const std::vector<PrefixRow>& rows, const std::string& dir, table::FileSystem& fs) {
-  const std::string dat = in_dir(dir, prefix_table_name), idx = in_dir(dir, prefix_index_name);
-  const std::string new_dat = dat + ".new", new_idx = idx + ".new";
-  Temporaries temporaries(fs, {new_dat, new_idx});
-  {
-    std::vector<table::FieldDef> fields = schema::kPrefix.fields;
-    fields[0].len = std::max(fields[0].len, static_cast<int>(prefix_width));
-    fields[1].len = std::max(fields[1].len, static_cast<int>(code_width));
-    std::unique_ptr<table::Table> t = table::Table::create(fs, new_dat, fields, site);
-    for (const PrefixRow& r : rows) {
-      t->append_blank();
-      t->replace("PREFIX", r.prefix);
-      t->replace("DXCC", r.dxcc);
-    }
-    t->build_index(schema::kPrefixIndex.key, new_idx);
-    t->close();
-  }
-  install(fs, new_dat, dat);
-  install(fs, new_idx, idx);
-  temporaries.release();
-  if (int err = fs.sync_dir(dir.empty() ? "." : dir)) table::raise(site, ErrorClass::data, "write error", dir, err);
+  std::vector<table::FieldDef> fields = schema::kPrefix.fields;
+  fields[0].len = std::max(fields[0].len, static_cast<int>(prefix_width));
+  fields[1].len = std::max(fields[1].len, static_cast<int>(code_width));
+  table::replace_table_pair(fs, in_dir(dir, prefix_table_name), in_dir(dir, prefix_index_name), fields,
+                            schema::kPrefixIndex.key,
+                            [&](table::Table& t) {
+                              for (const PrefixRow& r : rows) {
+                                t.append_blank();
+                                t.replace("PREFIX", r.prefix);
+                                t.replace("DXCC", r.dxcc);
+                              }
+                            },
+                            site);
 }
 
 std::vector<PrefixRow> read_prefix_table(const std::string& dir, table::FileSystem& fs) {

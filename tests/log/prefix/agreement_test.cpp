@@ -35,7 +35,7 @@ class InstalledCountryFile : public ::testing::Test {
     match_.reset();
   }
   void SetUp() override {
-    if (!match_) GTEST_SKIP() << "package hamradio-files is not installed (" << cty_path << ", " << calls_path << ")";
+    if (!match_) FAIL() << "package hamradio-files is not installed (scripts/install-test-deps.sh installs it): no " << cty_path << " or " << calls_path;
   }
 
   static std::unique_ptr<CountryMatch> match_;

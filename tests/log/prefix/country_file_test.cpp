@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ TEST(CountryFile, CodeIsThePrimaryPrefixFittedToFourPositions) {
   const std::pair<const char*, const char*> cases[] = {
       {"DL", "DL"},     {"*GM/s", "GM/S"}, {"SV/a", "SV/A"}, {"*JW/b", "JW/B"}, {"*4U1V", "4U1V"},
       {"R1FJ", "R1FJ"}, {"*TA1", "TA1"},   {"3D2/c", "3D2C"}, {"VP8/h", "VP8H"}, {"HK0/a", "HK0A"},
+      {"ABCDE", "ABCD"}, {"*ab/cde", "ABCD"}, {"KC4/AA", "KC4A"},
   };
   for (const auto& [primary, code] : cases) EXPECT_EQ(entity_code(primary), code) << primary;
 }
@@ -77,6 +79,7 @@ TEST(CountryFile, RejectsWhatIsNotACountryFile) {
       {"Malta: 15: 28: EUR: 41.90: -12.43: -1.0: 1A: 1A;", "line 1: continent \"EUR\" is unknown"},
       {"Malta: 15: 28: EU: 141.90: -12.43: -1.0: 1A: 1A;", "line 1: latitude \"141.90\" is not"},
       {"Malta: 15: 28: EU: 41.90: -12.43: -1.0: 1-A: 1A;", "line 1: primary prefix \"1-A\" is not a prefix"},
+      {"Malta: 15: 28: EU: 41.90: -12.43: -1.0: *///////: 1A;", "line 1: primary prefix \"*///////\" is not a prefix"},
       {"Malta: 15: 28: EU: 41.90: -12.43: -1.0: 1A: 1A;\nOops: 15: 28: EU: 1: 1: 1: X:\n X,\n =X1(15,\n Y;",
        "line 4: \"=X1(15\" in Oops has an unreadable override"},
       {"Malta: 15: 28: EU: 41.90: -12.43: -1.0: 1A:\n 1A,,1B;", "line 2: \"\" in Malta is not a prefix or call"},
@@ -96,6 +99,7 @@ TEST(CountryFile, UnreadableFileIsReported) {
   std::ofstream(calls) << "#\n# Release 2023.05.02.00\n1N7N\n2D0MGV\n";
   EXPECT_EQ(read_country_file(calls).error,
             "is not a country file: line 1: a record must begin with 8 fields each ended by \":\" on one line");
+  std::remove(calls.c_str());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "log/prefix/prefix_rows.h"
 #include "log/prefix/prefixes_command.h"
 #include "table/faulty_file_system.h"
+#include "table/held_lock.h"
 #include "table/memory_file_system.h"
 #include "table/table.h"
 #include "tricky_calls.h"
@@ -83,7 +84,7 @@ TEST_F(PrefixTableDir, WrittenTableHoldsTheRowsInPrefixOrderWithItsIndex) {
 }
 
 TEST_F(PrefixTableDir, OtherProgramsReadTheSameRows) {
-  if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) GTEST_SKIP() << "/usr/bin/python3 with dbfread is missing";
+  if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) FAIL() << "/usr/bin/python3 cannot import dbfread (scripts/install-test-deps.sh installs python3-dbfread)";
   const std::vector<PrefixRow> rows = small_rows();
   write_prefix_table(rows, dir());
   const std::string command = "/usr/bin/python3 -c \"import sys, dbfread\n"
@@ -134,6 +135,74 @@ TEST_F(PrefixTableDir, CommandReportsEachFailureInOneLine) {
   EXPECT_EQ(out.str(), dir() + "/WAEPRF.DAT: " + std::to_string(small_rows().size()) + " rows for 3 countries from " +
                            file("cty.dat") + ", with WAEPRF.IDX\n");
   EXPECT_EQ(read_prefix_table(dir()), small_rows());
+}
+
+// Country files that once ended the converter with an abort: a primary
+// prefix of 5 or more characters, a prefix longer than the table's 6, an
+// endless file, bytes that are not text, a file beyond the size limit.
+TEST_F(PrefixTableDir, HostileCountryFilesEndInOneLine) {
+  const std::string malta = "Malta: 15: 28: EU: 41.90: -12.43: -1.0: 1A:\n    1A;\n";
+  write("long_primary.dat", malta + "Somewhere: 15: 28: EU: 1: 1: 1: ABCDE:\n    ABCDE,ABCD9;\n" +
+                                "Elsewhere: 15: 28: EU: 1: 1: 1: ABCDF:\n    ABCDF;\n" +
+                                "Near: 15: 28: EU: 1: 1: 1: ABCD:\n    ABCD;\n");
+  write("long_prefix.dat", malta + "Far: 15: 28: EU: 1: 1: 1: 1B:\n    1B,1ABCDEFG;\n");
+  write("binary.dat", malta + std::string("\0\1", 2));
+  {
+    std::ofstream big(file("big.dat"));
+    big << malta;
+  }
+  fs::resize_file(fs::path(file("big.dat")), country_file_limit + 1);
+
+  std::ostringstream out, err;
+  ASSERT_EQ(run_prefixes_command(file("long_primary.dat"), dir(), out, err), 0) << err.str();
+  EXPECT_EQ(out.str().substr(0, out.str().find("\n" + dir())),
+            "code shortened to 4 characters: Somewhere (ABCDE) is ABC0\n"
+            "code shortened to 4 characters: Elsewhere (ABCDF) is ABC1");
+  const PrefixLookup lookup(read_prefix_table(dir()));
+  EXPECT_EQ(lookup.country("ABCDE1"), "ABC0");
+  EXPECT_EQ(lookup.country("ABCD9X"), "ABC0");
+  EXPECT_EQ(lookup.country("ABCDF1"), "ABC1");
+  EXPECT_EQ(lookup.country("ABCD1"), "ABCD");
+
+  out.str("");
+  ASSERT_EQ(run_prefixes_command(file("long_prefix.dat"), dir(), out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("prefix longer than 6 characters left out: 1ABCDEFG (Far)\n"), std::string::npos) << out.str();
+  EXPECT_EQ(PrefixLookup(read_prefix_table(dir())).country("1ABCDEFG"), "1A");
+
+  const std::pair<std::string, std::string> refused[] = {
+      {"/dev/zero", "/dev/zero is not text: byte 0x00 at offset 0"},
+      {file("binary.dat"), file("binary.dat") + " is not text: byte 0x00 at offset " + std::to_string(malta.size())},
+      {file("big.dat"), file("big.dat") + " is larger than 16 MiB"},
+  };
+  const std::string before = slurp(file("WAEPRF.DAT"));
+  for (const auto& [path, message] : refused) {
+    std::ostringstream o, e;
+    EXPECT_EQ(run_prefixes_command(path, dir(), o, e), 2) << path;
+    EXPECT_EQ(e.str(), "veldora prefixes: " + message + "\n");
+  }
+  EXPECT_EQ(slurp(file("WAEPRF.DAT")), before);
+}
+
+TEST_F(PrefixTableDir, ANewTableKeepsThePermissionsOfTheOld) {
+  write_prefix_table(small_rows(), dir());
+  fs::permissions(file("WAEPRF.DAT"), fs::perms(0640));
+  fs::permissions(file("WAEPRF.IDX"), fs::perms(0604));
+  write_prefix_table({{"D", "?"}, {"DL", "DL"}}, dir());
+  EXPECT_EQ(fs::status(file("WAEPRF.DAT")).permissions(), fs::perms(0640));
+  EXPECT_EQ(fs::status(file("WAEPRF.IDX")).permissions(), fs::perms(0604));
+  EXPECT_EQ(read_prefix_table(dir()), (std::vector<PrefixRow>{{"D", "?"}, {"DL", "DL"}}));
+}
+
+TEST_F(PrefixTableDir, LeavesTheTableOfARunningProgramAlone) {
+  write_prefix_table(small_rows(), dir());
+  const std::string before = slurp(file("WAEPRF.DAT"));
+  write("cty.dat", std::string(small_cty) + "Malta: 15: 28: EU: 41.90: -12.43: -1.0: 1A:\n    1A;\n");
+  table::testing::HeldElsewhere running(dir());
+  ASSERT_TRUE(running.held());
+  std::ostringstream out, err;
+  EXPECT_EQ(run_prefixes_command(file("cty.dat"), dir(), out, err), 2);
+  EXPECT_EQ(err.str(), "veldora prefixes: another VELDORA is working on the data directory " + dir() + "\n");
+  EXPECT_EQ(slurp(file("WAEPRF.DAT")), before);
 }
 
 // Fails every step of a replacement in turn: the old table stays, or the new
