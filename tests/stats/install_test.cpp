@@ -95,7 +95,7 @@ TEST_F(Install, OneYearInTheOrderOfDateCountryCall) {
 }
 
 TEST_F(Install, FieldsAsAnotherReaderSeesThem) {
-  if (!test::dbfread_available()) GTEST_SKIP() << "python3-dbfread is not installed";
+  ASSERT_TRUE(test::dbfread_available()) << "python3-dbfread is not installed (scripts/install-test-deps.sh installs it)";
   write_log();
   ASSERT_TRUE(install("1992"));
   const std::string fields = "WAE:C:5 CALL:C:10 LOC:C:6 DATUM:D:8 MODE:C:3 PROP:C:2 DIST:N:5 QSL:C:1";
