@@ -158,7 +158,7 @@ std::string svg(const SquareMap& map) {
   const double lat1 = own_lat * kPi / 180, lon1 = own_lon * kPi / 180;
   for (int km = 500; km <= 20000; km += 500) {
     const double d = km / kEarth;
-    std::string points;
+    std::string points, label;
     bool inside = false;
     for (int b = 0; b <= 360; b += 3) {
       const double br = b * kPi / 180;
@@ -169,9 +169,13 @@ std::string svg(const SquareMap& map) {
       while (lon < -180) lon += 360;
       if (lon >= west && lon <= east && lat >= south && lat <= north) inside = true;
       points += fmt(x_of(lon)) + "," + fmt(y_of(lat)) + " ";
+      // The distance stands where the ring crosses north of the own station.
+      if (b == 0)
+        label = "<text class=\"ring-label\" x=\"" + fmt(x_of(lon) + 3) + "\" y=\"" + fmt(y_of(lat) - 3) +
+                "\" font-size=\"10\" fill=\"#303030\" stroke=\"none\">" + std::to_string(km) + " km</text>\n";
     }
     if (!inside) continue;
-    o << "<polyline class=\"ring\" data-km=\"" << km << "\" points=\"" << points << "\"/>\n";
+    o << "<polyline class=\"ring\" data-km=\"" << km << "\" points=\"" << points << "\"/>\n" << label;
   }
   o << "</g>\n";
 
