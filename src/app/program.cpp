@@ -21,6 +21,8 @@
 #include "log/prefix/prefixes_command.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
+#include "stats/stat_menu.h"
+#include "stats/stats_command.h"
 #include "table/dir_lock.h"
 #include "table/work_areas.h"
 #include "ui/error_screen.h"
@@ -43,6 +45,7 @@ Subsystems subsystems() {
   Subsystems s;
   s.own_locator = [](Context& cx) { geo::own_locator_question(cx.con, cx.G.MYLOC); };
   s.VHF_PROC = [](Context& cx) { logbook::VHF_PROC(cx); };
+  s.STAT = [](Context& cx) { stats::STAT(cx); };
   s.CB = [](Context& cx) { callbook::CB(cx); };
   return s;
 }
@@ -61,6 +64,8 @@ std::optional<int> run_command(const std::vector<std::string>& args) {
   if (cmd == "demo") return run_demo_command(rest, std::cout, std::cerr);
   if (cmd == "squares") return run_squares_command(rest, getenv_opt, std::cout, std::cerr);
   if (cmd == "adif") return run_adif_command(rest, std::cout, std::cerr, {getenv_opt, ::isatty(STDERR_FILENO) == 1});
+  if (cmd == "stats") return stats::run_stats_command(rest, std::cout, std::cerr, getenv_opt);
+  if (cmd == "map") return stats::run_map_command(rest, std::cout, std::cerr, getenv_opt);
   return std::nullopt;
 }
 

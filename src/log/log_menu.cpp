@@ -31,13 +31,17 @@ bool OPEN_VHF(state::Context& cx) {
   // Missing indexes are built in this order.
   for (const table::IndexFile* ix :
        {&schema::kWaeIndex, &schema::kCallIndex, &schema::kLocIndex, &schema::kDatumIndex, &schema::kDokIndex}) {
-    if (db.exists(ix->file)) continue;
-    ui::MELDUNG(con, 0, "PLEASE WAIT, building indexfiles");
-    con.flush();  // the message must be seen while the index is built
-    db.build_index(ix->key, ix->file);
+    build_missing_index(cx, *ix);
   }
   db.close_all();
   return true;
+}
+
+void build_missing_index(state::Context& cx, const table::IndexFile& ix) {
+  if (cx.db->exists(ix.file)) return;
+  ui::MELDUNG(cx.con, 0, "PLEASE WAIT, building indexfiles");
+  cx.con.flush();  // the message must be seen while the index is built
+  cx.db->build_index(ix.key, ix.file);
 }
 
 void COUNT(state::Context& cx) {

@@ -13,6 +13,7 @@
 #include "log/call_entry.h"
 #include "log/locator_update.h"
 #include "state/context.h"
+#include "table/table.h"
 
 namespace veldora::logbook {
 
@@ -27,6 +28,9 @@ void VHF_PROC(state::Context& cx, const LogSteps& steps = {});
 // Builds WAEPRF.IDX and the five CALLS.DAT indexes where missing, sets
 // ANZREC to the number of call records; false when a log table is missing.
 bool OPEN_VHF(state::Context& cx);
+// Builds one index of the table open in the current area when its file is
+// missing, with the notice the operator sees while it is built.
+void build_missing_index(state::Context& cx, const table::IndexFile& ix);
 // ANZREC := the number of call records that pass the active test.
 void COUNT(state::Context& cx);
 

@@ -276,6 +276,32 @@ void Table::append_filled(const std::function<void()>& fill) {
   on(r);
 }
 
+void Table::append_records(const char* records, std::uint32_t n) {
+  if (n == 0) return;
+  require_writable();
+  const std::uint32_t first = layout_.count + 1;
+  const std::size_t rl = layout_.record_len;
+  reserve_records(std::size_t{layout_.count} + n);
+  std::memcpy(record_at(first), records, rl * n);
+  std::string bytes(records, rl * n);
+  bytes += kEndOfData;
+  write(offset_of(first), bytes.data(), bytes.size());
+  char count[4];
+  put_u32(count, layout_.count + n);
+  write(4, count, 4);
+  layout_.count += n;
+  changed_ = true;
+  for (auto& ix : indexes_) {
+    key_new_.resize(ix->key.length());
+    for (std::uint32_t r = first; r <= layout_.count; ++r) {
+      ix->key.encode(record_at(r), key_new_.data());
+      ix->index.insert(key_new_.data(), r);
+    }
+    ix->dirty = true;
+  }
+  on(layout_.count);
+}
+
 void Table::store(int f, const char* bytes) {
   const auto fi = static_cast<std::size_t>(f);
   const std::size_t len = static_cast<std::size_t>(layout_.fields[fi].len);

@@ -153,6 +153,14 @@ class Table {
   // program killed at any moment leaves the whole record or none of it.
   // When fill throws, nothing is appended.
   void append_filled(const std::function<void()>& fill);
+  // Appends n whole records at once (record_length() bytes each, the flag
+  // byte first, every field in its stored form), in one write; the open
+  // indexes follow and the last one becomes the current record. For tables
+  // filled in bulk, where a write per field would cost more than the data.
+  void append_records(const char* records, std::uint32_t n);
+  std::size_t record_length() const { return layout_.record_len; }
+  std::size_t field_offset(int field) const { return layout_.offsets[static_cast<std::size_t>(field)]; }
+  const std::string& blank_record() const { return blank_; }
   void replace(std::string_view name, std::string_view value);
   void replace(std::string_view name, const char* value) { replace(name, std::string_view(value)); }
   void replace(std::string_view name, const std::string& value) { replace(name, std::string_view(value)); }
