@@ -2,6 +2,8 @@
 
 #include "table/work_files.h"
 
+#include <string>
+
 namespace veldora::table {
 
 AtRestUse::AtRestUse(WorkAreas& db, std::string file, bool only_if_at_rest) : db_(db), file_(std::move(file)) {
@@ -10,8 +12,20 @@ AtRestUse::AtRestUse(WorkAreas& db, std::string file, bool only_if_at_rest) : db
     auto b = first_byte(file_, fs);
     if (!b || *b != 0) return;
   }
-  while (int err = set_first_byte(file_, 0x03, fs)) {
-    ErrorReport report = make_report(db_.site, ErrorClass::open, "open error", file_, err);
+  for (;;) {
+    ErrorReport report;
+    // Only a file the program put at rest (0) or left in use (3) is ours to
+    // switch: the first byte of anything else is the operator's data.
+    auto b = first_byte(file_, fs);
+    if (b && (*b & 0x7F) != 0 && (*b & 0x7F) != 3) {
+      report = make_report(db_.site, ErrorClass::open, "open error", file_, 0);
+      report.reason = "not a dBASE table";
+      report.detail = "its first byte is " + std::to_string(*b) + ", neither 0 (at rest) nor 3; it was left as it is";
+    } else if (int err = set_first_byte(file_, 0x03, fs)) {
+      report = make_report(db_.site, ErrorClass::open, "open error", file_, err);
+    } else {
+      break;
+    }
     if (!db_.on_open_error) throw Error(report);
     db_.on_open_error(report);
   }

@@ -8,8 +8,9 @@
 // use that is left by an exception (an error screen ending the program)
 // still closes the table and puts the file at rest.
 //
-// A file that cannot be prepared (read only, refused by the system) is the
-// open error of its name: offered for retry through the work areas' hook,
+// A file that cannot be prepared (read only, refused by the system, or one
+// whose first byte is neither 0 nor 3, which is left untouched) is the open
+// error of its name: offered for retry through the work areas' hook,
 // thrown as Error without one. A failure to put it at rest again is a write
 // error.
 #pragma once

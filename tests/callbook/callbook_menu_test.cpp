@@ -105,6 +105,15 @@ TEST_F(Menu, DamagedCallbookIsAnOpenErrorNotAnEmptyIndex) {
   EXPECT_EQ(first(schema::kCallbook.file), 0);
 }
 
+TEST_F(Menu, AFileThatIsNoCallbookKeepsItsFirstByte) {
+  // A text file under the callbook's name: its first character is data.
+  table::testing::spit(schema::kCallbook.file, "Hello, this is a letter, not a callbook.\n");
+  db.on_open_error = [this](const ErrorReport& r) { ui::report_retry(h.con, r); };
+  EXPECT_THROW(run("\"n\""), ui::ProgramEnd);
+  EXPECT_EQ(text(h.wait(-1), 0, 0, 65), "Proc OPEN_CB line 1, open error CALLBOOK.DAT (not a dBASE table) ");
+  EXPECT_EQ(table::testing::slurp(schema::kCallbook.file), "Hello, this is a letter, not a callbook.\n");
+}
+
 TEST_F(Menu, HighlightStartsOnTheItemLastChosenInAnyMenu) {
   write_callbook(kBook);
   G.LEVEL1 = 3;
