@@ -34,6 +34,14 @@ struct Harness {
   }
 };
 
+// The keys that choose item n of a light-bar menu whatever is highlighted:
+// Home, n - 1 times Down, Enter.
+inline std::string choose(int n) {
+  std::string k = "Home ";
+  for (int i = 1; i < n; ++i) k += "Down ";
+  return k + "Enter ";
+}
+
 inline std::string text(const ui::Screen& s, int row, int col, int len) { return s.text_at(row, col, len); }
 inline ui::Attr attr(const ui::Screen& s, int row, int col) { return s.at(row, col).attr; }
 inline ui::Colors colors(std::string_view scheme) { return ui::parse_colors(scheme, ui::Colors{}); }

@@ -113,11 +113,6 @@ std::string write_failure(const Error& e) {
          (r.os_error ? std::strerror(r.os_error) : utf8(r.text));
 }
 
-std::string in_dir(const std::string& dir, const std::string& name) {
-  if (dir.empty() || dir == ".") return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 std::string make_data_dir(const std::string& dir) {
   const std::string d = dir.empty() ? "." : dir;
   std::error_code ec;

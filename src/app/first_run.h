@@ -15,6 +15,7 @@
 
 #include "base/error.h"
 #include "table/field.h"
+#include "table/file_system.h"
 
 namespace veldora::app {
 
@@ -41,7 +42,7 @@ int run_init_command(const std::vector<std::string>& args, std::ostream& out, st
 
 // Helpers of the commands that set up a data directory.
 // "dir/name", or name alone for the current directory; for messages and opening.
-std::string in_dir(const std::string& dir, const std::string& name);
+using table::in_dir;
 // Makes dir when missing; "" or the reason it cannot be used.
 std::string make_data_dir(const std::string& dir);
 // True when a file of that name exists, whatever the case of its letters.

@@ -14,6 +14,8 @@ std::string upper(std::string s) {
   return s;
 }
 
+}  // namespace
+
 std::string check_call(const std::string& call) {
   if (call.size() > 10) return "call sign longer than 10 characters";
   for (char c : call)
@@ -26,6 +28,8 @@ std::string check_locator(const std::string& loc) {
   if (!geo::own_locator_acceptable(loc)) return "lies 3500 km or more from JN48OS";
   return {};
 }
+
+namespace {
 
 // A setting and where it came from, so that a message names the option or
 // the environment variable the operator has to correct.
@@ -101,6 +105,12 @@ std::string usage_text() {
          "       veldora demo DIR [--size N] [--seed S]\n"
          "       veldora prefixes CTY.DAT [DIR]\n"
          "       veldora squares [DIR] [--call CALL]\n"
+         "       veldora callbook import FILE [DIR] [--replace]\n"
+         "       veldora adif export [FILE] [--dir DIR] [--year Y] [--band 2M] [--time-on HHMM]\n"
+         "       veldora adif import FILE [--dir DIR] [--band 2M] [--prop XX] [--mode-map FROM=TO,...]\n"
+         "                           [--dry-run]\n"
+         "       veldora stats [DIR] --year Y --report countries|squares|months|qsos|contest [--csv]\n"
+         "       veldora map [DIR] --svg FILE [--year Y]\n"
          "\n"
          "A VHF DX log, callbook and statistics program for the text screen.\n"
          "The tables live in the data directory (default: the current directory).\n"
@@ -120,12 +130,26 @@ std::string usage_text() {
          "                  country file (cty.dat)\n"
          "  squares [DIR]   write the own square file CALL.SQR (with CALL.IDX) from the\n"
          "                  squares of the log, for the new-square alert\n"
+         "  callbook import FILE [DIR] [--replace]  fill the callbook from a CSV file\n"
+         "                  (header line naming CALL and a locator column) or an ADIF\n"
+         "                  log; --replace lets the file's values replace stored ones\n"
+         "  adif export     write every QSO as an ADIF 3.1 file (standard output\n"
+         "                  without FILE); --call and --locator give the own station\n"
+         "  adif import     add the QSOs of one band from an ADIF file to the log\n"
+         "  stats [DIR] --year Y --report R [--csv] [--min KM] [--prop PP]\n"
+         "                  a statistics table of the log on standard output\n"
+         "                  (year 0: all years; --min: tropo minimum of months,\n"
+         "                  least distance of qsos; --prop: propagation of qsos)\n"
+         "  map [DIR] --svg FILE [--year Y]  draw the worked squares as an SVG\n"
+         "                  picture (both need --locator or VELDORA_LOCATOR)\n"
          "\n"
          "Every option takes its value as --option VALUE or --option=VALUE.\n"
          "VELDORA_CALL, VELDORA_LOCATOR and VELDORA_PRINTER set the same as --call,\n"
          "--locator and --printer.\n";
 }
 
-std::string version_text() { return "veldora 4.01\n"; }
+std::string version_number() { return "4.01"; }
+
+std::string version_text() { return "veldora " + version_number() + "\n"; }
 
 }  // namespace veldora::app

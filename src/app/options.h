@@ -34,5 +34,12 @@ ParseResult parse_options(const std::vector<std::string>& args,
 
 std::string usage_text();
 std::string version_text();
+std::string version_number();  // "4.01"
+
+// "" when the own call sign is usable, else what is wrong with it.
+std::string check_call(const std::string& call);
+// "" for a usable own locator (6 characters in capitals, less than 3500 km
+// from JN48OS), else what is wrong with it.
+std::string check_locator(const std::string& loc);
 
 }  // namespace veldora::app

@@ -8,16 +8,21 @@
 #include <iostream>
 #include <new>
 
+#include "app/adif_command.h"
 #include "app/demo_data.h"
 #include "app/first_run.h"
 #include "app/main_program.h"
 #include "app/options.h"
 #include "app/squares_command.h"
+#include "callbook/callbook_menu.h"
+#include "callbook/import_command.h"
 #include "geo/own_locator.h"
 #include "log/log_menu.h"
 #include "log/prefix/prefixes_command.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
+#include "stats/stat_menu.h"
+#include "stats/stats_command.h"
 #include "table/dir_lock.h"
 #include "table/work_areas.h"
 #include "ui/error_screen.h"
@@ -40,6 +45,8 @@ Subsystems subsystems() {
   Subsystems s;
   s.own_locator = [](Context& cx) { geo::own_locator_question(cx.con, cx.G.MYLOC); };
   s.VHF_PROC = [](Context& cx) { logbook::VHF_PROC(cx); };
+  s.STAT = [](Context& cx) { stats::STAT(cx); };
+  s.CB = [](Context& cx) { callbook::CB(cx); };
   return s;
 }
 
@@ -52,9 +59,13 @@ std::optional<int> run_command(const std::vector<std::string>& args) {
     return prefix::run_prefixes_command(args[1], args.size() == 3 ? args[2] : ".");
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (cmd == "callbook") return callbook::run_callbook_command(rest, std::cout, std::cerr, ::isatty(2) == 1);
   if (cmd == "init") return run_init_command(rest, std::cout, std::cerr);
   if (cmd == "demo") return run_demo_command(rest, std::cout, std::cerr);
   if (cmd == "squares") return run_squares_command(rest, getenv_opt, std::cout, std::cerr);
+  if (cmd == "adif") return run_adif_command(rest, std::cout, std::cerr, {getenv_opt, ::isatty(STDERR_FILENO) == 1});
+  if (cmd == "stats") return stats::run_stats_command(rest, std::cout, std::cerr, getenv_opt);
+  if (cmd == "map") return stats::run_map_command(rest, std::cout, std::cerr, getenv_opt);
   return std::nullopt;
 }
 
@@ -93,6 +104,7 @@ int run_program(const std::vector<std::string>& args) {
   G.MYCALL = o.call.empty() ? "      " : o.call;
   G.MYLOC = o.locator.empty() ? "      " : o.locator;
   table::WorkAreas db;
+  callbook::rest_callbook(db);
   // Reports name the routine the console is in.
   db.site = table::Site{&con.proc, &con.line};
   db.on_open_error = [&con](const ErrorReport& r) { ui::report_retry(con, r); };

@@ -108,9 +108,15 @@ std::string Date::ymd() const {
   if (empty()) return std::string(8, ' ');
   int y, m, d;
   civil_from_days(serial_ - kOrigin, y, m, d);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
-  return buf;
+  // By hand: every stored date goes through here, and snprintf costs more
+  // than the rest of a record's write.
+  std::string out(8, '0');
+  for (int i = 3; i >= 0; --i, y /= 10) out[static_cast<std::size_t>(i)] = static_cast<char>('0' + y % 10);
+  out[4] = static_cast<char>('0' + m / 10);
+  out[5] = static_cast<char>('0' + m % 10);
+  out[6] = static_cast<char>('0' + d / 10);
+  out[7] = static_cast<char>('0' + d % 10);
+  return out;
 }
 
 std::optional<Date> Date::parse_ymd(std::string_view t) {

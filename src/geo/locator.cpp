@@ -44,26 +44,23 @@ std::optional<LocatorPair> prepare(std::string_view LOC1, std::string_view LOC2)
   return LocatorPair{LG_BG(LOC1), LG_BG(second)};
 }
 
-bool valid_locator_form(std::string_view loc) {
-  return loc.size() == 6 && in_range(loc[0], 'A', 'R') && in_range(loc[1], 'A', 'R') &&
-         in_range(loc[2], '0', '9') && in_range(loc[3], '0', '9') &&
-         in_range(loc[4], 'A', 'X') && in_range(loc[5], 'A', 'X');
+bool valid_square_form(std::string_view sq) {
+  return sq.size() == 4 && in_range(sq[0], 'A', 'R') && in_range(sq[1], 'A', 'R') && in_range(sq[2], '0', '9') &&
+         in_range(sq[3], '0', '9');
 }
 
-namespace {
-bool square_form(std::string_view s) {
-  return s.size() >= 4 && in_range(s[0], 'A', 'R') && in_range(s[1], 'A', 'R') && in_range(s[2], '0', '9') &&
-         in_range(s[3], '0', '9');
+bool valid_locator_form(std::string_view loc) {
+  return loc.size() == 6 && valid_square_form(loc.substr(0, 4)) && in_range(loc[4], 'A', 'X') &&
+         in_range(loc[5], 'A', 'X');
 }
-}  // namespace
 
 bool valid_log_locator(std::string_view loc) {
-  return valid_locator_form(loc) || (loc.size() == 6 && square_form(loc) && loc.substr(4) == "  ");
+  return valid_locator_form(loc) || (loc.size() == 6 && valid_square_form(loc.substr(0, 4)) && loc.substr(4) == "  ");
 }
 
 std::string square_of(std::string_view loc) {
   loc = loc.substr(0, loc.find_last_not_of(' ') + 1);
-  if ((loc.size() == 4 && square_form(loc)) || valid_locator_form(loc)) return std::string(loc.substr(0, 4));
+  if (valid_square_form(loc) || valid_locator_form(loc)) return std::string(loc.substr(0, 4));
   return {};
 }
 

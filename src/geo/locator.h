@@ -45,6 +45,8 @@ std::optional<LocatorPair> prepare(std::string_view LOC1, std::string_view LOC2)
 // The typed form of a locator: 6 characters A–R A–R 0–9 0–9 A–X A–X, in
 // capitals (upper-casing is the caller's business).
 bool valid_locator_form(std::string_view loc);
+// A square alone: A–R A–R 0–9 0–9, in capitals.
+bool valid_square_form(std::string_view sq);
 
 // A locator as the log keeps it: the typed form, or a bare square (A–R A–R
 // 0–9 0–9) followed by two blanks. A blank locator is not one.

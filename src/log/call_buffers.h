@@ -21,12 +21,14 @@ void load_call(const table::Table& t, state::Globals& G);
 // The buffers into the current call record, in one write; every open
 // index follows.
 void store_call(table::Table& t, const state::Globals& G);
-// A new call record from the buffers, written as one piece.
-void append_call(table::Table& t, const state::Globals& G);
 
 // The current QSO record into M_CALL, M_DATUM, M_MODE, M_PROP, and back.
 void load_qso(const table::Table& t, state::Globals& G);
 void store_qso(table::Table& t, const state::Globals& G);
+
+// The buffers as a new record, written in one piece (a program killed
+// meanwhile leaves the whole record or none); every open index follows.
+void append_call(table::Table& t, const state::Globals& G);
 void append_qso(table::Table& t, const state::Globals& G);
 
 }  // namespace veldora::logbook

@@ -49,6 +49,13 @@ bool OPEN_VHF(state::Context& cx) {
   return true;
 }
 
+void build_missing_index(state::Context& cx, const table::IndexFile& ix) {
+  if (cx.db->exists(ix.file)) return;
+  ui::MELDUNG(cx.con, 0, "PLEASE WAIT, building indexfiles");
+  cx.con.flush();  // the message must be seen while the index is built
+  cx.db->build_index(ix.key, ix.file);
+}
+
 void COUNT(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(cx.con, "COUNT");

@@ -3,20 +3,23 @@
 // Entering the log checks that CALLS.DAT and CALLS.QSO exist (without them
 // the program ends) and rebuilds every missing index file, then runs the
 // menu until Esc. No table stays open while the menu is shown. INPUT and
-// UPDATE run the steps handed in (INPUT the call-entry screen unless told
-// otherwise); an item without its step returns to the menu.
+// UPDATE run the steps handed in (the call-entry screen and the locator
+// update unless told otherwise); an item without its step returns to the
+// menu.
 #pragma once
 
 #include <functional>
 
 #include "log/call_entry.h"
+#include "log/locator_update.h"
 #include "state/context.h"
+#include "table/table.h"
 
 namespace veldora::logbook {
 
 struct LogSteps {
   std::function<void(state::Context&)> EINGABE = logbook::EINGABE;  // INPUT: the call-entry screen
-  std::function<void(state::Context&)> UPDATE;   // UPDATE: locators from the callbook
+  std::function<void(state::Context&)> UPDATE = logbook::UPDATE;    // UPDATE: locators from the callbook
 };
 
 // The log menu. "call database not found!" ends the program: ProgramEnd
@@ -25,6 +28,9 @@ void VHF_PROC(state::Context& cx, const LogSteps& steps = {});
 // Builds WAEPRF.IDX and the five CALLS.DAT indexes where missing, sets
 // ANZREC to the number of call records; false when a log table is missing.
 bool OPEN_VHF(state::Context& cx);
+// Builds one index of the table open in the current area when its file is
+// missing, with the notice the operator sees while it is built.
+void build_missing_index(state::Context& cx, const table::IndexFile& ix);
 // ANZREC := the number of call records that pass the active test.
 void COUNT(state::Context& cx);
 

@@ -44,18 +44,6 @@ bool is_date(Condition c) { return c == Condition::DATE_BEFORE || c == Condition
 const char* const kSortItems[] = {" NONE        ", " CALL        ", " DATE        ", " LOCATOR     ",
                                   " AWARD-INFO  "};
 
-// A menu of items from row 7, column 16, boxed down to row `bottom`; `chosen`
-// runs on top of it with the choice (0 for Esc) before the screen is put back.
-void boxed_menu(ui::Console& con, int bottom, std::span<const char* const> items, int start,
-                const std::function<void(int)>& chosen) {
-  const ui::SavedScreen saved = con.save();
-  con.box(6, 15, bottom, 29, false);
-  ui::Menu m(con);
-  for (size_t i = 0; i < items.size(); ++i) m.add(7 + static_cast<int>(i), 16, items[i]);
-  chosen(m.run(start));
-  con.restore(saved);
-}
-
 void sort_menu(state::Context& cx) {
   state::Globals& G = cx.G;
   boxed_menu(cx.con, 12, kSortItems, G.LEVEL3, [&](int choice) {
@@ -120,6 +108,16 @@ void condition_menu(state::Context& cx) {
 }
 
 }  // namespace
+
+void boxed_menu(ui::Console& con, int bottom, std::span<const char* const> items, int start,
+                const std::function<void(int)>& chosen) {
+  const ui::SavedScreen saved = con.save();
+  con.box(6, 15, bottom, 29, false);
+  ui::Menu m(con);
+  for (size_t i = 0; i < items.size(); ++i) m.add(7 + static_cast<int>(i), 16, items[i]);
+  chosen(m.run(start));
+  con.restore(saved);
+}
 
 void SELEKT(state::Context& cx) {
   state::Globals& G = cx.G;

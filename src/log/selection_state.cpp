@@ -32,7 +32,9 @@ std::string_view trim_right(std::string_view s) {
   table::raise(site, ErrorClass::expression, text);
 }
 
-std::string quoted(std::string_view field, std::string_view op, std::string_view value) {
+}  // namespace
+
+std::string test_text(std::string_view field, std::string_view op, std::string_view value) {
   std::string s(field);
   s += op;
   s += '\'';
@@ -40,8 +42,6 @@ std::string quoted(std::string_view field, std::string_view op, std::string_view
   s += '\'';
   return s;
 }
-
-}  // namespace
 
 SortMode sort_mode(std::string_view INDEXSET) {
   for (const auto& s : kSorts)
@@ -68,19 +68,19 @@ std::string condition_text(Condition kind, std::string_view value, Date date) {
   const std::string_view v = trim_right(value);
   switch (kind) {
     case Condition::NONE: return " ";
-    case Condition::WAE: return quoted("WAE", "=", v);
-    case Condition::CALL: return quoted("CALL", "=", v);
-    case Condition::DATE_BEFORE: return quoted("DATUM", "<", date.ymd());
-    case Condition::DATE_AFTER: return quoted("DATUM", ">", date.ymd());
-    case Condition::LOCATOR: return quoted("LOC", "=", v);
-    case Condition::PROPAGATION: return quoted("PROP", "=", v);
-    case Condition::AWARD_INFO: return quoted("DOK", "=", v);
-    case Condition::QSL_CARD: return quoted("QSL", "=", v == "Y" ? "QSL" : "   ");
+    case Condition::WAE: return test_text("WAE", "=", v);
+    case Condition::CALL: return test_text("CALL", "=", v);
+    case Condition::DATE_BEFORE: return test_text("DATUM", "<", date.ymd());
+    case Condition::DATE_AFTER: return test_text("DATUM", ">", date.ymd());
+    case Condition::LOCATOR: return test_text("LOC", "=", v);
+    case Condition::PROPAGATION: return test_text("PROP", "=", v);
+    case Condition::AWARD_INFO: return test_text("DOK", "=", v);
+    case Condition::QSL_CARD: return test_text("QSL", "=", v == "Y" ? "QSL" : "   ");
   }
   return " ";
 }
 
-std::string locator_sort_text() { return quoted("LOC", "<>", "      "); }
+std::string locator_sort_text() { return test_text("LOC", "<>", "      "); }
 
 bool no_test(std::string_view FILTERSET) { return trim_right(FILTERSET).empty(); }
 
@@ -90,7 +90,7 @@ table::Filter compile_test(std::string_view text, const table::Table& t, const t
   while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
   const std::string_view name = text.substr(0, i);
   std::string_view op;
-  for (std::string_view o : {"<>", "=", "<", ">"})
+  for (std::string_view o : {"<>", "=", "<", ">", "$"})
     if (text.substr(i, o.size()) == o) {
       op = o;
       break;
@@ -110,7 +110,11 @@ table::Filter compile_test(std::string_view text, const table::Table& t, const t
       return eq == want;
     };
   }
-  if (type == 'D' && op != "<>") {
+  if (type == 'C' && op == "$") {
+    if (value.empty()) return [](const table::Table&) { return false; };
+    return [field, value](const table::Table& r) { return r.raw(field).find(value) != std::string_view::npos; };
+  }
+  if (type == 'D' && op != "<>" && op != "$") {
     auto d = Date::parse_ymd(value);
     if (!d) expression_error(site, "expression error");
     const Date date = *d;

@@ -8,8 +8,12 @@
 //   FIELD='value'   the field begins with value (the program's text =)
 //   FIELD<>'value'  it does not
 //   FIELD<'YYYYMMDD', FIELD>'YYYYMMDD'   a date field before / after
-// The text is compiled against the open table, so fields are found by name
-// and every record costs one comparison of stored bytes.
+//   FIELD$'value'   value occurs somewhere in the field (an empty one nowhere)
+// The value is everything between the first quote after the operator and
+// the last character, which must be a quote: typed text put there by
+// test_text stays data, whatever quotes or operators it holds. The text is
+// compiled against the open table, so fields are found by name and every
+// record costs one comparison of stored bytes.
 #pragma once
 
 #include <string>
@@ -42,6 +46,9 @@ std::string condition_text(Condition kind, std::string_view value, Date date);
 std::string locator_sort_text();
 
 bool no_test(std::string_view FILTERSET);
+
+// The test of `op` ("=", "<>", "<", ">", "$") between a field and a value.
+std::string test_text(std::string_view field, std::string_view op, std::string_view value);
 
 // The filter for a condition text on table t; no filter for a blank text.
 // A text that does not parse is an expression error; a field t lacks is an

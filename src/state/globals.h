@@ -53,8 +53,12 @@ struct Globals {
   double TR_QRB = 0;
   int ZEILEN = 0, SQRS = 0, DX_CALLS = 0;
   bool WAE_FLAG = false, SQUARE_FLA = false;
+  // QSOs of the counted country table that have no country (their call
+  // was not in the log when the statistics were installed).
+  int WAE_OHNE = 0;
 
-  // Arrays
+  // Arrays. The table lines, the country codes and the count arrays grow
+  // when a statistics file holds more countries or squares than these.
   std::vector<std::string> L_QSO = std::vector<std::string>(600);
   std::vector<std::string> SQR_CHK = std::vector<std::string>(20);
   std::vector<std::string> L_WAE = std::vector<std::string>(60);

@@ -66,6 +66,9 @@ FileSystem& posix_file_system();
 std::string resolve(const std::string& name);
 bool file_exists(const std::string& name);
 
+// "dir/name", or name alone for the current directory ("" or ".").
+std::string in_dir(const std::string& dir, const std::string& name);
+
 // "dir/name" split at the last '/': dir is "." when there is none.
 std::string dir_of(const std::string& path);
 std::string base_of(const std::string& path);

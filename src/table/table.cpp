@@ -287,36 +287,81 @@ void Table::put_value(const FieldValue& v, char* record) const {
   }
 }
 
-void Table::append(const FieldValue* values, std::size_t n) {
-  const std::size_t rl = layout_.record_len;
-  // The whole record is made first, so a bad value stops the append before
-  // anything is written.
-  image_.assign(blank_);
-  for (std::size_t i = 0; i < n; ++i) put_value(values[i], image_.data());
+void Table::append_image(const char* records, std::uint32_t n, bool changed_first) {
   require_writable();
-  const std::uint32_t r = layout_.count + 1;
-  reserve_records(r);
-  image_ += kEndOfData;
-  // The record first, the count after: a crash in between leaves a record
+  const std::uint32_t first = layout_.count + 1, last = layout_.count + n;
+  const std::size_t bytes_len = std::size_t{n} * layout_.record_len;
+  reserve_records(last);
+  std::string bytes(records, bytes_len);
+  bytes += kEndOfData;
+  // Changed before the writes: should one fail, closing puts the header's
+  // count back to the records held and cuts off what came after them.
+  if (changed_first) touched();
+  // The records first, the count after: a crash in between leaves records
   // beyond the count, which readers ignore.
-  write(offset_of(r), image_.data(), rl + 1);
+  write(offset_of(first), bytes.data(), bytes.size());
   char count[4];
-  put_u32(count, r);
+  put_u32(count, last);
   write(4, count, 4);
-  put_u32(header_.data() + 4, r);
-  char* rec = record_at(r);
-  std::memcpy(rec, image_.data(), rl);
-  layout_.count = r;
+  put_u32(header_.data() + 4, last);
+  std::memcpy(record_at(first), bytes.data(), bytes_len);
+  layout_.count = last;
   touched();
   for (auto& ix : indexes_) {
     key_new_.resize(ix->key.length());
-    ix->key.encode(rec, key_new_.data());
-    ix->index.insert(key_new_.data(), r);
+    for (std::uint32_t r = first; r <= last; ++r) {
+      ix->key.encode(record_at(r), key_new_.data());
+      ix->index.insert(key_new_.data(), r);
+    }
     ix->dirty = true;
     ix->stale_only = false;
     ix->key_hash.reset();
   }
-  on(r);
+  on(last);
+}
+
+void Table::append(const FieldValue* values, std::size_t n) {
+  // The whole record is made first, so a bad value stops the append before
+  // anything is written.
+  image_.assign(blank_);
+  for (std::size_t i = 0; i < n; ++i) put_value(values[i], image_.data());
+  append_image(image_.data(), 1, true);
+}
+
+void Table::append_blank() { append_image(blank_.data(), 1, false); }
+
+void Table::append_records(const char* records, std::uint32_t n) {
+  if (n > 0) append_image(records, n, false);
+}
+
+void Table::append_filled(const std::function<void()>& fill) {
+  require_writable();
+  const std::uint32_t r = layout_.count + 1;
+  reserve_records(r);
+  char* rec = record_at(r);
+  std::memcpy(rec, blank_.data(), layout_.record_len);
+  const std::uint32_t was_at = recno_;
+  const bool was_eof = eof_, was_bof = bof_;
+  // The new record is current while fill runs; its replaces go to memory only.
+  layout_.count = r;
+  recno_ = r;
+  filling_ = true;
+  auto undo = [&] {
+    filling_ = false;
+    layout_.count = r - 1;
+    recno_ = was_at;
+    eof_ = was_eof;
+    bof_ = was_bof;
+  };
+  try {
+    fill();
+  } catch (...) {
+    undo();
+    throw;
+  }
+  undo();
+  image_.assign(rec, layout_.record_len);
+  append_image(image_.data(), 1, true);
 }
 
 void Table::replace_fields(const FieldValue* values, std::size_t n) {
@@ -324,6 +369,11 @@ void Table::replace_fields(const FieldValue* values, std::size_t n) {
   if (!on_record()) return;
   const std::size_t rl = layout_.record_len;
   char* rec = record_at(recno_);
+  if (filling_) {
+    // A record being made by append_filled: written when it is complete.
+    for (std::size_t i = 0; i < n; ++i) put_value(values[i], rec);
+    return;
+  }
   image_.assign(rec, rl);
   for (std::size_t i = 0; i < n; ++i) put_value(values[i], image_.data());
   // One write from the first changed byte to the last.

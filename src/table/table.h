@@ -192,17 +192,35 @@ class Table {
   // piece: its bytes with 0x1A after them, then the record count.
   void append(std::initializer_list<FieldValue> values) { append(values.begin(), values.size()); }
   void append(const std::vector<FieldValue>& values) { append(values.data(), values.size()); }
-  void append_blank() { append(nullptr, 0); }
+  void append_blank();
   // Several fields of the current record in one write (from the first
   // changed byte to the last); a value of the wrong type or too big for
   // its field stops it before anything is written.
   void replace_fields(std::initializer_list<FieldValue> values) { replace_fields(values.begin(), values.size()); }
   void replace_fields(const std::vector<FieldValue>& values) { replace_fields(values.data(), values.size()); }
   void replace(const FieldValue& value) { replace_fields(&value, 1); }
+  // Appends a record that `fill` gives its values (by replace on the new
+  // record, which is current meanwhile) and writes it in one piece: a
+  // program killed at any moment leaves the whole record or none of it.
+  // When fill throws, nothing is appended.
+  void append_filled(const std::function<void()>& fill);
+  // Appends n whole records at once (record_length() bytes each, the flag
+  // byte first, every field in its stored form), in one write; the open
+  // indexes follow and the last one becomes the current record. For tables
+  // filled in bulk, where a write per field would cost more than the data.
+  void append_records(const char* records, std::uint32_t n);
+  std::size_t record_length() const { return layout_.record_len; }
+  std::size_t field_offset(int field) const { return layout_.offsets[static_cast<std::size_t>(field)]; }
+  const std::string& blank_record() const { return blank_; }
   template <class T>
   void replace(std::string_view name, const T& value) {
     replace(FieldValue(name, value));
   }
+  // Appends one record per row in one write (and one of the count), with
+  // the text fields `names` holding the row's values (padded or cut) and
+  // every other field empty; every open index follows. The last record
+  // becomes the current one.
+  void append_texts(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows);
   void mark_deleted();
   void pack();
   // Writes the records that pass the filter, in the order of the key
@@ -271,6 +289,7 @@ class Table {
   std::uint32_t recno_ = 1;
   bool eof_ = true, bof_ = true, found_ = false;
   bool changed_ = false;
+  bool filling_ = false;  // append_filled: replaces go to memory only
   std::vector<char> key_new_;
   // The hash of what the index files vouch for: the header from offset 12
   // (field descriptors and all; not the version, date and count bytes,
@@ -302,6 +321,9 @@ class Table {
 
   std::string image_;  // scratch: the record being written
   void append(const FieldValue* values, std::size_t n);
+  // Appends n complete records in one write, then the count; with
+  // `changed_first` the table counts as changed even if a write fails.
+  void append_image(const char* records, std::uint32_t n, bool changed_first);
   void replace_fields(const FieldValue* values, std::size_t n);
   // Stores a value into its field of a record image.
   void put_value(const FieldValue& value, char* record) const;
@@ -310,6 +332,7 @@ class Table {
   void require_writable() const;
   int typed_field(std::string_view name, char type) const;
   void reserve_records(std::size_t n);  // room for n records
+  // Appends n records given as their stored bytes, in one write.
   void init_memory();
 
   // Movement in the controlling order; 0 means there is none.

@@ -1,5 +1,6 @@
 // The operations of Table that go over the whole table at once: creating,
 // index files, pack and sort.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -10,6 +11,7 @@
 #include "table/file_replacement.h"
 #include "table/index_file.h"
 #include "table/key_sort.h"
+#include "table/little_endian.h"
 #include "table/table.h"
 
 namespace veldora::table {
@@ -277,6 +279,27 @@ void Table::reindex() {
   build(raw);
   for (auto& ix : indexes_) write_index_file(*ix);
   pos_version_ = ~0ull;
+}
+
+// --- appending in bulk
+
+void Table::append_texts(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows) {
+  if (rows.empty()) return;
+  require_writable();
+  std::vector<int> fields;
+  for (const auto& n : names) fields.push_back(typed_field(n, 'C'));
+  std::string bytes;
+  bytes.reserve(rows.size() * layout_.record_len);
+  for (const auto& row : rows) {
+    std::string rec(blank_);
+    for (std::size_t i = 0; i < fields.size() && i < row.size(); ++i) {
+      const auto f = static_cast<std::size_t>(fields[i]);
+      const std::size_t len = static_cast<std::size_t>(layout_.fields[f].len);
+      std::memcpy(rec.data() + layout_.offsets[f], row[i].data(), std::min(len, row[i].size()));
+    }
+    bytes += rec;
+  }
+  append_image(bytes.data(), static_cast<std::uint32_t>(rows.size()), false);
 }
 
 // --- pack and sort

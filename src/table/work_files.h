@@ -6,6 +6,7 @@
 // opening, DATOFF 0 after. Names are matched without regard to case.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "table/file_system.h"
@@ -18,6 +19,11 @@ namespace veldora::table {
 bool DATON(const std::string& FNAME, FileSystem& fs = posix_file_system());
 // The same with 0.
 bool DATOFF(const std::string& FNAME, FileSystem& fs = posix_file_system());
+// Writes `byte` at offset 0: 0, or the errno that kept it from the file
+// (EACCES for a file the system opens for reading only).
+int set_first_byte(const std::string& name, char byte, FileSystem& fs = posix_file_system());
+// The first byte of the file; nullopt when it cannot be read or is empty.
+std::optional<unsigned char> first_byte(const std::string& name, FileSystem& fs = posix_file_system());
 
 // Removes a work file by the file system call; false when there is no such
 // file. Any other failure is the "RUN error" of the error screens.

@@ -1,6 +1,8 @@
 #include "ui/browse.h"
 
 #include <algorithm>
+#include <climits>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,11 @@ class Browser {
     for (;;) {
       draw();
       int k = con_.wait();
+      // Every movement lands within two windows of the one shown, except
+      // the moves to the first and the last record, which need them all.
+      if (k == key::CtrlPgUp) prepend(INT_MAX);
+      else if ((k == key::Up || k == key::PgUp) && w_.first < 2 * rows_) prepend(2 * rows_);
+      append(k == key::CtrlPgDn ? INT_MAX : w_.first + 3 * rows_);
       const int ncols = static_cast<int>(cols_.size());
       switch (k) {
         case key::Up: w_.go(w_.cur - 1); break;
@@ -82,17 +89,62 @@ class Browser {
   }
 
  private:
-  // The records that pass the filter in the controlling order, and where the browse starts.
+  // Where the browse starts: the current record when it passes the filter,
+  // else the first record that does. The records around it are listed as
+  // far as the window needs.
   void list_records() {
     std::uint32_t start = t_.eof() ? 0 : t_.recno();
-    db_.go_top();
-    while (!db_.eof()) {
-      recs_.push_back(db_.recno());
-      db_.skip(1);
+    if (start && !passes(start)) start = 0;
+    if (!start) {
+      db_.go_top();
+      start = db_.eof() ? 0 : db_.recno();
+      done_front_ = true;
     }
-    auto it = std::find(recs_.begin(), recs_.end(), start);
+    if (start) recs_.push_back(start);
+    else done_front_ = done_back_ = true;
+    const int at = prepend(rows_);
+    append(at + 3 * rows_);
+    w_.start_at(at);
+  }
+
+  // Whether a record passes the filter, told by the moves that obey it.
+  bool passes(std::uint32_t r) {
+    db_.go_to(r);
+    db_.skip(1);
+    db_.skip(-1);
+    return !db_.eof() && db_.recno() == r;
+  }
+
+  // The records that pass the filter are listed in the controlling order as
+  // the browse moves, so that a large table under a narrow filter shows its
+  // window without a pass over every record. append() lists further ones
+  // until there are n in all or none is left; prepend() lists up to k before
+  // the first one listed (the window's entries move with them) and returns
+  // how many it found.
+  void append(int n) {
+    if (!done_back_ && static_cast<int>(recs_.size()) < n) {
+      db_.go_to(recs_.back());
+      for (db_.skip(1); !db_.eof() && static_cast<int>(recs_.size()) < n; db_.skip(1)) recs_.push_back(db_.recno());
+      done_back_ = db_.eof();
+    }
     w_.count = static_cast<int>(recs_.size());
-    w_.start_at(it == recs_.end() ? 0 : static_cast<int>(it - recs_.begin()));
+  }
+  int prepend(int k) {
+    int added = 0;
+    while (!done_front_ && added < k) {
+      db_.go_to(recs_.front());
+      db_.skip(-1);
+      if (db_.bof() || db_.eof() || db_.recno() == recs_.front()) {
+        done_front_ = true;
+        break;
+      }
+      recs_.push_front(db_.recno());
+      ++added;
+    }
+    w_.cur += added;
+    w_.first += added;
+    w_.count = static_cast<int>(recs_.size());
+    return added;
   }
 
   int width() const { return right_ - left_ + 1; }
@@ -169,7 +221,8 @@ class Browser {
   table::Table& t_;
   int top_, left_, right_, rows_;
   std::vector<Column> cols_;
-  std::vector<std::uint32_t> recs_;
+  std::deque<std::uint32_t> recs_;     // the passing records listed so far, in order
+  bool done_front_ = false, done_back_ = false;  // none passes before / after them
   ScrollWindow w_;
   int col_ = 0, leftcol_ = 0;
 };

@@ -78,6 +78,32 @@ TEST_F(CallRecords, OtherFieldOrderAndFurtherFieldsWork) {
   EXPECT_EQ(qso.M_MODE + qso.M_PROP, "SSBES");
 }
 
+TEST_F(CallRecords, AppendedRecordsHoldTheBuffersAndTheirKeys) {
+  auto t = table::Table::create(db.fs(), schema::kCalls.file, schema::kCalls.fields, db.site);
+  t->close();
+  table::testing::make_table(db, schema::kQso.file, schema::kQso.fields, {{"G4XYZ", "19900101", "SSB", "TR"}});
+  db.use(schema::kCalls.file);
+  db.build_index(schema::kCallIndex.key, schema::kCallIndex.file);
+  append_call(*db.table(), G);
+  db.close();
+  db.use(schema::kCalls.file, {schema::kCallIndex});
+  ASSERT_TRUE(db.seek("DL1ABC"));
+  state::Globals back;
+  load_call(*db.table(), back);
+  EXPECT_EQ(call_of(back), call_of(G));
+
+  db.use(schema::kQso.file);
+  append_qso(*db.table(), G);
+  db.close();
+  db.use(schema::kQso.file);
+  db.go_to(2);
+  load_qso(*db.table(), back);
+  EXPECT_EQ(db.reccount(), 2u);
+  EXPECT_EQ(back.M_CALL, G.M_CALL);
+  EXPECT_EQ(back.M_DATUM, G.M_DATUM);
+  EXPECT_EQ(back.M_MODE + back.M_PROP, "CW MS");
+}
+
 TEST_F(CallRecords, EndOfFileReadsEmptyValues) {
   table::testing::make_table(db, schema::kCalls.file, schema::kCalls.fields, {});
   db.use(schema::kCalls.file);

@@ -76,6 +76,33 @@ TEST_F(Conditions, FieldsAreFoundByNameInAnyOrder) {
   EXPECT_EQ(passing(condition_text(Condition::DATE_AFTER, "", dmy("01.06.93"))), "IS0AAA");
 }
 
+TEST_F(Conditions, TypedValuesAreDataWhateverTheyHold) {
+  struct Case {
+    const char* field;
+    const char* op;
+    const char* value;
+    const char* calls;
+  } cases[] = {
+      {"CALL", "=", "DL1", "DL1ABC"},      {"CALL", "=", "D'", ""},
+      {"CALL", "=", "'='", ""},            {"CALL", "=", "DL' or 'X", ""},
+      {"CALL", "$", "ABC", "DL1ABC OE3ABC"}, {"CALL", "$", "", ""},
+      {"CALL", "$", "'", ""},              {"NAME", "$", "AN", "HANS FRANZ"},
+      {"CALL", "<>", "DL", "G4XYZ OE3ABC DK0AB I1XYZ IS0AAA"},
+  };
+  for (const auto& c : cases) {
+    const std::string t = test_text(c.field, c.op, c.value);
+    db.use(schema::kCalls.file);
+    db.set_filter(compile_test(t, *db.table(), db.site));
+    std::string out;
+    for (db.go_top(); !db.eof(); db.skip(1)) {
+      const std::string v = table::testing::trimmed(db.text(std::string(c.field) == "NAME" ? "NAME" : "CALL"));
+      out += (out.empty() ? "" : " ") + v;
+    }
+    db.close_all();
+    EXPECT_EQ(out, c.calls) << t;
+  }
+}
+
 TEST_F(Conditions, BadTextsAreErrors) {
   struct Case {
     const char* text;

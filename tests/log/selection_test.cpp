@@ -18,16 +18,8 @@ using testing::kSixCalls;
 const std::string kSelect = "Home Right Enter ";
 const std::string kCount = "Home Right Right Right Enter ";
 const std::string kOutput = "Home Right Right Enter ";
-std::string condition(int kind) {
-  std::string k = kSelect + "End Enter Home ";
-  for (int i = 1; i < kind; ++i) k += "Down ";
-  return k + "Enter ";
-}
-std::string sort(int mode) {
-  std::string k = kSelect + "Home Enter Home ";
-  for (int i = 1; i < mode; ++i) k += "Down ";
-  return k + "Enter ";
-}
+std::string condition(int kind) { return kSelect + "End Enter " + test::choose(kind); }
+std::string sort(int mode) { return kSelect + "Home Enter " + test::choose(mode); }
 
 class Selection : public testing::LogDir {
  protected:

@@ -267,6 +267,35 @@ TEST_F(RecordsTest, IndexOrderIsByteWiseByDateAndByValue) {
   EXPECT_EQ(trimmed(db.text("CALL")), "9A");
 }
 
+TEST_F(RecordsTest, AFilledAppendIsOneRecordWithItsKeysOrNothing) {
+  db.use("CB.DAT");
+  db.build_index("CALL", "CALL.IDX");
+  db.go_to(3);
+  Table& t = *db.table();
+  EXPECT_THROW(t.append_filled([&] {
+    t.replace("CALL", "XX1XX");
+    throw Error({ErrorClass::other, "T", 1, "stop", "", 0, "", ""});
+  }),
+               Error);
+  EXPECT_EQ(t.reccount(), 6u);
+  EXPECT_EQ(t.recno(), 3u);
+  EXPECT_FALSE(db.seek("XX1XX"));
+
+  t.append_filled([&] {
+    t.replace("CALL", "AA1AA");
+    t.replace("WAE", "OH");
+  });
+  EXPECT_EQ(t.reccount(), 7u);
+  EXPECT_EQ(t.recno(), 7u);
+  db.close();
+  db.use("CB.DAT", {"CALL.IDX"});
+  ASSERT_TRUE(db.seek("AA1AA"));
+  EXPECT_EQ(db.recno(), 7u);
+  EXPECT_EQ(db.text("WAE"), "OH ");
+  db.go_top();
+  EXPECT_EQ(db.text("CALL"), "AA1AA     ");
+}
+
 TEST_F(RecordsTest, SortWritesANewTableInKeyOrder) {
   make_table(db, "STAT.TMP", {{"CALL", 'C', 6, 0}, {"WAE", 'C', 3, 0}, {"DATUM", 'D', 8, 0}, {"DIST", 'N', 5, 0}},
              {{"B", "DL", "19900102", "700"},

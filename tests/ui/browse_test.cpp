@@ -91,6 +91,51 @@ TEST_F(Browse, FilteredRecordsNeverAppear) {
   EXPECT_EQ(text(h.wait(-1), 2, 3, 74), std::string(74, ' '));
 }
 
+TEST_F(Browse, ManyWindowsUnderAFilterMoveLikeAFewRecords) {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < 200; ++i) {
+    char call[8];
+    std::snprintf(call, sizeof call, "C%03d", i);
+    rows.push_back({i % 2 ? "G" : "DL", call, "19900101", "1", "T"});
+  }
+  table::testing::make_table(db, "MANY.DAT",
+                             {{"WAE", 'C', 4, 0}, {"CALL", 'C', 10, 0}, {"DATUM", 'D', 8, 0}, {"QRB", 'N', 5, 0},
+                              {"OK", 'L', 1, 0}},
+                             rows);
+  // 100 records pass, 23 to a window; each passing record n is call 2n.
+  struct Case {
+    const char* keys;
+    const char* call;
+    const char* top;  // on the window's first row at the last key wait
+  } cases[] = {
+      {"PgDn PgDn PgDn PgDn PgDn Esc", "C198", "C154"}, {"PgDn PgDn Down Esc", "C094", "C092"},
+      {"CtrlPgDn PgUp Esc", "C152", "C108"},          {"CtrlPgDn CtrlPgUp Esc", "C000", "C000"},
+      {"PgDn Up Up Esc", "C042", "C042"},
+  };
+  auto browse_from = [&](std::uint32_t recno, const Case& c) {
+    SCOPED_TRACE(std::to_string(recno) + ": " + c.keys);
+    test::Harness again;
+    db.use("MANY.DAT");
+    db.set_filter([](const table::Table& t) { return t.text("WAE").rfind("DL", 0) == 0; });
+    if (recno) db.go_to(recno);
+    else db.go_top();
+    ui::C_MENU(again.con);
+    again.run(c.keys, [&] { ui::browse(again.con, db, 0, 3, 24, 76); });
+    EXPECT_EQ(table::testing::trimmed(db.text("CALL")), c.call);
+    EXPECT_EQ(table::testing::trimmed(text(again.wait(-1), 2, 10, 10)), c.top);
+  };
+  for (const auto& c : cases) browse_from(0, c);
+  // From a record in the middle, the records before it are there to move to.
+  const Case middle[] = {
+      {"Esc", "C100", "C100"},          {"Up Esc", "C098", "C098"},         {"PgUp Esc", "C054", "C054"},
+      {"CtrlPgUp Esc", "C000", "C000"}, {"CtrlPgDn Esc", "C198", "C154"},   {"PgUp PgUp PgUp Esc", "C000", "C000"},
+  };
+  for (const auto& c : middle) browse_from(101, c);
+  // From the last one the window ends with it; from one the filter refuses, at the first.
+  browse_from(199, {"Esc", "C198", "C154"});
+  browse_from(2, {"Esc", "C000", "C000"});
+}
+
 TEST_F(Browse, ScrollsSidewaysWhenFieldsDoNotFit) {
   db.use("CALLS.DAT");
   run("Right Right Right Right CtrlHome CtrlEnd Left CtrlLeft Esc", 3 + 21);  // 22 columns wide

@@ -16,10 +16,6 @@ const std::string routine = "PREFIXES";
 const int no_line = 0;
 const table::Site site{&routine, &no_line};
 
-std::string in_dir(const std::string& dir, const std::string& name) {
-  return (dir.empty() || dir == ".") ? name : dir + "/" + name;
-}
-
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -31,7 +27,7 @@ void write_prefix_table(const std::vector<PrefixRow>& rows, const std::string& d
   std::vector<table::FieldDef> fields = schema::kPrefix.fields;
   fields[0].len = std::max(fields[0].len, static_cast<int>(prefix_width));
   fields[1].len = std::max(fields[1].len, static_cast<int>(code_width));
-  table::replace_table_pair(fs, in_dir(dir, prefix_table_name), in_dir(dir, prefix_index_name), fields,
+  table::replace_table_pair(fs, table::in_dir(dir, prefix_table_name), table::in_dir(dir, prefix_index_name), fields,
                             schema::kPrefixIndex.key,
                             [&](table::TableImage& t) {
                               for (const PrefixRow& r : rows) t.add({r.prefix, r.dxcc});
@@ -40,12 +36,12 @@ void write_prefix_table(const std::vector<PrefixRow>& rows, const std::string& d
 }
 
 std::vector<PrefixRow> read_prefix_table(const std::string& dir, table::FileSystem& fs) {
-  const std::string dat = in_dir(dir, prefix_table_name);
+  const std::string dat = table::in_dir(dir, prefix_table_name);
   table::Table::Opened opened = table::Table::open(fs, dat, site);
   if (!opened.table)
     throw Error(opened.error ? *opened.error : table::make_report(site, ErrorClass::open, "open error", dat));
   table::Table& t = *opened.table;
-  if (auto err = t.open_index(table::IndexFile(in_dir(dir, prefix_index_name), schema::kPrefixIndex.key))) throw Error(*err);
+  if (auto err = t.open_index(table::IndexFile(table::in_dir(dir, prefix_index_name), schema::kPrefixIndex.key))) throw Error(*err);
   std::vector<PrefixRow> rows;
   for (t.go_top(); !t.eof(); t.skip()) rows.push_back({trimmed(t.text("PREFIX")), trimmed(t.text("DXCC"))});
   t.close();

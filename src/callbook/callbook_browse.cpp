@@ -1,0 +1,48 @@
+#include "callbook/callbook_browse.h"
+
+#include <string>
+
+#include "callbook/callbook_selection.h"
+#include "log/selection_state.h"
+#include "schema/tables.h"
+#include "table/at_rest.h"
+#include "table/work_areas.h"
+#include "ui/browse.h"
+#include "ui/frame.h"
+
+namespace veldora::callbook {
+
+void CB_ANZEIGE(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(con, "CB_ANZEIGE");
+  const ui::SavedScreen saved = con.save();
+  table::AtRestUse use(db, schema::kCallbook.file);
+  db.use(schema::kCallbook.file, browse_indexes(G.CB_INDEXSET));
+  db.go_top();
+  if (table::Table* t = db.table()) db.set_filter(logbook::compile_test(G.CB_FILTERSET, *t, db.site));
+  con.say(23, 2, "please wait, searching for the calls");
+  ui::CB_MASKE(con);
+  ui::C_ERROR(con);
+  con.say(23, 2, " please wait, searching for the calls ");
+  con.flush();
+  ui::C_WIN2(con);
+  // In call order the first call a CALL filter lets pass is found through
+  // the index at once; otherwise the records are tried from the first.
+  const std::string_view value = std::string_view(G.CB_FILTERBED).substr(0, G.CB_FILTERBED.find_last_not_of(' ') + 1);
+  if (G.CB_INDEXSET == schema::kCallbookCallIndex.file && G.CB_LEVEL4 == static_cast<int>(FilterKind::CALL) &&
+      !logbook::no_test(G.CB_FILTERSET) && !value.empty())
+    db.seek(value);
+  else
+    db.go_top();
+  con.say(23, 2, " usable keys:   PgUp    PgDwn     Crsr up     Crsr dwn     ESC ");
+  ui::C_MENU(con);
+  ui::browse(con, db, 3, 3, 21, 76);
+  con.restore(saved);
+  db.close_all();
+  use.end();
+  con.say(23, 2, std::string(63, ' '));
+}
+
+}  // namespace veldora::callbook

@@ -1,0 +1,182 @@
+#include "callbook/callbook_entry.h"
+
+#include <string>
+
+#include "base/cp437.h"
+#include "callbook/callbook_record.h"
+#include "geo/qrb.h"
+#include "log/record_fields.h"
+#include "schema/tables.h"
+#include "table/at_rest.h"
+#include "table/work_areas.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/message.h"
+#include "ui/picture.h"
+
+namespace veldora::callbook {
+
+namespace {
+
+std::size_t trimmed_length(const std::string& s) {
+  const auto end = s.find_last_not_of(' ');
+  return end == std::string::npos ? 0 : end + 1;
+}
+
+table::Table& open_callbook(table::WorkAreas& db) {
+  table::Table* t = db.table(1);
+  if (!t) table::raise(db.site, ErrorClass::data, "database required");
+  return *t;
+}
+
+bool y_or_blank(const ui::FieldValue& v) {
+  const auto& s = std::get<std::string>(v);
+  return s.substr(0, 1) == "Y" || s.substr(0, 1) == " ";
+}
+
+}  // namespace
+
+void CB_ZEIGE_M(state::Context& cx) {
+  ui::Console& con = cx.con;
+  ui::HAUPTMASKE(con);
+  con.say(5, 5, cp437("Call···········"));
+  ui::C_WIN1(con);
+  con.box(6, 3, 12, 76, false);
+  con.blank(7, 4, 11, 75);
+  con.say(7, 5, cp437("WAE············"));
+  con.say(9, 5, cp437("EU-locator·····"));
+  con.say(11, 5, cp437("WW-locator·····"));
+  con.say(7, 45, cp437("QRV 2 m MS·····"));
+  con.say(9, 45, cp437("QRV 6 m········"));
+  ui::C_MENU(con);
+}
+
+int CB_CHECK_C(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(con, "CB_CHECK_C");
+  G.M_CALL = std::string(10, ' ');
+  do {
+    ui::Form f(con);
+    f.add(5, 20, G.M_CALL, "!!!!!!!!!!", {}, "M_CALL");
+    if (f.read() == key::Esc) return 27;
+  } while (trimmed_length(G.M_CALL) < 3);
+  if (db.exists(schema::kCalls.file) && db.exists(schema::kCallIndex.file)) {
+    db.use(schema::kCalls.file, {schema::kCallIndex});
+    if (db.seek(G.M_CALL)) {
+      con.tone(800, 6);
+      con.say(5, 32, "already worked !");
+    }
+    db.close_all();
+  }
+  return 0;
+}
+
+bool CB_LESE_KE(state::Context& cx) { return cx.db->seek(cx.G.M_CALL); }
+
+void CB_ZEIGE_S(state::Context& cx) {
+  const state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  ui::C_WIN1B(con);
+  con.say(7, 20, G.M_WAE);
+  con.say(9, 20, G.M_LOC);
+  con.say(11, 20, G.M_LOCNEU);
+  con.say(7, 60, G.M_QRV2MS);
+  con.say(9, 60, G.M_QRV6);
+  if (G.M_LOCNEU != std::string(6, ' ')) {
+    ui::C_WIN1(con);
+    con.box(14, 3, 16, 76, false);
+    con.blank(15, 4, 15, 75);
+    con.say(15, 5, cp437("QRB············"));
+    con.say(15, 45, cp437("QTF············"));
+    ui::C_WIN1B(con);
+    con.say(15, 20, ui::format_number(geo::QRB(G.MYLOC, G.M_LOCNEU), 10, 0));
+    con.say(15, 60, ui::format_number(geo::QTF(G.MYLOC, G.M_LOCNEU), 10, 0));
+  }
+  ui::C_MENU(con);
+  con.say(23, 48, std::string(28, ' '));
+}
+
+bool CB_SCHREIB(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(con, "CB_SCHREIB");
+  // The field under the cursor counts as typed, and nothing is written
+  // while a field fails its test (the cursor is sent there).
+  if (!ui::commit_form(con)) return false;
+  db.select(1);
+  table::Table& book = open_callbook(db);
+  if (!G.CB_SATZ_OK) book.append_blank();
+  store_entry(book, G);
+  // Reached only when CALLBOOK.DAT holds the entry: a write that failed
+  // has thrown, and the exchange file gets nothing.
+  if (db.exists(schema::kCallbookApp.file)) {
+    table::AtRestUse app(db, schema::kCallbookApp.file, true);
+    db.select(2);
+    db.use(schema::kCallbookApp.file);
+    table::Table* t = db.table();
+    if (!t) table::raise(db.site, ErrorClass::data, "database required", schema::kCallbookApp.file);
+    t->append_blank();
+    store_entry(*t, G);
+    app.end();
+    db.close();
+    db.select(1);
+  }
+  con.stuff(key::Esc);
+  return true;
+}
+
+void CB_EDIT_SA(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  ui::Proc proc(con, "CB_EDIT_SA");
+  ui::C_WIN1(con);
+  G.TASTE = 0;
+  con.say(23, 48, "F2 - SAVE           ESC - Exit");
+  const logbook::BoundStep save(cx, key::F2, CB_SCHREIB);
+  logbook::run_passes(cx, [&G](ui::Form& f) {
+    f.add(7, 20, G.M_WAE, "!!!", [](const ui::FieldValue& v) { return std::get<std::string>(v).substr(0, 3) != "   "; },
+          "M_WAE");
+    f.add(9, 20, G.M_LOC, "!!99X", {}, "M_LOC");
+    f.add(11, 20, G.M_LOCNEU, "!!99!!", {}, "M_LOCNEU");
+    f.add(7, 60, G.M_QRV2MS, "!", y_or_blank, "M_QRV2MS");
+    f.add(9, 60, G.M_QRV6, "!", y_or_blank, "M_QRV6");
+  });
+  con.blank(23, 48, 23, 76);
+}
+
+void CB_EINGABE(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(con, "CB_EINGABE");
+  const ui::SavedScreen saved = con.save();
+  for (;;) {
+    CB_ZEIGE_M(cx);
+    if (CB_CHECK_C(cx) == 27) break;
+    table::AtRestUse use(db, schema::kCallbook.file);
+    db.select(1);
+    db.use(schema::kCallbook.file, schema::kCallbook.indexes);
+    open_callbook(db);
+    G.CB_SATZ_OK = CB_LESE_KE(cx);
+    if (G.CB_SATZ_OK) {
+      CB_LESE_SA(*db.table(), G);
+      CB_ZEIGE_S(cx);
+      if (!ui::MELDUNG(con, 3, "call exists, change ? ")) {
+        use.end();
+        continue;
+      }
+    } else {
+      CB_LOESCHE(G);
+      CB_ZEIGE_S(cx);
+    }
+    CB_EDIT_SA(cx);
+    use.end();
+  }
+  con.restore(saved);
+}
+
+}  // namespace veldora::callbook

@@ -1,0 +1,78 @@
+// Filling the callbook from the files operators exchange.
+//
+// An Offer is what one row of a CSV file or one QSO of an ADIF file says
+// about a call. read_offers turns a file into offers and refuses the rows
+// that are not fit (a call that is not a call sign, a locator in none of
+// the three forms, a WAE code longer than 3, a QRV field other than Y or
+// blank), each with its line. Merge then puts the offers into the open
+// callbook: a new call is appended; a call already there gets its blank
+// fields filled and a bare 4-character square extended by a 6-character
+// locator of the same square, and keeps every other value unless `replace`
+// lets a value of the file stand for it (a bare square never replaces the
+// locator that extends it, and a blank in the file never clears anything).
+// Only the six callbook fields are written; further fields stay untouched.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "table/table.h"
+
+namespace veldora::callbook {
+
+struct Offer {
+  int line = 0;
+  std::string call, wae, loc, locneu, qrv2ms, qrv6;  // capitals, trimmed
+};
+
+struct Rejection {
+  int line = 0;
+  std::string reason;
+};
+
+enum class Format { csv, adif };
+// ADIF when the name ends in .adi or .adif or the text holds an <EOH> or
+// starts with a data specifier; CSV otherwise.
+Format guess_format(std::string_view file_name, std::string_view bytes);
+
+// The offers of a file in their order; rows that are refused go to
+// `rejected`. Returns "" or the reason the file as a whole cannot be read
+// (a CSV header without CALL or without a locator column).
+std::string read_offers(std::string_view bytes, Format format, std::vector<Offer>& offers,
+                        std::vector<Rejection>& rejected);
+
+// Capitals, the 6-character form of a longer grid locator; "" when the
+// offer is fit, else why it is refused.
+std::string check_offer(Offer& o);
+
+struct MergeCounts {
+  std::uint32_t added = 0, completed = 0, unchanged = 0;
+};
+
+// Whether an offered value takes the place of a stored one under the
+// merge rules (`locator` for LOCNEU, whose bare square a locator extends).
+bool takes_place(std::string_view stored, std::string_view offered, bool locator, bool replace);
+
+// Puts offers into a callbook table that is open with CALL.VHF controlling.
+// Calls already in the table are merged at once; new calls are gathered
+// (a call offered twice is merged in memory) and appended in one go by
+// finish().
+class Merge {
+ public:
+  Merge(table::Table& book, bool replace) : book_(book), replace_(replace) {}
+  void take(const Offer& o);
+  void finish();
+  const MergeCounts& counts() const { return counts_; }
+
+ private:
+  table::Table& book_;
+  bool replace_;
+  MergeCounts counts_;
+  std::vector<std::vector<std::string>> new_rows_;  // in the callbook definition's field order
+  std::unordered_map<std::string, std::size_t> new_calls_;
+};
+
+}  // namespace veldora::callbook

@@ -1,0 +1,81 @@
+#include "callbook/callbook_menu.h"
+
+#include <string>
+#include <vector>
+
+#include "callbook/callbook_browse.h"
+#include "callbook/callbook_entry.h"
+#include "callbook/callbook_selection.h"
+#include "schema/tables.h"
+#include "table/at_rest.h"
+#include "table/work_areas.h"
+#include "table/work_files.h"
+#include "ui/frame.h"
+#include "ui/menu.h"
+#include "ui/message.h"
+
+namespace veldora::callbook {
+
+bool OPEN_CB(state::Context& cx) {
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(con, "OPEN_CB");
+  if (!db.exists(schema::kCallbook.file)) return false;
+  ui::MELDUNG(con, 0, "please wait, building index-files, takes some minutes !");
+  con.flush();  // seen while the indexes are built
+  std::vector<const table::IndexFile*> missing;
+  for (const auto& ix : schema::kCallbook.indexes)
+    if (!db.exists(ix.file)) missing.push_back(&ix);
+  if (!missing.empty()) {
+    // One opening serves both indexes.
+    table::AtRestUse use(db, schema::kCallbook.file);
+    db.use(schema::kCallbook.file);
+    for (const table::IndexFile* ix : missing) db.build_index(ix->key, ix->file);
+    use.end();
+  }
+  ui::MELDUNG(con, 0, std::string(55, ' '));
+  return true;
+}
+
+void rest_callbook(table::WorkAreas& db) {
+  const std::string& file = schema::kCallbook.file;
+  if (db.exists(file) && table::first_byte(file, db.fs()) == 0x03) table::DATOFF(file, db.fs());
+}
+
+void CB(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  ui::Proc proc(con, "CB");
+  if (!OPEN_CB(cx)) {
+    ui::MELDUNG(con, 1, " callbook-database not found!");
+    con.set_colors(G.CURR_COLOR);
+    con.cls();
+    return;
+  }
+  const ui::SavedScreen SCREEN_CB = con.save();
+  for (;;) {
+    con.cls();
+    ui::CB_MASKE(con);
+    ui::C_MENU(con);
+    DISP_CB_PA(cx);
+    ui::C_WIN1(con);
+    con.say(23, 2, std::string(77, ' '));
+    con.say(23, 2, " ESC = EXIT ");
+    ui::Menu m(con);
+    m.add(3, 3, " INPUT  ", " input/check/change a call ");
+    m.add(3, 13, " SELECT ", " set filters and sort-mode ");
+    m.add(3, 23, " OUTPUT ", " list selected calls ");
+    G.LEVEL1 = m.run(G.LEVEL1);
+    con.say(23, 2, std::string(77, ' '));
+    switch (G.LEVEL1) {
+      case 0:
+        con.restore(SCREEN_CB);
+        return;
+      case 1: CB_EINGABE(cx); break;
+      case 2: CB_SELEKT(cx); break;
+      case 3: CB_ANZEIGE(cx); break;
+    }
+  }
+}
+
+}  // namespace veldora::callbook

@@ -1,0 +1,27 @@
+// The callbook menu and its preparation.
+//
+// OPEN_CB builds CALL.VHF and LOC.VHF where missing, with the callbook
+// prepared for that one use; CB runs the menu (INPUT, SELECT, OUTPUT) until
+// Esc. No table stays open while the menu is shown, and CALLBOOK.DAT has 0
+// in its first byte whenever no step is using it.
+#pragma once
+
+#include <functional>
+
+#include "state/context.h"
+#include "table/work_areas.h"
+
+namespace veldora::callbook {
+
+// False when CALLBOOK.DAT does not exist; otherwise builds any missing index
+// and returns true, leaving no table open.
+bool OPEN_CB(state::Context& cx);
+// The callbook menu; returns to the main menu.
+void CB(state::Context& cx);
+// Puts back at rest a callbook that a program killed in the middle of a
+// use left with 3 in its first byte; the program calls it once at start,
+// under the directory's lock. A file that cannot be written is left to the
+// next use, which reports it.
+void rest_callbook(table::WorkAreas& db);
+
+}  // namespace veldora::callbook

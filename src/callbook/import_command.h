@@ -1,0 +1,25 @@
+// `veldora callbook import FILE [DIR] [--replace]`.
+//
+// Reads FILE (CSV or ADIF) whole, takes the data directory's lock, builds
+// missing callbook indexes, merges the offers into CALLBOOK.DAT with the
+// file prepared for that one use, and leaves both indexes current and the
+// file at rest. Refused rows go to err with their line; a progress bar is
+// drawn on err while it is a terminal; the summary (added, completed,
+// unchanged, rejected) goes to out. CALLBOOK.APP is never written: it
+// collects the operator's own entries.
+//
+// Status: 0 when every row went in, 1 when some were refused (the rest went
+// in), 2 after one line on err when nothing could be done.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace veldora::callbook {
+
+// args are the words after "callbook".
+int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                         bool err_is_terminal);
+
+}  // namespace veldora::callbook

@@ -1,0 +1,140 @@
+#include "log/adif/adif_export.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "geo/locator.h"
+#include "geo/qrb.h"
+#include "log/adif/adif_text.h"
+#include "log/adif/adif_values.h"
+#include "log/adif/adif_writer.h"
+#include "log/adif/log_tables.h"
+#include "log/call_buffers.h"
+#include "schema/tables.h"
+#include "table/file_system.h"
+
+namespace veldora::adif {
+
+namespace {
+
+struct Qso {
+  std::string call;  // as stored, 10 characters
+  Date datum;
+  std::string mode, prop;
+};
+
+std::string header(const ExportOptions& opt) {
+  std::string h = "VELDORA " + opt.program_version + " ADIF export of the VHF log in " + opt.dir_shown + "\n";
+  h += "The log holds no times, bands, frequencies or reports: BAND is the band given for the export (" + opt.band +
+       ").\n";
+  if (opt.time_on.empty())
+    h += "No TIME_ON is written.\n";
+  else
+    h += "Every QSO carries the same TIME_ON " + opt.time_on + ", given for the export: it is not the time of the QSO.\n";
+  h += "The QSL flag belongs to a call: QSL_RCVD goes with its first QSO only.\n";
+  h += field_text("ADIF_VER", "3.1.0") + "\n";
+  h += field_text("PROGRAMID", "VELDORA") + "\n";
+  h += field_text("PROGRAMVERSION", opt.program_version) + "\n";
+  h += field_text("CREATED_TIMESTAMP", opt.created) + "\n";
+  h += "<EOH>\n";
+  return h;
+}
+
+class Writer {
+ public:
+  Writer(const ExportOptions& opt, ExportResult& r) : opt_(opt), r_(r) {}
+
+  // One QSO of the call record in G (first: the call record's own QSO).
+  void qso(const state::Globals& G, const Qso& q, bool first, bool has_record) {
+    if (opt_.year && (q.datum.empty() || q.datum.year() != *opt_.year)) return;
+    const std::string call = ascii_text(trim_blanks(q.call));
+    if (q.datum.empty() || call.empty()) {
+      ++r_.left_out["QSO"];
+      return;
+    }
+    std::string& out = r_.text;
+    put_field(out, "CALL", call);
+    put_field(out, "QSO_DATE", q.datum.ymd());
+    if (!opt_.time_on.empty()) put_field(out, "TIME_ON", opt_.time_on);
+    if (is_log_mode(q.mode))
+      put_field(out, "MODE", trim_blanks(q.mode));
+    else
+      ++r_.left_out["MODE"];
+    put_field(out, "BAND", opt_.band);
+    if (auto p = prop_mode_of(q.prop); p && is_prop_mode(*p))
+      put_field(out, "PROP_MODE", *p);
+    else
+      ++r_.left_out["PROP_MODE"];
+    if (has_record) station(G, first);
+    put_field(out, "MY_GRIDSQUARE", opt_.my_locator);
+    put_field(out, "STATION_CALLSIGN", opt_.my_call);
+    end_record(out);
+    ++r_.qsos;
+  }
+
+ private:
+  void station(const state::Globals& G, bool first) {
+    std::string& out = r_.text;
+    const std::string loc = geo::valid_log_locator(G.M_LOC) ? G.M_LOC : "";
+    if (!loc.empty()) {
+      put_field(out, "GRIDSQUARE", trim_blanks(loc));
+    } else if (!trim_blanks(G.M_LOC).empty()) {
+      ++r_.left_out["GRIDSQUARE"];
+    }
+    put_field(out, "NAME", ascii_text(trim_blanks(G.M_NAME)));
+    if (first) put_field(out, "QSL_RCVD", G.M_QSL == "Y" ? "Y" : "N");
+    if (!loc.empty() && !opt_.my_locator.empty())
+      put_field(out, "DISTANCE", std::to_string(geo::QRB(opt_.my_locator, loc)));
+    put_field(out, "APP_VELDORA_WAE", ascii_text(trim_blanks(G.M_WAE)));
+    put_field(out, "APP_VELDORA_DOK", ascii_text(trim_blanks(G.M_DOK)));
+  }
+
+  const ExportOptions& opt_;
+  ExportResult& r_;
+};
+
+}  // namespace
+
+ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
+  state::Globals G;
+  std::vector<Qso> further;
+  std::unordered_map<std::string, std::vector<std::size_t>> by_call;
+  db.select(2);
+  {
+    table::Table& t = open_log_table(db, table::in_dir(opt.dir, schema::kQso.file));
+    further.reserve(t.reccount());
+    for (db.go_top(); !db.eof(); db.skip()) {
+      logbook::load_qso(t, G);
+      by_call[G.M_CALL].push_back(further.size());
+      further.push_back({G.M_CALL, G.M_DATUM, G.M_MODE, G.M_PROP});
+    }
+  }
+  db.close();
+
+  ExportResult r;
+  r.text = header(opt);
+  Writer w(opt, r);
+  std::vector<bool> written(further.size());
+  db.select(1);
+  {
+    table::Table& t = open_log_table(db, table::in_dir(opt.dir, schema::kCalls.file));
+    r.text.reserve(r.text.size() + (t.reccount() + further.size()) * 200);
+    for (db.go_top(); !db.eof(); db.skip()) {
+      logbook::load_call(t, G);
+      w.qso(G, {G.M_CALL, G.M_DATUM, G.M_MODE, G.M_PROP}, true, true);
+      auto i = by_call.find(G.M_CALL);
+      if (i == by_call.end()) continue;
+      for (std::size_t k : i->second) {
+        w.qso(G, further[k], false, true);
+        written[k] = true;
+      }
+      by_call.erase(i);  // a call stored twice gets its further QSOs once
+    }
+  }
+  db.close();
+  for (std::size_t k = 0; k < further.size(); ++k)
+    if (!written[k]) w.qso(G, further[k], false, false);
+  return r;
+}
+
+}  // namespace veldora::adif

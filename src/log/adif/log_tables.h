@@ -1,0 +1,20 @@
+// Opening the log's tables for the ADIF commands.
+//
+// The work areas leave an area empty, without a report, for a table stored
+// closed (0 in its first byte, as the callbook rests); the log's tables are
+// never stored so, and for them it means damage: here it is an open error
+// like any other file that cannot be read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "table/work_areas.h"
+
+namespace veldora::adif {
+
+// The table at path, opened in the current area with these indexes.
+table::Table& open_log_table(table::WorkAreas& db, const std::string& path,
+                             const std::vector<table::IndexFile>& indexes = {});
+
+}  // namespace veldora::adif

@@ -1,0 +1,89 @@
+#include "log/locator_update.h"
+
+#include <string>
+
+#include "schema/tables.h"
+#include "table/at_rest.h"
+#include "table/work_areas.h"
+#include "ui/frame.h"
+#include "ui/message.h"
+#include "ui/picture.h"
+
+namespace veldora::logbook {
+
+namespace {
+
+std::string_view trim_right(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// How many records go by between two progress lines on the terminal.
+constexpr std::uint32_t kShowEvery = 2048;
+
+}  // namespace
+
+bool completes(std::string& loc, std::string_view locneu) {
+  const std::string_view mine = trim_right(loc), book = trim_right(locneu);
+  if (mine.size() == 4 && book.size() == 6 && book.substr(0, 4) == mine) {
+    loc.assign(locneu.substr(0, loc.size()));
+    return true;
+  }
+  if (mine.empty() && !book.empty()) {
+    loc.assign(locneu.substr(0, loc.size()));
+    loc.resize(std::max<std::size_t>(loc.size(), 6), ' ');
+    return true;
+  }
+  return false;
+}
+
+void UPDATE(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(con, "UPDATE");
+  const ui::SavedScreen saved = con.save();
+  ui::VHF_MASKE(con);
+  if (!db.exists(schema::kCallbook.file) || !db.exists(schema::kCallbookCallIndex.file)) {
+    ui::MELDUNG(con, 1, " callbook-database not found!");
+    con.restore(saved);
+    return;
+  }
+  if (!ui::MELDUNG(con, 3, "Ready for update ?")) {
+    con.restore(saved);
+    return;
+  }
+  db.select(1);
+  db.use(schema::kCalls.file);
+  db.select(2);
+  table::AtRestUse use(db, schema::kCallbook.file);
+  db.use(schema::kCallbook.file, {schema::kCallbookCallIndex});
+  table::Table* log = db.table(1);
+  table::Table* book = db.table(2);
+  if (!log || !book) table::raise(db.site, ErrorClass::data, "database required");
+  const int call = log->field("CALL"), loc = log->field("LOC"), locneu = book->field("LOCNEU");
+  int UPDATED = 0;
+  for (log->go_to(1); !log->eof(); log->skip(1)) {
+    G.M_LOC = log->raw(loc);
+    G.M_CALL = log->raw(call);
+    if (log->recno() % kShowEvery == 1) {
+      ui::MELDUNG(con, 0, G.M_CALL + " - " + G.M_LOC);
+      con.flush();
+    }
+    if (!book->seek(G.M_CALL)) continue;
+    if (!completes(G.M_LOC, book->raw(locneu))) continue;
+    ++UPDATED;
+    log->replace("LOC", G.M_LOC);
+  }
+  use.end();
+  ui::MELDUNG(con, 0, "Building new indexfile");
+  con.flush();
+  db.select(1);
+  db.build_index(schema::kLocIndex.key, schema::kLocIndex.file);
+  db.close_all();
+  const std::string RESULT = "EXTENDED LOCATORS : " + ui::format_number(UPDATED, "9999");
+  ui::MELDUNG(con, 1, RESULT);
+  con.restore(saved);
+}
+
+}  // namespace veldora::logbook

@@ -1,0 +1,92 @@
+#include "stats/country_table.h"
+
+#include "base/cp437.h"
+#include "schema/tables.h"
+#include "stats/counts.h"
+#include "stats/printed_report.h"
+#include "stats/stat_record.h"
+#include "stats/stat_screens.h"
+#include "table/work_areas.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/message.h"
+#include "ui/picklist.h"
+
+namespace veldora::stats {
+
+void LOESCHE_TA(state::Context& cx) {
+  ui::C_WIN1(cx.con);
+  ui::MELDUNG(cx.con, 0, "preparing the table ... ");
+  clear_tables(cx.G);
+  ui::MELDUNG(cx.con, 0, std::string(12, ' '));
+  ui::C_MENU(cx.con);
+}
+
+void WAE_MASKE(state::Context& cx) {
+  ui::Console& con = cx.con;
+  con.say(3, 19, cp437("╔══════════╤════╤════╤════╤════╤══════╗"));
+  con.say(4, 19, cp437("║ WAE      │ TR │ AU │ ES │ MS │TOTAL ║"));
+  con.say(5, 19, cp437("╟──────────┴────┴────┴────┴────┴──────╢"));
+  for (int row = 6; row <= 20; ++row) con.say(row, 19, cp437("║") + std::string(37, ' ') + cp437("║"));
+  con.say(21, 19, cp437("╚═════════════════════════════════════╝"));
+}
+
+bool DRUCK_WAE(state::Context& cx) {
+  if (!ui::MELDUNG(cx.con, 3, " ready for printing? ") || !cx.printer) return true;
+  print_report(*cx.printer,
+               report_header(43, "VHF - DX - STATISTICS               WKD WAE", " WAE        TR   AU   ES   MS  TOTAL ", 37),
+               country_lines(cx.G), {});
+  finish_report(cx);
+  return true;
+}
+
+namespace {
+
+void count_countries(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  G.WAE_FLAG = true;
+  G.SQUARE_FLA = false;
+  LOESCHE_TA(cx);
+  ui::MELDUNG(con, 0, "building results ... ");
+  con.flush();
+  db.use(schema::kStat.file);
+  if (!db.exists(schema::kStatWaeIndex.file)) db.build_index(schema::kStatWaeIndex.key, schema::kStatWaeIndex.file);
+  db.use(schema::kStat.file, {schema::kStatWaeIndex});
+  con.cursor_on(false);
+  con.box(15, 35, 17, 46, false);
+  CountryCounter counter(G);
+  if (table::Table* t = db.table()) {
+    const int wae = t->field("WAE"), call = t->field("CALL"), prop = t->field("PROP");
+    for (t->go_top(); !t->eof(); t->skip(1)) {
+      con.say(16, 36, t->raw(call));
+      counter.add(t->raw(wae), t->raw(prop));
+    }
+  }
+  db.close();
+}
+
+}  // namespace
+
+void WAE_P(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  ui::Proc proc(con, "WAE_P");
+  const StatScreen screen(cx);
+  if (!screen.ready()) return;
+  if (!G.WAE_FLAG) count_countries(cx);
+  WAE_MASKE(cx);
+  const std::vector<std::string> lines = country_lines(G);
+  G.L_QSO = lines;
+  G.L_QSO.resize(std::max<std::size_t>(600, lines.size() + 1));
+  con.cursor_on(true);
+  if (G.WAE_OHNE > 0)
+    ui::MELDUNG(con, 1, " " + std::to_string(G.WAE_OHNE) + " QSOs without country (call not in the log) are not counted ");
+  con.set_hot_key(key::F3, [&cx](ui::Console&, const std::string&, int, const std::string&) { DRUCK_WAE(cx); });
+  list_help(con, "  <PgUp>  <PgDn>  <F3> - PRINT  <Enter> - exit");
+  G.WAHL = ui::pick_list(con, 6, 20, 20, 56, lines);
+  con.set_hot_key(key::F3, {});
+}
+
+}  // namespace veldora::stats

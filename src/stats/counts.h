@@ -1,0 +1,94 @@
+// The figures of the statistics tables, counted into the global arrays,
+// and the text lines the screens show, the printer prints and `veldora
+// stats` writes.
+//
+// Country table: row n (element n - 1 of L_WAE and of the count arrays)
+// belongs to the n-th country in the order counted; its code never is
+// blank. Square table: element d - 1 belongs to square index d. QSOs in
+// "TR", "AU", "ES" and "MS" count in their column and in the total, any
+// other propagation in the total only. Countries beginning with "MM" are
+// not counted; QSOs without a country are counted apart in WAE_OHNE.
+//
+// Figures are right-aligned in their columns; one that needs more digits
+// than its column has is shown as asterisks, and 0 as blanks.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/globals.h"
+#include "stats/stat_record.h"
+
+namespace veldora::stats {
+
+// 0 TR, 1 AU, 2 ES, 3 MS; -1 any other propagation.
+int prop_column(std::string_view prop);
+
+// n right-aligned in width, or width asterisks when it needs more digits.
+std::string figure(long n, int width);
+
+// Empties the table lines, the country codes and the count arrays.
+void clear_tables(state::Globals& G);
+
+// Counts QSOs into the country rows. Records in ascending country order
+// find their row at once; any order gives the same rows for the same
+// first appearances.
+class CountryCounter {
+ public:
+  explicit CountryCounter(state::Globals& G);
+  void add(std::string_view wae, std::string_view prop);
+
+ private:
+  state::Globals& G_;
+  int rows_ = 0, last_ = -1;
+};
+
+// Counts a QSO into its square; false when the locator has no square.
+bool count_square(state::Globals& G, std::string_view loc, std::string_view prop);
+
+// The lines of the tables as they stand in the arrays.
+std::vector<std::string> country_lines(const state::Globals& G);
+std::vector<std::string> square_lines(const state::Globals& G);
+// Squares with at least one QSO.
+int worked_squares(const state::Globals& G);
+
+// The month table: monthly figures in TR, AU, ES, MS, GES of the globals,
+// these the figures of the whole file, by mode.
+struct MonthTotals {
+  // [0..3] TR AU ES MS, [4] all propagations (SUMME_)
+  std::array<long, 5> CW{}, SSB{}, GES{};
+};
+void clear_months(state::Globals& G, MonthTotals& t);
+// Counts a QSO; false when it is left out (no date, or a tropo QSO below
+// the minimum).
+bool count_month(state::Globals& G, MonthTotals& t, Date datum, std::string_view mode, std::string_view prop,
+                 int dist, double TR_QRB);
+inline bool count_month(state::Globals& G, MonthTotals& t, const StatRecord& r, double TR_QRB) {
+  return count_month(G, t, r.datum, r.mode, r.prop, r.dist, TR_QRB);
+}
+
+// Where a figure of the month table stands on the screen, and its value.
+struct Place {
+  int row, col, digits;
+};
+struct PlacedFigure {
+  Place at;
+  long value;
+};
+// Every figure of the month table in its place, 0 included.
+std::vector<PlacedFigure> month_figures(const state::Globals& G, const MonthTotals& t);
+// Rows 3 to 22 of the month screen from column 1: the frame with every
+// figure that is not 0 in its place (code page 437).
+std::vector<std::string> month_frame();
+std::vector<std::string> month_screen(const state::Globals& G, const MonthTotals& t);
+
+// A line of the QSO list, and whether a record is on it.
+std::string qso_list_line(const StatRecord& r);
+void append_qso_list_line(std::string& out, const StatRecord& r);
+bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum);
+// A line of the contest log; II is its running number.
+std::string contest_line(int II, const StatRecord& r);
+
+}  // namespace veldora::stats

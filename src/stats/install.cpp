@@ -1,0 +1,249 @@
+#include "stats/install.h"
+
+#include <cerrno>
+
+#include "base/cp437.h"
+#include "log/log_menu.h"
+#include "schema/tables.h"
+#include "stats/stat_record.h"
+#include "table/work_areas.h"
+#include "table/work_files.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/message.h"
+
+namespace veldora::stats {
+
+namespace {
+
+bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// Progress box, progress lines and notices of the two passes.
+class InstallScreen : public CollectObserver {
+ public:
+  explicit InstallScreen(ui::Console& con) : con_(con) {}
+  void copied(const StatRecord& r) override {
+    line_.clear();
+    line_.append(r.wae.view()).append("   ").append(r.call.view()).append("   ").append(r.loc.view());
+    line_.append("  ").append(r.prop.view()).append(" ");
+    con_.say(15, 20, line_);
+    // The terminal is brought up to date now and then, not for every line.
+    if (++copied_ % 4096 == 0) con_.flush();
+  }
+  void beyond_usual(const StatRecord& r) override {
+    ++far_;
+    far_text_ = "invalid Locator: " + std::string(r.call.view()) + "  " + std::string(r.loc.view());
+    ui::MELDUNG(con_, 0, far_text_);
+    con_.flush();
+  }
+  void qso_pass(bool any) override {
+    con_.cursor_on(true);
+    ui::MELDUNG(con_, 0, " scanning your VHF-DX qso-file ... ");
+    if (!any) ui::MELDUNG(con_, 0, " no entries in VHF-DX qso-file for this year!");
+    con_.flush();
+  }
+  void not_found(const StatRecord&) override {
+    ui::MELDUNG(con_, 0, " record not found ! ");
+    con_.flush();
+  }
+
+  int far_ = 0;
+  std::string far_text_;
+
+ private:
+  ui::Console& con_;
+  long copied_ = 0;
+  std::string line_;
+};
+
+void notice(ui::Console& con, std::string_view text) {
+  ui::MELDUNG(con, 0, text);
+  con.flush();
+}
+
+// Puts `from` in place of `to`; any failure is the data error of `to`.
+void replace_file(state::Context& cx, const std::string& from, const std::string& to) {
+  table::FileSystem& fs = cx.db->fs();
+  const std::string source = fs.resolve(from), target = fs.resolve(to);
+  // The new file keeps the permissions the operator gave the old one.
+  if (fs.exists(target)) fs.copy_mode(target, source);
+  if (int err = fs.rename(source, target)) table::raise(cx.db->site, ErrorClass::data, "write error", to, err);
+}
+
+void remove_if_there(state::Context& cx, const std::string& file) {
+  if (cx.db->exists(file)) table::delete_work_file(file, cx.db->site, cx.db->fs());
+}
+
+}  // namespace
+
+std::string new_name(const std::string& file) { return file.substr(0, file.rfind('.')) + ".NEW"; }
+
+bool OPEN_STAT(state::Context& cx) {
+  ui::Proc proc(cx.con, "OPEN_STAT");
+  table::WorkAreas& db = *cx.db;
+  if (!db.exists(schema::kCalls.file) || !db.exists(schema::kQso.file)) return false;
+  if (!db.exists(schema::kCallIndex.file)) {
+    db.use(schema::kCalls.file);
+    logbook::build_missing_index(cx, schema::kCallIndex);
+    db.close_all();
+  }
+  return true;
+}
+
+bool INSTALL_MA(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  const int this_year = Date::today().year();
+  G.JAHR = this_year;
+  G.TR_QRB = 0;
+  ui::C_WIN1(con);
+  con.box(11, 19, 13, 52, false);
+  con.say(12, 20, cp437("enter the year (0=ALL)·:        "));
+  con.set_color("/W");
+  double jahr = G.JAHR;
+  ui::Form f(con);
+  f.add(12, 45, jahr, "9999", [this_year](const ui::FieldValue& v) {
+    const double y = std::get<double>(v);
+    return y == 0 || (y >= 1961 && y <= this_year);
+  }, "JAHR");
+  const int k = f.read();
+  G.JAHR = static_cast<int>(jahr);
+  if (k == key::Esc) {
+    con.set_color("W/");
+    return false;
+  }
+  if (!ui::MELDUNG(con, 3, "sure ?")) return false;
+  ui::C_WIN1(con);
+  if (G.JAHR == 0) {
+    con.say(3, 50, "   MAIN-STATISTICS   ");
+  } else {
+    con.say(3, 55, " YEAR : ");
+    con.say_number(3, 63, G.JAHR, "9999");
+  }
+  ui::C_MENU(con);
+  return true;
+}
+
+void CREATE_STA(state::Context& cx) {
+  table::WorkAreas& db = *cx.db;
+  db.create_structure(schema::kStructureFile);
+  for (const auto& f : schema::kStatFields) table::NEU_DBF(db, f.name, std::string(1, f.type), f.len, f.dec);
+  db.create_from(schema::kStatTmp.file, schema::kStructureFile);
+  table::delete_work_file(schema::kStructureFile, db.site, db.fs());
+}
+
+bool UPD(state::Context& cx) {
+  state::Globals& G = cx.G;
+  table::Table* calls = cx.db->table(1);
+  if (calls && calls->seek(padded(G.M_CALL, calls->raw(calls->field("CALL")).size()))) {
+    G.M_WAE = padded(calls->view("WAE"), 5);
+    G.M_LOC = padded(calls->view("LOC"), 6);
+    return true;
+  }
+  G.M_WAE = std::string(5, ' ');
+  G.M_LOC = std::string(6, ' ');
+  return false;
+}
+
+int build_contest_file(state::Context& cx, const std::string& source, const std::string& target) {
+  table::WorkAreas& db = *cx.db;
+  db.use(source);
+  table::Table* t = db.table();
+  if (!t) return 0;
+  // The first record of each call at 500 km or more, in the order of the
+  // statistics file; the sort on the call keeps it first.
+  std::vector<char> take(std::size_t{t->reccount()} + 2, 0);
+  ContestPicker picker;
+  const int call = t->field("CALL"), dist = t->field("DIST");
+  int n = 0;
+  for (t->go_top(); !t->eof(); t->skip(1))
+    if ((take[t->recno()] = picker.take(t->raw(call), static_cast<int>(table::parse_number(t->raw(dist))))))
+      ++n;
+  t->set_filter([&take](const table::Table& r) { return take[r.recno()] != 0; });
+  db.sort_to(target, {"CALL"});
+  t->set_filter({});
+  db.close();
+  return n;
+}
+
+void INSTALL_P(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(con, "INSTALL_P");
+  const ui::SavedScreen saved = con.save();
+  if (blank(G.MYLOC)) {
+    ui::MELDUNG(con, 1, " no own locator: the distances need it - restart and enter your locator !");
+    con.restore(saved);
+    return;
+  }
+  if (!OPEN_STAT(cx)) {
+    ui::MELDUNG(con, 1, " files from your VELDORA not found!");
+    con.restore(saved);
+    return;
+  }
+  if (!INSTALL_MA(cx)) {
+    con.restore(saved);
+    return;
+  }
+  G.WAE_FLAG = G.SQUARE_FLA = false;
+  db.select(3);
+  CREATE_STA(cx);
+
+  notice(con, " scanning your VHF-DX-mainfile ...  ");
+  db.select(1);
+  db.use(schema::kCalls.file, {schema::kCallIndex});
+  db.select(2);
+  db.use(schema::kQso.file);
+  con.cursor_on(false);
+  con.box(14, 19, 16, 52, false);
+  InstallScreen screen(con);
+  std::vector<StatRecord> records;
+  if (db.table(1) && db.table(2)) records = collect(*db.table(1), *db.table(2), G.MYLOC, G.JAHR, screen);
+  con.cursor_on(true);
+  if (table::Table* tmp = db.table(3)) {
+    RecordEncoder enc(*tmp);
+    std::string bytes(records.size() * enc.length(), ' ');
+    for (std::size_t i = 0; i < records.size(); ++i) enc.encode(records[i], bytes.data() + i * enc.length());
+    tmp->append_records(bytes.data(), static_cast<std::uint32_t>(records.size()));
+  }
+  records = {};
+  db.close_all();
+
+  const std::string stat_new = new_name(schema::kStat.file), wae_new = new_name(schema::kStatWaeIndex.file);
+  const std::string loc_new = new_name(schema::kStatLocIndex.file), kon_new = new_name(schema::kStatKon.file);
+  notice(con, " sorting statistics-file ... ");
+  db.use(schema::kStatTmp.file);
+  db.sort_to(stat_new, {"DATUM", "WAE", "CALL"});
+  db.close();
+  remove_if_there(cx, schema::kStatTmp.file);
+
+  notice(con, " creating sort-files ... ");
+  db.use(stat_new);
+  db.build_index(schema::kStatWaeIndex.key, wae_new);
+  db.build_index(schema::kStatLocIndex.key, loc_new);
+  db.close();
+
+  notice(con, " creating contest-file ... ");
+  G.DX_CALLS = build_contest_file(cx, stat_new, kon_new);
+
+  // Everything is built: the new statistics replace the old ones. An old
+  // contest file goes first, so that no step in between pairs it with the
+  // new statistics file (the contest item rebuilds a missing one).
+  remove_if_there(cx, schema::kStatKonIndexFile);
+  remove_if_there(cx, schema::kStatKon.file);
+  replace_file(cx, stat_new, schema::kStat.file);
+  replace_file(cx, wae_new, schema::kStatWaeIndex.file);
+  replace_file(cx, loc_new, schema::kStatLocIndex.file);
+  replace_file(cx, kon_new, schema::kStatKon.file);
+  if (int err = db.fs().sync_dir(".")) table::raise(db.site, ErrorClass::data, "write error", ".", err);
+  if (screen.far_ > 0) {
+    std::string text = screen.far_text_;
+    if (screen.far_ > 1) text += " and " + std::to_string(screen.far_ - 1) + " more beyond 4000 km";
+    ui::MELDUNG(con, 1, text);
+  }
+  con.restore(saved);
+}
+
+}  // namespace veldora::stats

@@ -1,0 +1,38 @@
+// The statistics file: the install step that builds STAT.DAT, its indexes
+// WAE.STA and LOC.STA and the contest file STAT_KON.DAT from the log.
+//
+// The install step writes every new file under a name of its own (the stem
+// with ".NEW") and puts them in place of the old statistics only when all
+// of them are complete, so an interrupted install leaves the old
+// statistics whole. It refuses to run without an own locator, since every
+// distance is measured from it. A call record farther than 4000 km is
+// shown as a notice ("invalid Locator: ") and stays in the statistics:
+// EME, F2 and many sporadic-E contacts lie beyond.
+#pragma once
+
+#include <string>
+
+#include "state/context.h"
+
+namespace veldora::stats {
+
+// True when CALLS.DAT and CALLS.QSO exist; builds CALL.IDX when missing.
+bool OPEN_STAT(state::Context& cx);
+// The install dialogue: JAHR, and "sure ?"; true when confirmed.
+bool INSTALL_MA(state::Context& cx);
+// The empty STAT.TMP, made from the structure table TEMP.DAT, left open in
+// the current area.
+void CREATE_STA(state::Context& cx);
+// Country and locator of M_CALL from the call table open in area 1 (with
+// CALL.IDX controlling) into M_WAE and M_LOC; blanks when not found.
+bool UPD(state::Context& cx);
+// The install step (menu item INSTALL).
+void INSTALL_P(state::Context& cx);
+// Builds the contest file `target` from the statistics file `source`; the
+// number of its records. Uses the current area.
+int build_contest_file(state::Context& cx, const std::string& source, const std::string& target);
+
+// The name under which the install step builds a file before it replaces it.
+std::string new_name(const std::string& file);
+
+}  // namespace veldora::stats

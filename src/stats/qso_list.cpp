@@ -1,0 +1,72 @@
+#include "stats/qso_list.h"
+
+#include "base/cp437.h"
+#include "platform/printer.h"
+#include "schema/tables.h"
+#include "stats/counts.h"
+#include "stats/printed_report.h"
+#include "stats/stat_screens.h"
+#include "table/work_areas.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/message.h"
+
+namespace veldora::stats {
+
+void print_qso_list(state::Context& cx, const std::vector<StatRecord>& selected) {
+  if (!cx.printer) return;
+  cx.printer->set_margin(10);
+  std::vector<std::string> lines;
+  lines.reserve(selected.size());
+  for (const auto& r : selected) lines.push_back(qso_list_line(r));
+  PageRules rules;
+  rules.limit = 65;
+  rules.page_gap = 7;
+  rules.next_title = "VHF - DX - STATISTICS               QSO-LIST";
+  cx.G.ZEILEN = print_report(*cx.printer,
+                             report_header(44, "VHF - DX - STATISTICS             QSO - LIST",
+                                           "DATE      CALL       MODE  LOC      QRB PROP", 44),
+                             lines, rules);
+  finish_report(cx);
+}
+
+void LIST_P(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  ui::Proc proc(con, "LIST_P");
+  // Without a statistics file there is nothing to ask for.
+  if (!have_stat_file(cx)) return;
+  const ui::SavedScreen saved = con.save();
+  G.TR_QRB = 0;
+  G.M_PROP = "  ";
+  ui::C_WIN1(con);
+  con.box(11, 19, 15, 52, false);
+  con.say(12, 20, cp437("propagation (empty=ALL)··:      "));
+  con.say(13, 20, std::string(32, ' '));
+  con.say(14, 20, cp437("Tropo-QRB minimum········:      "));
+  ui::Form f(con);
+  f.add(12, 46, G.M_PROP, "!!", {}, "M_PROP");
+  f.add(14, 46, G.TR_QRB, "9999", {}, "TR_QRB");
+  const int k = f.read();
+  ui::C_MENU(con);
+  if (k == key::Esc) {
+    con.restore(saved);
+    return;
+  }
+  db.use(schema::kStat.file);
+  std::vector<StatRecord> selected;
+  if (table::Table* t = db.table()) {
+    RecordReader reader(*t);
+    for (t->go_top(); !t->eof(); t->skip(1)) {
+      StatRecord r = reader.read();
+      if (on_qso_list(r, G.M_PROP, G.TR_QRB)) selected.push_back(std::move(r));
+    }
+  }
+  if (ui::MELDUNG(con, 3, " ready for printing ? ")) print_qso_list(cx, selected);
+  db.close();
+  con.restore(saved);
+}
+
+}  // namespace veldora::stats

@@ -1,0 +1,44 @@
+// The picture of the worked squares: the locator grid around the own
+// locator, each worked square filled in the colour of its propagation.
+//
+// A square (field letters A-R, two digits) is worked when a QSO's locator
+// lies in it; its propagation is the one with the most QSOs there (TR, AU,
+// ES, MS, or "other" for the rest; ties go in that order). The picture
+// shows the grid from the westmost to the eastmost and the southmost to
+// the northmost of the worked squares and the own square, one square of
+// margin around, with field borders and names, square numbers, the own
+// square outlined, and rings every 500 km around the own locator.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "stats/stat_record.h"
+
+namespace veldora::stats {
+
+enum class MapProp { TR, AU, ES, MS, other };
+const char* map_prop_name(MapProp p);   // "TR" ... "other"
+const char* map_prop_colour(MapProp p);  // "#rrggbb"
+
+struct MapSquare {
+  std::string name;  // "JN58"
+  std::array<int, 5> qsos{};  // by MapProp
+  MapProp prop = MapProp::other;
+};
+
+struct SquareMap {
+  std::string own;  // the own locator, 6 characters
+  std::vector<MapSquare> squares;  // in square order
+};
+
+// The square of a locator ("" when its first 4 characters are no square).
+std::string map_square_of(std::string_view loc);
+
+SquareMap square_map(const std::vector<StatRecord>& records, const std::string& own);
+std::string svg(const SquareMap& map);
+// Writes the picture; a failure is an Error naming the file.
+void write_svg_file(const std::string& path, const SquareMap& map);
+
+}  // namespace veldora::stats

@@ -1,0 +1,97 @@
+#include "stats/square_table.h"
+
+#include "base/cp437.h"
+#include "schema/tables.h"
+#include "stats/country_table.h"
+#include "stats/counts.h"
+#include "stats/printed_report.h"
+#include "stats/square_index.h"
+#include "stats/stat_screens.h"
+#include "table/work_areas.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/message.h"
+#include "ui/picklist.h"
+
+namespace veldora::stats {
+
+void LOC_MASKE(state::Context& cx) {
+  WAE_MASKE(cx);
+  cx.con.say(4, 19, cp437("║ LOCATOR  │ TR │ AU │ ES │ MS │TOTAL ║"));
+}
+
+bool DRUCK_LOC(state::Context& cx) {
+  if (!ui::MELDUNG(cx.con, 3, " ready for printing ? ") || !cx.printer) return true;
+  PageRules rules;
+  rules.limit = 65;
+  rules.page_gap = 7;
+  rules.end_at = 74;
+  cx.G.ZEILEN = print_report(
+      *cx.printer,
+      report_header(43, "VHF - DX - STATISTICS           WKD LOCATOR", " LOCATOR    TR   AU   ES   MS  TOTAL ", 37),
+      square_lines(cx.G), rules);
+  finish_report(cx);
+  return true;
+}
+
+void count_squares(state::Context& cx, int top, int left, int row, int col) {
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  db.use(schema::kStat.file);
+  if (!db.exists(schema::kStatLocIndex.file)) db.build_index(schema::kStatLocIndex.key, schema::kStatLocIndex.file);
+  db.use(schema::kStat.file, {schema::kStatLocIndex});
+  if (table::Table* t = db.table()) {
+    const int loc = t->field("LOC"), prop = t->field("PROP");
+    t->go_top();
+    // Blank locators come first in locator order.
+    while (!t->eof() && t->raw(loc).find_first_not_of(' ') == std::string_view::npos) t->skip(1);
+    con.cursor_on(false);
+    con.box(top, left, top + 2, left + 7, false);
+    for (; !t->eof(); t->skip(1)) {
+      if (INDEX_LOC(t->raw(loc)) == 0) continue;
+      con.say(row, col, t->raw(loc));
+      count_square(cx.G, t->raw(loc), t->raw(prop));
+    }
+  }
+  con.cursor_on(true);
+  db.close();
+}
+
+int square_table_lines(state::Context& cx, int top, int left, int row, int col) {
+  ui::Console& con = cx.con;
+  state::Globals& G = cx.G;
+  con.cursor_on(false);
+  con.box(top, left, top + 2, left + 7, false);
+  const std::vector<std::string> lines = square_lines(G);
+  for (int d = 1; d <= kSquares; ++d)
+    if (G.WAE_GES[static_cast<std::size_t>(d - 1)] > 0) con.say(row, col, LOC_INDEX(d));
+  G.L_QSO = lines;
+  G.L_QSO.resize(std::max<std::size_t>(600, lines.size() + 1));
+  return static_cast<int>(lines.size());
+}
+
+void SQUARE_P(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  ui::Proc proc(con, "SQUARE_P");
+  const StatScreen screen(cx);
+  if (!screen.ready()) return;
+  if (!G.SQUARE_FLA) {
+    LOESCHE_TA(cx);
+    ui::MELDUNG(con, 0, "building results ... ");
+    con.flush();
+    G.SQUARE_FLA = true;
+    G.WAE_FLAG = false;
+    count_squares(cx, 15, 36, 16, 37);
+  }
+  ui::MELDUNG(con, 0, "building results ... ");
+  const int n = square_table_lines(cx, 15, 36, 16, 37);
+  LOC_MASKE(cx);
+  con.cursor_on(true);
+  list_help(con, "  <PgUp>  <PgDn>  <F3> - PRINT    <Enter> - EXIT");
+  con.set_hot_key(key::F3, [&cx](ui::Console&, const std::string&, int, const std::string&) { DRUCK_LOC(cx); });
+  G.WAHL = ui::pick_list(con, 6, 20, 20, 56, std::vector<std::string>(G.L_QSO.begin(), G.L_QSO.begin() + n));
+  con.set_hot_key(key::F3, {});
+}
+
+}  // namespace veldora::stats

@@ -1,0 +1,54 @@
+#include "stats/stat_menu.h"
+
+#include "stats/contest.h"
+#include "stats/country_table.h"
+#include "stats/install.h"
+#include "stats/month_table.h"
+#include "stats/qso_list.h"
+#include "stats/square_table.h"
+#include "ui/frame.h"
+#include "ui/menu.h"
+#include "ui/message.h"
+
+namespace veldora::stats {
+
+void STAT(state::Context& cx) {
+  state::Globals& G = cx.G;
+  ui::Console& con = cx.con;
+  ui::Proc proc(con, "STAT");
+  if (!OPEN_STAT(cx)) {
+    ui::MELDUNG(con, 1, " files from your VELDORA not found!");
+    con.set_colors(G.CURR_COLOR);
+    con.cls();
+    return;
+  }
+  const ui::SavedScreen SCREEN_STA = con.save();
+  ui::STAT_MASKE(con);
+  for (;;) {
+    ui::C_WIN1(con);
+    con.blank(23, 2, 23, 76);
+    con.say(23, 2, " <ESC> = EXIT ");
+    ui::Menu m(con);
+    m.add(3, 3, " INSTALL ", " build year-depending file ");
+    m.add(3, 14, " WAE ", " show worked countries ");
+    m.add(3, 21, " SQUARE ", " show worked squares ");
+    m.add(3, 31, " TABLE ", " show statistics-table ");
+    m.add(3, 40, " PRINT ", " print statistics-table ");
+    m.add(3, 49, " KON-STAT ", " results for VHF-DX Group VORNAST - contest ");
+    G.LEVEL1 = m.run(G.LEVEL1);
+    con.blank(23, 2, 23, 76);
+    switch (G.LEVEL1) {
+      case 0:
+        con.restore(SCREEN_STA);
+        return;
+      case 1: INSTALL_P(cx); break;
+      case 2: WAE_P(cx); break;
+      case 3: SQUARE_P(cx); break;
+      case 4: PROP_P(cx); break;
+      case 5: LIST_P(cx); break;
+      case 6: KON_P(cx); break;
+    }
+  }
+}
+
+}  // namespace veldora::stats

@@ -1,0 +1,42 @@
+#include "stats/stat_screens.h"
+
+#include "platform/printer.h"
+#include "schema/tables.h"
+#include "table/work_areas.h"
+#include "ui/frame.h"
+#include "ui/message.h"
+
+namespace veldora::stats {
+
+bool have_stat_file(state::Context& cx) {
+  if (cx.db->exists(schema::kStat.file)) return true;
+  ui::MELDUNG(cx.con, 1, " please install a statistics-file before !");
+  return false;
+}
+
+StatScreen::StatScreen(state::Context& cx) : con_(cx.con), saved_(cx.con.save()) {
+  con_.cls();
+  ui::STAT_MASKE(con_);
+  ready_ = have_stat_file(cx);
+}
+
+StatScreen::~StatScreen() { con_.restore(saved_); }
+
+void list_help(ui::Console& con, const std::string& tail) {
+  std::string help(24, ' ');
+  help += '\x18';
+  help += ' ';
+  help += '\x19';
+  ui::MELDUNG(con, 0, help + tail);
+}
+
+std::vector<std::string> report_header(int width, const std::string& title, const std::string& columns, int rule) {
+  const std::string eq(static_cast<std::size_t>(width), '=');
+  return {eq, title, eq, "", columns, std::string(static_cast<std::size_t>(rule), '-')};
+}
+
+void finish_report(state::Context& cx) {
+  if (cx.printer) cx.printer->finish();
+}
+
+}  // namespace veldora::stats

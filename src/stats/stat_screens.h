@@ -1,0 +1,45 @@
+// What the statistics screens share: the test for the statistics file, the
+// key help under the lists, and the printed reports' header lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "state/context.h"
+
+namespace veldora::stats {
+
+// The whole screen of a statistics item: saved on entry, cleared with the
+// statistics frame drawn, and put back when the item ends. `ready` is false,
+// after the operator was told to install one, when there is no statistics
+// file.
+class StatScreen {
+ public:
+  explicit StatScreen(state::Context& cx);
+  ~StatScreen();
+  StatScreen(const StatScreen&) = delete;
+  StatScreen& operator=(const StatScreen&) = delete;
+  bool ready() const { return ready_; }
+
+ private:
+  ui::Console& con_;
+  ui::SavedScreen saved_;
+  bool ready_;
+};
+
+// False, after telling the operator to install one, when there is no
+// statistics file.
+bool have_stat_file(state::Context& cx);
+
+// The key help under a scrolling list: 24 blanks, the arrows, then `tail`.
+void list_help(ui::Console& con, const std::string& tail);
+
+// The six header lines of a printed report: a line of `width` "=", the
+// title, the "=" line again, an empty line, the column titles and a line
+// of `rule` "-".
+std::vector<std::string> report_header(int width, const std::string& title, const std::string& columns, int rule);
+
+// Sends a finished report to the printer, when there is one.
+void finish_report(state::Context& cx);
+
+}  // namespace veldora::stats

@@ -1,0 +1,357 @@
+#include "stats/stats_command.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "base/cp437.h"
+#include "base/error.h"
+#include "geo/locator.h"
+#include "schema/tables.h"
+#include "stats/contest.h"
+#include "stats/square_index.h"
+#include "stats/square_map.h"
+#include "table/command_lock.h"
+#include "table/file_system.h"
+#include "table/key_sort.h"
+#include "table/table.h"
+
+namespace veldora::stats {
+
+namespace {
+
+struct Args {
+  std::string dir = ".";
+  std::string locator;
+  int year = 0;
+  std::string report;
+  bool csv = false;
+  double minimum = 0;
+  std::string prop = "  ";
+  std::string svg;
+};
+
+std::string upper(std::string s) {
+  for (char& c : s) c = table::upper_ascii(c);
+  return s;
+}
+
+bool whole_number(const std::string& s, long lo, long hi, long& out) {
+  if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  out = std::stol(s);
+  return out >= lo && out <= hi;
+}
+
+// Parses the words after the command; "" or the line that says what is wrong.
+std::string parse(const std::vector<std::string>& args, Env env, bool map, Args& a) {
+  if (env)
+    if (auto v = env("VELDORA_LOCATOR")) a.locator = upper(*v);
+  bool have_dir = false;
+  // --option=VALUE is --option VALUE.
+  std::vector<std::string> words;
+  for (const auto& w : args) {
+    const auto eq = w.find('=');
+    if (w.rfind("--", 0) == 0 && eq != std::string::npos) {
+      words.push_back(w.substr(0, eq));
+      words.push_back(w.substr(eq + 1));
+    } else {
+      words.push_back(w);
+    }
+  }
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= words.size()) return false;
+      into = words[++i];
+      return true;
+    };
+    std::string v;
+    if (w == "--year" || w == "--locator" || w == "--report" || w == "--min" || w == "--prop" || w == "--svg") {
+      if (!value(v)) return "option " + w + " needs a value";
+      long n = 0;
+      if (w == "--year") {
+        if (!whole_number(v, 0, 9999, n) || (n != 0 && n < 1961)) return "--year takes 0 (all years) or a year from 1961: " + v;
+        a.year = static_cast<int>(n);
+      } else if (w == "--locator") {
+        a.locator = upper(v);
+      } else if (w == "--report" && !map) {
+        a.report = v;
+      } else if (w == "--min" && !map) {
+        if (!whole_number(v, 0, 9999, n)) return "--min takes a distance of 0 to 9999 km: " + v;
+        a.minimum = static_cast<double>(n);
+      } else if (w == "--prop" && !map) {
+        a.prop = padded(upper(v), 2);
+      } else if (w == "--svg" && map) {
+        a.svg = v;
+      } else {
+        return "unknown option: " + w;
+      }
+    } else if (w == "--csv" && !map) {
+      a.csv = true;
+    } else if (!w.empty() && w[0] != '-' && !have_dir) {
+      a.dir = w;
+      have_dir = true;
+    } else {
+      return "unknown option: " + w;
+    }
+  }
+  if (a.locator.empty()) return "needs the own locator: give --locator LOC or set VELDORA_LOCATOR";
+  if (!geo::valid_locator_form(a.locator)) return "not a 6-character locator such as JN58TD: " + a.locator;
+  if (map) {
+    if (a.svg.empty()) return "usage: veldora map [DIR] --svg FILE [--year Y] [--locator LOC]";
+  } else {
+    static const char* kReports[] = {"countries", "squares", "months", "qsos", "contest"};
+    if (std::find(std::begin(kReports), std::end(kReports), a.report) == std::end(kReports))
+      return "usage: veldora stats [DIR] --year Y --report countries|squares|months|qsos|contest [--csv]";
+  }
+  return {};
+}
+
+class Quiet : public CollectObserver {};
+
+std::string trim(std::string_view s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
+// A CSV field: quoted when it holds a separator or a quote.
+std::string csv_field(const std::string& s) {
+  if (s.find_first_of(",\"\n") == std::string::npos) return s;
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
+}
+
+void csv_row(std::ostream& out, const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? "," : "") << csv_field(utf8(fields[i]));
+  out << "\n";
+}
+
+std::string num(double v) { return std::to_string(static_cast<long>(v)); }
+
+// YYYY-MM-DD, or "" for the empty date.
+std::string iso(Date d) {
+  if (d.empty()) return {};
+  const std::string s = d.ymd();
+  return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2);
+}
+
+void write_count_rows(std::ostream& out, const state::Globals& G, const std::vector<std::string>& names,
+                      const std::vector<std::size_t>& at, const char* first) {
+  csv_row(out, {"row", first, "TR", "AU", "ES", "MS", "TOTAL"});
+  for (std::size_t i = 0; i < names.size(); ++i)
+    csv_row(out, {std::to_string(i + 1), trim(names[i]), num(G.WAE_TR[at[i]]), num(G.WAE_AU[at[i]]),
+                  num(G.WAE_ES[at[i]]), num(G.WAE_MS[at[i]]), num(G.WAE_GES[at[i]])});
+}
+
+// A line of code page 437 text as UTF-8, without its trailing blanks.
+void add_line(std::string& buf, std::string_view line) {
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  bool plain = true;
+  for (char c : line) plain = plain && static_cast<unsigned char>(c) < 0x80;
+  if (plain) buf.append(line);
+  else buf += utf8(line);
+  buf += '\n';
+}
+
+void write_lines(std::ostream& out, const std::vector<std::string>& lines) {
+  std::string buf;
+  for (const auto& l : lines) add_line(buf, l);
+  out << buf;
+}
+
+void report(const Args& a, const std::vector<StatRecord>& records, std::ostream& out) {
+  state::Globals G;
+  if (a.report == "countries") {
+    count_country_table(G, records);
+    if (a.csv) {
+      std::vector<std::string> names;
+      std::vector<std::size_t> at;
+      for (std::size_t i = 0; i < G.L_WAE.size() && trim(G.L_WAE[i]).size(); ++i) {
+        names.push_back(G.L_WAE[i]);
+        at.push_back(i);
+      }
+      write_count_rows(out, G, names, at, "WAE");
+      return;
+    }
+    out << " WAE        TR   AU   ES   MS  TOTAL\n";
+    write_lines(out, country_lines(G));
+    if (G.WAE_OHNE > 0) out << G.WAE_OHNE << " QSOs without country (call not in the log) are not counted\n";
+  } else if (a.report == "squares") {
+    count_square_table(G, records);
+    if (a.csv) {
+      std::vector<std::string> names;
+      std::vector<std::size_t> at;
+      for (int d = 1; d <= kSquares; ++d)
+        if (G.WAE_GES[static_cast<std::size_t>(d - 1)] > 0) {
+          names.push_back(LOC_INDEX(d));
+          at.push_back(static_cast<std::size_t>(d - 1));
+        }
+      write_count_rows(out, G, names, at, "SQUARE");
+      return;
+    }
+    out << " LOCATOR    TR   AU   ES   MS  TOTAL\n";
+    write_lines(out, square_lines(G));
+  } else if (a.report == "months") {
+    const MonthTotals t = count_month_table(G, records, a.minimum);
+    if (a.csv) {
+      csv_row(out, {"month", "TR", "AU", "ES", "MS", "TOTAL"});
+      for (std::size_t m = 0; m < 12; ++m)
+        csv_row(out, {std::to_string(m + 1), num(G.TR[m]), num(G.AU[m]), num(G.ES[m]), num(G.MS[m]), num(G.GES[m])});
+      const std::pair<const char*, const std::array<long, 5>*> modes[] = {{"CW", &t.CW}, {"SSB", &t.SSB}, {"ALL", &t.GES}};
+      for (const auto& [name, v] : modes)
+        csv_row(out, {name, std::to_string((*v)[0]), std::to_string((*v)[1]), std::to_string((*v)[2]),
+                      std::to_string((*v)[3]), std::to_string((*v)[4])});
+      return;
+    }
+    write_lines(out, month_screen(G, t));
+  } else if (a.report == "qsos") {
+    if (a.csv) csv_row(out, {"date", "call", "mode", "loc", "qrb", "prop"});
+    else out << "DATE      CALL       MODE  LOC      QRB PROP\n" << std::string(44, '-') << "\n";
+    std::string buf;
+    buf.reserve(records.size() * 46);
+    for (const auto& r : records) {
+      if (!on_qso_list(r, a.prop, a.minimum)) continue;
+      if (a.csv) {
+        csv_row(out, {iso(r.datum), trim(r.call), trim(r.mode), trim(r.loc),
+                      std::to_string(r.dist), trim(r.prop)});
+      } else {
+        // The list's lines are plain ASCII but for a call in code page 437.
+        const std::size_t start = buf.size();
+        append_qso_list_line(buf, r);
+        if (std::any_of(buf.begin() + static_cast<long>(start), buf.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+          const std::string line = buf.substr(start);
+          buf.resize(start);
+          add_line(buf, line);
+        } else {
+          while (buf.size() > start && buf.back() == ' ') buf.pop_back();
+          buf += '\n';
+        }
+      }
+    }
+    out << buf;
+  } else {
+    const std::vector<StatRecord> kon = contest_records(records);
+    count_square_table(G, records);
+    const int squares = worked_squares(G);
+    if (a.csv) {
+      csv_row(out, {"nr", "call", "date", "loc", "mode", "prop", "qrb"});
+      for (std::size_t i = 0; i < kon.size(); ++i)
+        csv_row(out, {std::to_string(i + 1), trim(kon[i].call), iso(kon[i].datum),
+                      trim(kon[i].loc), trim(kon[i].mode), trim(kon[i].prop), std::to_string(kon[i].dist)});
+      return;
+    }
+    write_lines(out, contest_result(static_cast<int>(kon.size()), squares));
+    out << "\nNR.  CALL         DATE       LOC      MODE   PROP   QRB\n" << std::string(56, '-') << "\n";
+    std::string buf;
+    for (std::size_t i = 0; i < kon.size(); ++i) add_line(buf, contest_line(static_cast<int>(i) + 1, kon[i]));
+    out << buf;
+  }
+}
+
+// Runs body under the data directory's lock, turning every failure into
+// one line and status 2.
+template <class Body>
+int locked(const Args& a, std::ostream& err, Body body) {
+  table::DirLock lock;
+  if (const std::string problem = table::lock_data_dir(lock, a.dir); !problem.empty()) {
+    err << "veldora: " << problem << "\n";
+    return 2;
+  }
+  try {
+    return body();
+  } catch (const Error& e) {
+    const ErrorReport& r = e.report();
+    err << "veldora: " << (r.name.empty() ? a.dir : r.name) << ": " << r.text;
+    if (r.os_error) err << " (" << std::strerror(r.os_error) << ")";
+    else if (!r.reason.empty()) err << " (" << r.reason << ")";
+    if (!r.detail.empty()) err << ": " << r.detail;
+    err << "\n";
+  } catch (const std::bad_alloc&) {
+    err << "veldora: " << a.dir << ": out of memory\n";
+  }
+  return 2;
+}
+
+}  // namespace
+
+std::vector<StatRecord> stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR) {
+  table::FileSystem& fs = table::posix_file_system();
+  std::string proc = "STATS";
+  int line = 0;
+  table::Site site{&proc, &line};
+  auto open = [&](const std::string& file) {
+    const std::string path = fs.resolve(dir + "/" + file);
+    if (!fs.exists(path)) table::raise(site, ErrorClass::open, "not found", dir + "/" + file, ENOENT);
+    table::Table::Opened o = table::Table::open(fs, path, site);
+    if (o.error) throw Error(*o.error);
+    if (!o.table) table::raise(site, ErrorClass::open, "not a table", dir + "/" + file);
+    return std::move(o.table);
+  };
+  auto calls = open(schema::kCalls.file);
+  auto qsos = open(schema::kQso.file);
+  Quiet quiet;
+  std::vector<StatRecord> records = collect(*calls, *qsos, MYLOC, JAHR, quiet);
+  sort_as_stat_dat(records);
+  return records;
+}
+
+void count_country_table(state::Globals& G, const std::vector<StatRecord>& records) {
+  clear_tables(G);
+  // In the order of WAE.STA: country, then call (a stable sort).
+  std::vector<char> keys(records.size() * 15);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    // The fields are held padded to their widths.
+    std::memcpy(keys.data() + i * 15, records[i].wae.data(), 5);
+    std::memcpy(keys.data() + i * 15 + 5, records[i].call.data(), 10);
+  }
+  CountryCounter counter(G);
+  for (std::uint32_t i : table::sort_keys(keys.data(), 15, records.size())) counter.add(records[i].wae, records[i].prop);
+}
+
+void count_square_table(state::Globals& G, const std::vector<StatRecord>& records) {
+  clear_tables(G);
+  for (const auto& r : records) count_square(G, r.loc, r.prop);
+}
+
+MonthTotals count_month_table(state::Globals& G, const std::vector<StatRecord>& records, double TR_QRB) {
+  MonthTotals t;
+  clear_months(G, t);
+  for (const auto& r : records) count_month(G, t, r, TR_QRB);
+  return t;
+}
+
+int run_stats_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env) {
+  Args a;
+  if (std::string problem = parse(args, env, false, a); !problem.empty()) {
+    err << "veldora: " << problem << "\n";
+    return 2;
+  }
+  return locked(a, err, [&] {
+    report(a, stat_records_of_log(a.dir, a.locator, a.year), out);
+    out.flush();
+    return 0;
+  });
+}
+
+int run_map_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env) {
+  Args a;
+  if (std::string problem = parse(args, env, true, a); !problem.empty()) {
+    err << "veldora: " << problem << "\n";
+    return 2;
+  }
+  return locked(a, err, [&] {
+    const std::vector<StatRecord> records = stat_records_of_log(a.dir, a.locator, a.year);
+    const SquareMap map = square_map(records, a.locator);
+    write_svg_file(a.svg, map);
+    out << "veldora: " << map.squares.size() << " worked squares drawn into " << a.svg << "\n";
+    return 0;
+  });
+}
+
+}  // namespace veldora::stats

@@ -1,0 +1,63 @@
+#include "table/at_rest.h"
+
+#include "table/work_files.h"
+
+#include <string>
+
+namespace veldora::table {
+
+AtRestUse::AtRestUse(WorkAreas& db, std::string file, bool only_if_at_rest) : db_(db), file_(std::move(file)) {
+  FileSystem& fs = db_.fs();
+  if (only_if_at_rest) {
+    auto b = first_byte(file_, fs);
+    if (!b || *b != 0) return;
+  }
+  for (;;) {
+    ErrorReport report;
+    // Only a file the program put at rest (0) or left in use (3) is ours to
+    // switch: the first byte of anything else is the operator's data.
+    auto b = first_byte(file_, fs);
+    if (b && (*b & 0x7F) != 0 && (*b & 0x7F) != 3) {
+      report = make_report(db_.site, ErrorClass::open, "open error", file_, 0);
+      report.reason = "not a dBASE table";
+      report.detail = "its first byte is " + std::to_string(*b) + ", neither 0 (at rest) nor 3; it was left as it is";
+    } else if (int err = set_first_byte(file_, 0x03, fs)) {
+      report = make_report(db_.site, ErrorClass::open, "open error", file_, err);
+    } else {
+      break;
+    }
+    if (!db_.on_open_error) throw Error(report);
+    db_.on_open_error(report);
+  }
+  active_ = true;
+}
+
+void AtRestUse::close_areas() {
+  const std::string path = db_.fs().resolve(file_);
+  const int current = db_.selected();
+  for (int a = 1; a <= 3; ++a) {
+    Table* t = db_.table(a);
+    if (!t || !same_name(t->path(), path)) continue;
+    db_.select(a);
+    db_.close();
+  }
+  db_.select(current);
+}
+
+void AtRestUse::end() {
+  if (!active_) return;
+  active_ = false;
+  close_areas();
+  if (int err = set_first_byte(file_, 0x00, db_.fs())) raise(db_.site, ErrorClass::data, "write error", file_, err);
+}
+
+AtRestUse::~AtRestUse() {
+  if (!active_) return;
+  try {
+    end();
+  } catch (const Error&) {
+    // Only reached while another failure unwinds, which is the one reported.
+  }
+}
+
+}  // namespace veldora::table

@@ -1,0 +1,49 @@
+// A data directory "log/" under a fresh current directory, holding a log
+// made from rows the test gives and a small prefix table, with helpers that
+// read the tables back as rows of trimmed text.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/cp437.h"
+#include "schema/tables.h"
+#include "table/table_fixture.h"
+
+namespace veldora::adif::testing {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class AdifDir : public table::testing::TempDir {
+ protected:
+  const std::string dir = "log";
+
+  // Calls: WAE, CALL, NAME, LOC, DATUM, MODE, PROP, DOK, QSL; QSOs: CALL,
+  // DATUM, MODE, PROP.
+  void write_log(const Rows& calls, const Rows& qsos) {
+    std::filesystem::create_directory(dir);
+    table::WorkAreas db;
+    table::testing::make_table(db, at(schema::kCalls.file), schema::kCalls.fields, calls);
+    table::testing::make_table(db, at(schema::kQso.file), schema::kQso.fields, qsos);
+    table::testing::make_table(db, at(schema::kPrefix.file), schema::kPrefix.fields,
+                               {{"DL", "DL"}, {"DK", "DL"}, {"G", "G"}, {"OH", "OH"}, {"OH0", "OH0"}, {"SM", "SM"}});
+  }
+
+  std::string at(const std::string& name) const { return dir + "/" + name; }
+
+  // Every record in record order, values trimmed, text in UTF-8.
+  Rows rows(const schema::TableDef& def) {
+    table::WorkAreas db;
+    db.use(at(def.file));
+    Rows out;
+    for (db.go_to(1); !db.eof(); db.skip()) {
+      std::vector<std::string> row;
+      for (const table::FieldDef& f : def.fields) row.push_back(utf8(table::testing::trimmed(db.text(f.name))));
+      out.push_back(row);
+    }
+    return out;
+  }
+};
+
+}  // namespace veldora::adif::testing

@@ -1,0 +1,121 @@
+// `veldora stats` and `veldora map` on the fixture log: the same tables as
+// the screens show after the install step of the same year, without any
+// statistics file written; and their refusals.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "base/cp437.h"
+#include "stat_fixture.h"
+#include "stats/contest.h"
+#include "stats/country_table.h"
+#include "stats/install.h"
+#include "stats/month_table.h"
+#include "stats/square_table.h"
+#include "stats/stats_command.h"
+
+namespace veldora::stats {
+namespace {
+
+using testing::StatDir;
+
+std::optional<std::string> no_env(const char*) { return std::nullopt; }
+
+class Command : public StatDir {
+ protected:
+  struct Run {
+    int status;
+    std::vector<std::string> lines;
+    std::string err;
+  };
+  Run stats(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    Run r;
+    r.status = run_stats_command(args, out, err, no_env);
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) r.lines.push_back(l);
+    r.err = err.str();
+    return r;
+  }
+  static std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  std::vector<std::string> screen_rows(int top, int n, int col, int len) {
+    std::vector<std::string> out;
+    for (const auto& r : rows(h.wait(-1), top, top + n - 1, col, len)) out.push_back(rtrim(r));
+    return out;
+  }
+  static std::vector<std::string> from(const std::vector<std::string>& v, std::size_t first, std::size_t n) {
+    return std::vector<std::string>(v.begin() + static_cast<long>(first), v.begin() + static_cast<long>(first + n));
+  }
+};
+
+TEST_F(Command, TablesEqualTheScreens) {
+  write_log();
+  const Run countries = stats({".", "--year", "1992", "--report", "countries", "--locator", "JN58TD"});
+  const Run squares = stats({"--year", "1992", "--report", "squares", "--locator", "JN58TD"});
+  const Run months = stats({".", "--locator", "JN58TD", "--year", "1992", "--report", "months"});
+  const Run contest = stats({".", "--locator", "JN58TD", "--year", "1992", "--report", "contest"});
+  for (const Run* r : {&countries, &squares, &months, &contest}) EXPECT_EQ(r->status, 0) << r->err;
+  // Nothing of the statistics is written.
+  for (const char* f : {"STAT.DAT", "STAT.TMP", "WAE.STA", "LOC.STA", "STAT_KON.DAT", "CALL.IDX"}) EXPECT_FALSE(exists(f)) << f;
+
+  h.run("\"1992\" \"y\" Enter", [&] { INSTALL_P(cx); });
+  ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
+  ASSERT_EQ(countries.lines.size(), 8u);
+  EXPECT_EQ(from(countries.lines, 1, 6), screen_rows(6, 6, 20, 36));
+  EXPECT_EQ(countries.lines[7], "1 QSOs without country (call not in the log) are not counted");
+
+  ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
+  ASSERT_EQ(squares.lines.size(), 5u);
+  EXPECT_EQ(from(squares.lines, 1, 4), screen_rows(6, 4, 20, 36));
+
+  ASSERT_TRUE(h.run("Enter Enter", [&] { PROP_P(cx); }));
+  EXPECT_EQ(months.lines, screen_rows(3, 20, 1, 78));
+
+  ASSERT_TRUE(h.run("\"n\"", [&] { KON_P(cx); }));
+  EXPECT_EQ(from(contest.lines, 0, 7), screen_rows(10, 7, 3, 72));
+}
+
+TEST_F(Command, QsoListAndCsv) {
+  write_log();
+  const Run list = stats({"--year", "1992", "--report", "qsos", "--locator", "JN58TD", "--prop", "ms", "--min", "900"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.lines, (std::vector<std::string>{"DATE      CALL       MODE  LOC      QRB PROP", std::string(44, '-'),
+                                                  "05.03.92  G4XYZ       CW   IO91WM   921  MS",
+                                                  "12.08.92  G4XYZ       SSB  IO91WM   921  MS",
+                                                  "13.12.92  G4XYZ       CW   IO91WM   921  MS"}));
+  const Run csv = stats({"--year", "1992", "--report", "squares", "--locator", "JN58TD", "--csv"});
+  EXPECT_EQ(csv.lines, (std::vector<std::string>{"row,SQUARE,TR,AU,ES,MS,TOTAL", "1,IO91,0,0,0,3,3", "2,JN45,1,0,0,0,1",
+                                                 "3,JN58,2,0,0,0,2", "4,JO70,1,0,0,0,1"}));
+  const Run kon = stats({"--year", "1992", "--report", "contest", "--locator", "JN58TD", "--csv"});
+  ASSERT_EQ(kon.lines.size(), 3u);
+  EXPECT_EQ(kon.lines[1], "1,G4XYZ,1992-03-05,IO91WM,CW,MS,921");
+}
+
+TEST_F(Command, RefusalsAreOneLineAndStatus2) {
+  write_log();
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--year", "1992", "--report", "countries"}, "veldora: needs the own locator: give --locator LOC or set VELDORA_LOCATOR\n"},
+      {{"--report", "weather", "--locator", "JN58TD"}, "veldora: usage: veldora stats [DIR] --year Y --report countries|squares|months|qsos|contest [--csv]\n"},
+      {{"--year", "1960", "--report", "months", "--locator", "JN58TD"}, "veldora: --year takes 0 (all years) or a year from 1961: 1960\n"},
+      {{"nowhere", "--report", "months", "--locator", "JN58TD"}, "veldora: cannot lock the data directory nowhere: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    const Run r = stats(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(r.lines.empty());
+  }
+  std::filesystem::remove("CALLS.QSO");
+  const Run r = stats({"--report", "months", "--locator", "JN58TD"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "veldora: ./CALLS.QSO: not found (No such file or directory)\n");
+}
+
+}  // namespace
+}  // namespace veldora::stats

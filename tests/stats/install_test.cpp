@@ -1,0 +1,215 @@
+// The install step on small logs: the records, their order and fields as
+// another dBASE reader sees them, the contest file, the year filter, the
+// notices, the refusals, and that an interrupted install leaves the old
+// statistics whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "app/dbfread_check.h"
+#include "stat_fixture.h"
+#include "stats/install.h"
+#include "stats/stat_menu.h"
+#include "table/faulty_file_system.h"
+#include "table/work_areas.h"
+
+namespace veldora::stats {
+namespace {
+
+using testing::kCalls;
+using testing::kQsos;
+using testing::StatDir;
+using table::testing::trimmed;
+
+class Install : public StatDir {
+ protected:
+  // Runs the install step answering the year and "sure ?"; then any key
+  // for a closing message.
+  bool install(const std::string& year, const std::string& more = "Enter") {
+    const std::string ends = year.size() < 4 ? " Enter" : "";
+    return h.run("\"" + year + "\"" + ends + " \"y\" " + more, [&] { INSTALL_P(cx); });
+  }
+  std::vector<std::string> calls_of(const std::vector<StatRecord>& rs) {
+    std::vector<std::string> out;
+    for (const auto& r : rs) out.push_back(trimmed(r.call) + "/" + r.datum.ymd());
+    return out;
+  }
+  bool notice_shown(const std::string& text) {
+    for (const auto& s : h.be.shown())
+      if (s.text_at(23, 3, static_cast<int>(text.size())) == text) return true;
+    return false;
+  }
+};
+
+TEST_F(Install, OneYearInTheOrderOfDateCountryCall) {
+  write_log();
+  table::testing::spit("stat_kon.idx", "left by an old version");
+  ASSERT_TRUE(install("1992"));
+  const auto rs = read_stat();
+  EXPECT_EQ(calls_of(rs), (std::vector<std::string>{"OK1KHL/19920101", "I1XYZ/19920202", "G4XYZ/19920305",
+                                                     "ZZ9ZZZ/19920501", "OE3ABC/19920601", "DK0AB/19920702",
+                                                     "DL0XX/19920801", "G4XYZ/19920812", "W1AW/19920910",
+                                                     "G4XYZ/19921213"}));
+  auto find = [&](const std::string& call, const std::string& ymd) {
+    return *std::find_if(rs.begin(), rs.end(), [&](const StatRecord& r) { return trimmed(r.call) == call && r.datum.ymd() == ymd; });
+  };
+  // The call record carries its QSL flag, QSOs a blank one.
+  EXPECT_EQ(find("G4XYZ", "19920305").qsl, "Q");
+  EXPECT_EQ(find("G4XYZ", "19920812").qsl, " ");
+  EXPECT_EQ(find("G4XYZ", "19920812").dist, 921);
+  EXPECT_EQ(find("G4XYZ", "19920812").wae, "G    ");
+  // A QSO of 1992 with a call first worked in 1991 takes the call's country and locator.
+  EXPECT_EQ(find("I1XYZ", "19920202").loc, "JN45AB");
+  EXPECT_EQ(find("I1XYZ", "19920202").wae, "I    ");
+  // The call not in the log: blank country and locator, distance 0.
+  EXPECT_EQ(find("ZZ9ZZZ", "19920501").wae, "     ");
+  EXPECT_EQ(find("ZZ9ZZZ", "19920501").loc, "      ");
+  EXPECT_EQ(find("ZZ9ZZZ", "19920501").dist, 0);
+  EXPECT_TRUE(notice_shown(" record not found !"));
+  // Blank locator and the own locator give 0; a bare square is measured to its middle.
+  EXPECT_EQ(find("OE3ABC", "19920601").dist, 0);
+  EXPECT_EQ(find("DL0XX", "19920801").dist, 0);
+  EXPECT_EQ(find("DK0AB", "19920702").loc, "JN58  ");
+  EXPECT_EQ(find("DK0AB", "19920702").dist, stat_distance("JN58TD", "JN58"));
+  // Beyond 4000 km: told, kept, and the install goes on to the end.
+  EXPECT_GT(find("W1AW", "19920910").dist, 4000);
+  EXPECT_EQ(h.wait(-1).text_at(23, 3, 35), "invalid Locator: W1AW        FN31PR");
+  EXPECT_EQ(h.wait(-1).text_at(3, 55, 12), " YEAR : 1992");
+
+  for (const char* f : {"STAT.DAT", "WAE.STA", "LOC.STA", "STAT_KON.DAT"}) EXPECT_TRUE(exists(f)) << f;
+  for (const char* f : {"STAT.TMP", "TEMP.DAT", "STAT.NEW", "WAE.NEW", "LOC.NEW", "STAT_KON.NEW", "stat_kon.idx"})
+    EXPECT_FALSE(exists(f)) << f;
+
+  // One contest record per call at 500 km or more: the first in the file's order.
+  const auto kon = read_stat(schema::kStatKon.file);
+  std::vector<std::string> expected_kon;
+  std::set<std::string> seen;
+  for (const auto& r : rs)
+    if (r.dist >= 500 && seen.insert(r.call).second) expected_kon.push_back(trimmed(r.call) + "/" + r.datum.ymd());
+  std::sort(expected_kon.begin(), expected_kon.end());
+  EXPECT_EQ(calls_of(kon), expected_kon);
+  EXPECT_EQ(G.DX_CALLS, static_cast<int>(kon.size()));
+  EXPECT_TRUE(std::find(expected_kon.begin(), expected_kon.end(), "G4XYZ/19920305") != expected_kon.end());
+  EXPECT_FALSE(G.WAE_FLAG || G.SQUARE_FLA);
+}
+
+TEST_F(Install, FieldsAsAnotherReaderSeesThem) {
+  ASSERT_TRUE(test::dbfread_available()) << "python3-dbfread is not installed (scripts/install-test-deps.sh installs it)";
+  write_log();
+  ASSERT_TRUE(install("1992"));
+  const std::string fields = "WAE:C:5 CALL:C:10 LOC:C:6 DATUM:D:8 MODE:C:3 PROP:C:2 DIST:N:5 QSL:C:1";
+  EXPECT_EQ(test::dbfread_summary("STAT.DAT").value_or("unreadable"),
+            fields + " | 10 records | OK,OK1KHL,JO70FC,1992-01-01,SSB,TR," +
+                std::to_string(stat_distance("JN58TD", "JO70FC")) + ",Q");
+  EXPECT_EQ(test::dbfread_summary("STAT_KON.DAT").value_or("unreadable").substr(0, fields.size()), fields);
+}
+
+TEST_F(Install, AllYearsAndAYearWithoutQsos) {
+  write_log();
+  ASSERT_TRUE(install("0"));
+  EXPECT_EQ(read_stat().size(), kCalls.size() + kQsos.size());
+  EXPECT_EQ(h.wait(-1).text_at(3, 50, 21), "   MAIN-STATISTICS   ");
+
+  ASSERT_TRUE(install("1985", ""));
+  EXPECT_TRUE(read_stat().empty());
+  EXPECT_TRUE(read_stat(schema::kStatKon.file).empty());
+  EXPECT_EQ(G.DX_CALLS, 0);
+  EXPECT_TRUE(notice_shown(" no entries in VHF-DX qso-file for this year!"));
+
+  // A year with call records but no further QSO keeps the call records.
+  write_log(kCalls, {});
+  ASSERT_TRUE(install("1991", ""));
+  EXPECT_EQ(calls_of(read_stat()), (std::vector<std::string>{"I1XYZ/19910704"}));
+}
+
+TEST_F(Install, TheYearFieldTakesOnlyYearsOfTheLog) {
+  write_log();
+  const int next = Date::today().year() + 1;
+  struct Case {
+    std::string typed;
+    bool accepted;
+  } cases[] = {{"1960", false}, {std::to_string(next), false}, {"1961", true}, {std::to_string(next - 1), true}};
+  for (const auto& c : cases) {
+    h.run("\"" + c.typed + "\" Esc", [&] { INSTALL_P(cx); });
+    // A refused year keeps the cursor in the field: Esc then leaves the
+    // dialogue; an accepted one reaches "sure ?", where Esc says no.
+    const bool asked = h.wait(-1).text_at(23, 3, 6) == "sure ?";
+    EXPECT_EQ(asked, c.accepted) << c.typed;
+    EXPECT_FALSE(exists("STAT.DAT")) << c.typed;
+  }
+}
+
+TEST_F(Install, RefusedWithoutOwnLocator) {
+  write_log();
+  G.MYLOC = "      ";
+  ASSERT_TRUE(h.run("Enter", [&] { INSTALL_P(cx); }));
+  EXPECT_EQ(h.wait(0).text_at(23, 4, 16), "no own locator: ");
+  for (const char* f : {"STAT.DAT", "STAT.TMP", "TEMP.DAT"}) EXPECT_FALSE(exists(f)) << f;
+}
+
+// Every failure of the file system during the install, at any step, leaves
+// the old STAT.DAT as it was or the complete new one, never a part.
+TEST_F(Install, AnInterruptedInstallLeavesTheOldStatisticsWhole) {
+  write_log();
+  ASSERT_TRUE(install("1991", ""));
+  const std::string old_stat = table::testing::slurp("STAT.DAT");
+  ASSERT_TRUE(install("1992"));
+  const std::string new_stat = table::testing::slurp("STAT.DAT");
+  const std::string new_kon = table::testing::slurp("STAT_KON.DAT");
+  bool completed = false;
+  for (long fail_at = 1; !completed && fail_at < 200; ++fail_at) {
+    ASSERT_TRUE(install("1991", ""));
+    table::testing::FaultyFileSystem faulty(table::posix_file_system());
+    faulty.fail_at = fail_at;
+    table::WorkAreas fdb(faulty);
+    test::Harness fh;
+    fdb.site = table::Site{&fh.con.proc, &fh.con.line};
+    state::Context fcx{G, fh.con, &fdb, &printer};
+    try {
+      fh.run("\"1992\" \"y\" Enter", [&] { INSTALL_P(fcx); });
+      completed = !faulty.failed;
+    } catch (const Error&) {
+    }
+    try {
+      fdb.close_all();
+    } catch (const Error&) {
+    }
+    const std::string now = table::testing::slurp("STAT.DAT");
+    EXPECT_TRUE(now == old_stat || now == new_stat) << "failure at call " << fail_at;
+    if (now == new_stat && exists("STAT_KON.DAT")) {
+      EXPECT_EQ(table::testing::slurp("STAT_KON.DAT"), new_kon) << fail_at;
+    }
+  }
+  EXPECT_TRUE(completed);
+}
+
+TEST_F(Install, UpdFindsTheWholeCall) {
+  write_log({{"DL", "DL1ABC", "", "JO62QM", "19920101", "SSB", "TR", "", ""}}, {});
+  db.use(schema::kCalls.file);
+  db.build_index(schema::kCallIndex.key, schema::kCallIndex.file);
+  G.M_CALL = "DL1ABC";
+  EXPECT_TRUE(UPD(cx));
+  EXPECT_EQ(G.M_WAE, "DL   ");
+  EXPECT_EQ(G.M_LOC, "JO62QM");
+  G.M_CALL = "DL1AB";
+  EXPECT_FALSE(UPD(cx));
+  EXPECT_EQ(G.M_WAE, "     ");
+  EXPECT_EQ(G.M_LOC, "      ");
+  db.close_all();
+}
+
+TEST_F(Install, MenuBuildsTheCallIndexOrSaysTheLogIsMissing) {
+  ASSERT_TRUE(h.run("Enter", [&] { STAT(cx); }));
+  EXPECT_EQ(h.wait(0).text_at(23, 4, 34), "files from your VELDORA not found!");
+
+  write_log();
+  ASSERT_FALSE(exists("CALL.IDX"));
+  ASSERT_TRUE(h.run("Esc", [&] { STAT(cx); }));
+  EXPECT_TRUE(exists("CALL.IDX"));
+  EXPECT_EQ(h.wait(-1).text_at(3, 3, 56), " INSTALL    WAE    SQUARE    TABLE    PRINT    KON-STAT ");
+  EXPECT_EQ(h.wait(-1).text_at(23, 2, 14), " <ESC> = EXIT ");
+}
+
+}  // namespace
+}  // namespace veldora::stats

@@ -1,0 +1,187 @@
+// The country, square and month tables and the contest evaluation on
+// screen, on the statistics file the install step made from the fixture
+// log of 1992, or on statistics files made for one case.
+#include <gtest/gtest.h>
+
+#include "stat_fixture.h"
+#include "stats/contest.h"
+#include "stats/country_table.h"
+#include "stats/install.h"
+#include "stats/month_table.h"
+#include "stats/qso_list.h"
+#include "stats/square_table.h"
+#include "table/work_areas.h"
+
+namespace veldora::stats {
+namespace {
+
+using testing::rec;
+using testing::StatDir;
+
+class Tables : public StatDir {
+ protected:
+  void install_1992() {
+    write_log();
+    h.run("\"1992\" \"y\" Enter", [&] { INSTALL_P(cx); });
+    ASSERT_TRUE(exists("STAT.DAT"));
+  }
+  // The list window's rows at the last key wait.
+  std::vector<std::string> list_rows(int n) { return rows(h.wait(-1), 6, 5 + n, 20, 36); }
+};
+
+const std::vector<std::string> kCountries = {
+    "  1) DL      2                    2 ", "  2) G                      3     3 ", "  3) I       1                    1 ",
+    "  4) OE                1          1 ", "  5) OK      1                    1 ", "  6) W                            1 ",
+};
+const std::vector<std::string> kSquares = {
+    "   1) IO91                  3     3 ", "   2) JN45   1                    1 ",
+    "   3) JN58   2                    2 ", "   4) JO70   1                    1 ",
+};
+
+TEST_F(Tables, TheQsoWhoseCallIsNotInTheLogHasNoRow) {
+  install_1992();
+  const std::size_t before = h.be.waits().size();
+  ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
+  EXPECT_EQ(h.be.waits().at(before).text_at(23, 4, 61), "1 QSOs without country (call not in the log) are not counted ");
+  EXPECT_EQ(G.WAE_OHNE, 1);
+}
+
+TEST_F(Tables, CountryListFrameAndLines) {
+  install_1992();
+  ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
+  const ui::Screen& s = h.wait(-1);
+  EXPECT_EQ(s.text_at(3, 19, 39), "╔══════════╤════╤════╤════╤════╤══════╗");
+  EXPECT_EQ(s.text_at(4, 19, 39), "║ WAE      │ TR │ AU │ ES │ MS │TOTAL ║");
+  EXPECT_EQ(s.text_at(21, 19, 39), "╚═════════════════════════════════════╝");
+  EXPECT_EQ(list_rows(6), kCountries);
+  EXPECT_EQ(s.text_at(12, 20, 37), std::string(37, ' '));  // nothing below the last line
+  EXPECT_EQ(s.text_at(23, 27, 3), "↑ ↓");
+  EXPECT_EQ(s.text_at(23, 30, 46), "  <PgUp>  <PgDn>  <F3> - PRINT  <Enter> - exit");
+  EXPECT_TRUE(G.WAE_FLAG);
+  EXPECT_FALSE(G.SQUARE_FLA);
+}
+
+TEST_F(Tables, CountedOnceUntilTheSquareTableUsesTheArrays) {
+  install_1992();
+  ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
+  G.WAE_GES[0] = 7;
+  G.WAE_OHNE = 0;  // a second showing must not count again
+  ASSERT_TRUE(h.run("Esc", [&] { WAE_P(cx); }));
+  EXPECT_EQ(list_rows(1)[0], "  1) DL      2                    7 ");
+  ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
+  EXPECT_TRUE(G.SQUARE_FLA);
+  ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
+  EXPECT_EQ(list_rows(1)[0], kCountries[0]);
+}
+
+TEST_F(Tables, EveryCountryHasARow) {
+  std::vector<StatRecord> rs;
+  for (int i = 0; i < 120; ++i) {
+    std::string code = "C" + std::to_string(100 + i);
+    rs.push_back(rec(code, "X" + std::to_string(i), "JN58AA", "19920101", "SSB", "TR", 10));
+  }
+  rs.push_back(rec("MM", "GM0AAA/MM", "JN58AA", "19920101", "SSB", "TR", 10));  // maritime mobile: no row
+  write_stat(rs);
+  ASSERT_TRUE(h.run("End Esc", [&] { WAE_P(cx); }));
+  EXPECT_EQ(h.wait(-1).text_at(20, 20, 36), "120) C219    1                    1 ");
+  EXPECT_EQ(h.wait(-1).text_at(6, 20, 36), "106) C205    1                    1 ");
+  EXPECT_EQ(G.L_QSO[119].substr(0, 10), "120) C219 ");
+  EXPECT_TRUE(G.L_QSO[120].empty());
+}
+
+TEST_F(Tables, AnEmptyStatisticsFileGivesNoList) {
+  write_stat({});
+  EXPECT_TRUE(h.run("", [&] { WAE_P(cx); }));
+  EXPECT_TRUE(h.run("", [&] { SQUARE_P(cx); }));
+}
+
+TEST_F(Tables, WithoutStatisticsFileEveryItemSaysSo) {
+  write_log();
+  for (auto item : {WAE_P, SQUARE_P, PROP_P, LIST_P, KON_P}) {
+    ASSERT_TRUE(h.run("Enter", [&] { item(cx); }));
+    EXPECT_EQ(h.wait(-1).text_at(23, 4, 41), "please install a statistics-file before !");
+  }
+  EXPECT_TRUE(printed().empty());
+}
+
+TEST_F(Tables, SquaresInSquareOrder) {
+  install_1992();
+  ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
+  const ui::Screen& s = h.wait(-1);
+  EXPECT_EQ(s.text_at(4, 19, 39), "║ LOCATOR  │ TR │ AU │ ES │ MS │TOTAL ║");
+  EXPECT_EQ(list_rows(4), kSquares);
+  EXPECT_EQ(s.text_at(23, 30, 48), "  <PgUp>  <PgDn>  <F3> - PRINT    <Enter> - EXIT");
+}
+
+TEST_F(Tables, SquaresOutsideTheFieldsOrWithoutDigitsAreNotCounted) {
+  write_stat({rec("DL", "A1", "JN58TD", "19920101", "SSB", "TR", 1), rec("DL", "A2", "JN58AA", "19920101", "SSB", "F2", 1),
+              rec("DL", "A3", "JQ78AA", "19920101", "SSB", "TR", 1), rec("DL", "A4", "JL40AA", "19920101", "SSB", "TR", 1),
+              rec("DL", "A5", "JNAB", "19920101", "SSB", "TR", 1), rec("DL", "A6", "", "19920101", "SSB", "TR", 1),
+              rec("DL", "A7", "KM78", "19920101", "SSB", "AU", 1)});
+  ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
+  EXPECT_EQ(list_rows(2), (std::vector<std::string>{"   1) JN58   1                    2 ",
+                                                    "   2) KM78        1               1 "}));
+}
+
+TEST_F(Tables, MonthTable) {
+  install_1992();
+  ASSERT_TRUE(h.run("Enter Enter", [&] { PROP_P(cx); }));
+  const ui::Screen& s = h.wait(-1);
+  EXPECT_EQ(s.text_at(23, 3, 28), "press any key to continue...");
+  EXPECT_EQ(s.text_at(4, 1, 78), "║ PROP     │      TR      │    AU     │    ES     │    MS     │     TOTAL    ║");
+  // TR: 4 SSB and the FM QSO in its total only; MS 2 CW, 1 SSB; ES 1 SSB;
+  // the EME QSO only in the totals. AU stays blank.
+  EXPECT_EQ(s.text_at(8, 1, 78), "║      QSOs│    │   4│   5│   │   │   │   │  1│  1│  2│  1│  3│   2│   7│  10║");
+  EXPECT_EQ(s.text_at(16, 1, 78), "║ Juli     │         1    │           │           │           │         1    ║");
+  EXPECT_EQ(s.text_at(12, 1, 78), "║ März     │              │           │           │      1    │         1    ║");
+  EXPECT_EQ(s.text_at(14, 1, 78), "║ Mai      │         1    │           │           │           │         1    ║");
+  EXPECT_EQ(s.text_at(13, 1, 78), "║ April    │              │           │           │           │              ║");
+  EXPECT_EQ(s.text_at(18, 1, 78), "║ September│              │           │           │           │         1    ║");
+
+  // With a minimum of 500 km every tropo QSO of the fixture (all nearer) is left out.
+  ASSERT_TRUE(h.run("\"500\" Enter Enter", [&] { PROP_P(cx); }));
+  const ui::Screen& t = h.wait(-1);
+  EXPECT_EQ(t.text_at(8, 1, 78), "║      QSOs│    │    │    │   │   │   │   │  1│  1│  2│  1│  3│   2│   3│   5║");
+  EXPECT_EQ(t.text_at(14, 20, 3), "   ");
+}
+
+TEST_F(Tables, ContestResult) {
+  install_1992();
+  ASSERT_TRUE(h.run("\"n\"", [&] { KON_P(cx); }));
+  const ui::Screen& s = h.wait(-1);
+  EXPECT_EQ(s.text_at(11, 3, 72), "║         Results of the DX-Contest of the VHF-DX-Group VORNAST        ║");
+  // G4XYZ (921 km, three QSOs) and W1AW are the calls at 500 km or more; four squares.
+  EXPECT_EQ(s.text_at(14, 3, 72), "║           2 QSO-Points   x   4 Squares =        8 Totalpoints        ║");
+  EXPECT_EQ(s.text_at(23, 4, 38), "do you want to print the contest-log ?");
+  EXPECT_EQ(G.SQRS, 4);
+  EXPECT_TRUE(G.SQUARE_FLA);
+  EXPECT_TRUE(printed().empty());
+  // The square item then shows the table without counting.
+  G.WAE_GES[291] = 9;
+  ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
+  EXPECT_EQ(list_rows(1)[0], "   1) IO91                  3     9 ");
+}
+
+TEST_F(Tables, ContestFileRebuiltWhenMissing) {
+  install_1992();
+  std::filesystem::remove("STAT_KON.DAT");
+  ASSERT_TRUE(h.run("\"n\"", [&] { KON_P(cx); }));
+  EXPECT_TRUE(exists("STAT_KON.DAT"));
+  EXPECT_EQ(G.DX_CALLS, 2);
+  bool told = false;
+  for (const auto& sc : h.be.shown()) told = told || sc.text_at(23, 4, 28) == "creating DX-contest file ...";
+  EXPECT_TRUE(told);
+}
+
+TEST_F(Tables, FiguresTooWideForTheirColumnsAreAsterisks) {
+  std::vector<StatRecord> rs(1001, rec("DL", "DL1ABC", "JN58AA", "19920101", "SSB", "TR", 10));
+  write_stat(rs);
+  ASSERT_TRUE(h.run("Esc", [&] { WAE_P(cx); }));
+  EXPECT_EQ(list_rows(1)[0], "  1) DL    ***                 1001 ");
+  ASSERT_TRUE(h.run("Enter Enter", [&] { PROP_P(cx); }));
+  EXPECT_EQ(h.wait(-1).text_at(10, 20, 3), "***");
+  EXPECT_EQ(h.wait(-1).text_at(8, 18, 4), "1001");
+}
+
+}  // namespace
+}  // namespace veldora::stats

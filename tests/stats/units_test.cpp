@@ -1,0 +1,144 @@
+// The parts of the statistics that need no screen: square numbers, the
+// figures and lines of the tables, the page rules of the printed reports,
+// the contest choice, and the table engine's sort and bulk append as the
+// statistics use them.
+#include <gtest/gtest.h>
+
+#include "platform/printer.h"
+#include "schema/tables.h"
+#include "stats/counts.h"
+#include "stats/printed_report.h"
+#include "stats/square_index.h"
+#include "stats/stat_record.h"
+#include "table/table_fixture.h"
+
+namespace veldora::stats {
+namespace {
+
+TEST(SquareIndex, FieldsImToLp) {
+  struct Case {
+    const char* loc;
+    int index;
+  } cases[] = {{"IM00", 1},     {"IM99", 100},  {"IN00", 101},    {"JN58", 559},   {"JN58TD", 559}, {"JN58AA", 559},
+               {"LP99", 1600},  {"HP99", 0},    {"HM00", 0},      {"MM00", 0},     {"LQ00", 0},     {"JQ78", 0},
+               {"JL40", 0},     {"JN5A", 0},    {"JN", 0},        {"      ", 0},   {"jn58", 0},     {"IMAB", 0}};
+  for (const auto& c : cases) EXPECT_EQ(INDEX_LOC(c.loc), c.index) << c.loc;
+  for (int d = 1; d <= kSquares; ++d) ASSERT_EQ(INDEX_LOC(LOC_INDEX(d)), d) << d;
+  EXPECT_EQ(LOC_INDEX(1), "IM00");
+  EXPECT_EQ(LOC_INDEX(1600), "LP99");
+}
+
+TEST(Figures, RightAlignedOrAsterisks) {
+  EXPECT_EQ(figure(7, 3), "  7");
+  EXPECT_EQ(figure(999, 3), "999");
+  EXPECT_EQ(figure(1000, 3), "***");
+  EXPECT_EQ(figure(20015, 4), "****");
+}
+
+TEST(Lines, QsoListAndContestLog) {
+  StatRecord r{"DL   ", "DL1ABC    ", "JO62QM", Date::from_ymd(1993, 3, 5).value(), "SSB", "TR", 523, "Q"};
+  EXPECT_EQ(qso_list_line(r), "05.03.93  DL1ABC      SSB  JO62QM   523  TR");
+  EXPECT_EQ(contest_line(7, r), "  7  DL1ABC       05.03.93   JO62QM   SSB    TR      523");
+  EXPECT_EQ(contest_line(7, r).size(), 56u);
+  r.datum = Date();
+  EXPECT_EQ(contest_line(1000, r).substr(0, 28), "***  DL1ABC         .  .    ");
+  EXPECT_EQ(qso_list_line(r).substr(0, 10), "  .  .    ");
+  // The propagation is compared over both characters.
+  EXPECT_TRUE(on_qso_list(r, "  ", 0));
+  EXPECT_FALSE(on_qso_list(r, "T ", 0));
+  EXPECT_TRUE(on_qso_list(r, "TR", 523));
+  EXPECT_FALSE(on_qso_list(r, "TR", 524));
+}
+
+TEST(ContestChoice, FirstRecordOfEachCallAtFiveHundredKilometres) {
+  auto r = [](const char* call, int dist, int day) {
+    return StatRecord{"DL   ", padded(call, 10), "JO62QM", Date::from_ymd(1992, 1, day).value(), "CW ", "MS", dist, " "};
+  };
+  const std::vector<StatRecord> in = {r("OK1A", 600, 1), r("DL1A", 499, 2), r("OK1A", 700, 3), r("DL1A", 500, 4),
+                                      r("DL1A", 800, 5), r("G4A", 100, 6)};
+  const auto kon = contest_records(in);
+  ASSERT_EQ(kon.size(), 2u);
+  EXPECT_EQ(kon[0].call, padded("DL1A", 10));
+  EXPECT_EQ(kon[0].dist, 500);
+  EXPECT_EQ(kon[1].call, padded("OK1A", 10));
+  EXPECT_EQ(kon[1].dist, 600);
+}
+
+TEST(PrintedReport, PagesOfSeventyTwoLines) {
+  platform::Printer p;
+  const std::vector<std::string> header = {"=", "TITLE", "=", "", "COLS", "-"};
+  std::vector<std::string> lines(60, "x");
+  PageRules rules;
+  rules.limit = 65;
+  rules.page_gap = 7;
+  rules.next_title = "TITLE 2";
+  EXPECT_EQ(print_report(p, header, lines, rules), 7);
+  const std::string& sent = p.pending();
+  const std::string m = "\r\n" + std::string(15, ' ');
+  EXPECT_EQ(sent.substr(0, m.size() + 1), m + "=");
+  std::size_t n = 0;
+  for (std::size_t at = 0; (at = sent.find("\r\n", at)) != std::string::npos; at += 2) ++n;
+  EXPECT_EQ(n, 6u + 59 + 7 + 6 + 1);
+  EXPECT_NE(sent.find(m + "TITLE 2" + m + "=" + m + m + "COLS"), std::string::npos);
+  p.discard();
+}
+
+using Engine = table::testing::TempDir;
+
+// The install step sorts on date, country and call and relies on equal
+// keys keeping their order of copying, with few records and with many.
+TEST_F(Engine, SortKeepsEqualKeysInCopyOrder) {
+  for (int n : {50, 40000}) {
+    table::WorkAreas db;
+    auto t = table::Table::create(db.fs(), "STAT.TMP", schema::kStatFields, db.site);
+    RecordEncoder enc(*t);
+    std::string bytes(static_cast<std::size_t>(n) * enc.length(), ' ');
+    for (int i = 0; i < n; ++i) {
+      StatRecord r{i % 3 ? "DL   " : "G    ", "DL1ABC    ", "JO62QM", Date::from_ymd(1992, 1, 1 + i % 2).value(), "CW ", "TR", i, " "};
+      enc.encode(r, bytes.data() + static_cast<std::size_t>(i) * enc.length());
+    }
+    t->append_records(bytes.data(), static_cast<std::uint32_t>(n));
+    t->sort_to("STAT.DAT", {"DATUM", "WAE", "CALL"});
+    t->close();
+    db.use("STAT.DAT");
+    int last_dist = -1;
+    std::string last_key;
+    for (db.go_top(); !db.eof(); db.skip(1)) {
+      const std::string key = db.text("DATUM") + db.text("WAE") + db.text("CALL");
+      const int dist = static_cast<int>(db.number("DIST"));
+      if (key == last_key) EXPECT_GT(dist, last_dist) << n;
+      else EXPECT_GT(key, last_key) << n;
+      last_key = key;
+      last_dist = dist;
+    }
+    EXPECT_EQ(db.reccount(), static_cast<std::uint32_t>(n));
+    db.close_all();
+  }
+}
+
+// Records appended at once reach the file and every open index.
+TEST_F(Engine, BulkAppendFollowsTheIndexes) {
+  table::WorkAreas db;
+  table::Table::create(db.fs(), "STAT.DAT", schema::kStatFields, db.site)->close();
+  db.use("STAT.DAT");
+  db.build_index("CALL", "CALL.STA");
+  RecordEncoder enc(*db.table());
+  std::string bytes(2 * enc.length(), ' ');
+  enc.encode(StatRecord{"G    ", "G4XYZ     ", "IO91WM", Date(), "CW ", "MS", 921, "Q"}, bytes.data());
+  enc.encode(StatRecord{"DL   ", "DL1ABC    ", "      ", Date(), "SSB", "TR", 0, " "}, bytes.data() + enc.length());
+  db.table()->append_records(bytes.data(), 2);
+  EXPECT_TRUE(db.seek("DL1ABC"));
+  EXPECT_EQ(db.recno(), 2u);
+  db.close_all();
+  db.use("STAT.DAT", {"CALL.STA"});
+  EXPECT_EQ(db.reccount(), 2u);
+  EXPECT_EQ(table::testing::column(db, "CALL"), (std::vector<std::string>{"DL1ABC", "G4XYZ"}));
+  db.go_top();
+  EXPECT_EQ(db.number("DIST"), 0);
+  db.skip(1);
+  EXPECT_EQ(db.number("DIST"), 921);
+  db.close_all();
+}
+
+}  // namespace
+}  // namespace veldora::stats
