@@ -334,46 +334,11 @@ void Table::append_records(const char* records, std::uint32_t n) {
   if (n > 0) append_image(records, n, false);
 }
 
-void Table::append_filled(const std::function<void()>& fill) {
-  require_writable();
-  const std::uint32_t r = layout_.count + 1;
-  reserve_records(r);
-  char* rec = record_at(r);
-  std::memcpy(rec, blank_.data(), layout_.record_len);
-  const std::uint32_t was_at = recno_;
-  const bool was_eof = eof_, was_bof = bof_;
-  // The new record is current while fill runs; its replaces go to memory only.
-  layout_.count = r;
-  recno_ = r;
-  filling_ = true;
-  auto undo = [&] {
-    filling_ = false;
-    layout_.count = r - 1;
-    recno_ = was_at;
-    eof_ = was_eof;
-    bof_ = was_bof;
-  };
-  try {
-    fill();
-  } catch (...) {
-    undo();
-    throw;
-  }
-  undo();
-  image_.assign(rec, layout_.record_len);
-  append_image(image_.data(), 1, true);
-}
-
 void Table::replace_fields(const FieldValue* values, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) typed_field(values[i].field, values[i].type());
   if (!on_record()) return;
   const std::size_t rl = layout_.record_len;
   char* rec = record_at(recno_);
-  if (filling_) {
-    // A record being made by append_filled: written when it is complete.
-    for (std::size_t i = 0; i < n; ++i) put_value(values[i], rec);
-    return;
-  }
   image_.assign(rec, rl);
   for (std::size_t i = 0; i < n; ++i) put_value(values[i], image_.data());
   // One write from the first changed byte to the last.

@@ -199,11 +199,6 @@ class Table {
   void replace_fields(std::initializer_list<FieldValue> values) { replace_fields(values.begin(), values.size()); }
   void replace_fields(const std::vector<FieldValue>& values) { replace_fields(values.data(), values.size()); }
   void replace(const FieldValue& value) { replace_fields(&value, 1); }
-  // Appends a record that `fill` gives its values (by replace on the new
-  // record, which is current meanwhile) and writes it in one piece: a
-  // program killed at any moment leaves the whole record or none of it.
-  // When fill throws, nothing is appended.
-  void append_filled(const std::function<void()>& fill);
   // Appends n whole records at once (record_length() bytes each, the flag
   // byte first, every field in its stored form), in one write; the open
   // indexes follow and the last one becomes the current record. For tables
@@ -289,7 +284,6 @@ class Table {
   std::uint32_t recno_ = 1;
   bool eof_ = true, bof_ = true, found_ = false;
   bool changed_ = false;
-  bool filling_ = false;  // append_filled: replaces go to memory only
   std::vector<char> key_new_;
   // The hash of what the index files vouch for: the header from offset 12
   // (field descriptors and all; not the version, date and count bytes,

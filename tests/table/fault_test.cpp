@@ -65,12 +65,7 @@ std::vector<Step> script() {
   s.push_back([](WorkAreas& db) { db.use("T.DAT", {"C.IDX", "N.IDX"}); });
   add("B2", 7);
   // A record written whole: before the failure or after it, never between.
-  s.push_back([](WorkAreas& db) {
-    db.table()->append_filled([&db] {
-      db.replace("CALL", "A0");
-      db.replace("N", 5);
-    });
-  });
+  s.push_back([](WorkAreas& db) { db.table()->append({{"CALL", "A0"}, {"N", 5}}); });
   s.push_back([](WorkAreas& db) { db.reindex(); });
   add("B3", 8);
   s.push_back([](WorkAreas& db) { db.close(); });

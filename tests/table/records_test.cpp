@@ -267,24 +267,18 @@ TEST_F(RecordsTest, IndexOrderIsByteWiseByDateAndByValue) {
   EXPECT_EQ(trimmed(db.text("CALL")), "9A");
 }
 
-TEST_F(RecordsTest, AFilledAppendIsOneRecordWithItsKeysOrNothing) {
+TEST_F(RecordsTest, AnAppendWithValuesIsOneRecordWithItsKeysOrNothing) {
   db.use("CB.DAT");
   db.build_index("CALL", "CALL.IDX");
   db.go_to(3);
   Table& t = *db.table();
-  EXPECT_THROW(t.append_filled([&] {
-    t.replace("CALL", "XX1XX");
-    throw Error({ErrorClass::other, "T", 1, "stop", "", 0, "", ""});
-  }),
-               Error);
+  // A value of the wrong type stops the append before anything is written.
+  EXPECT_THROW(t.append({{"CALL", "XX1XX"}, {"WAE", 5}}), Error);
   EXPECT_EQ(t.reccount(), 6u);
   EXPECT_EQ(t.recno(), 3u);
   EXPECT_FALSE(db.seek("XX1XX"));
 
-  t.append_filled([&] {
-    t.replace("CALL", "AA1AA");
-    t.replace("WAE", "OH");
-  });
+  t.append({{"CALL", "AA1AA"}, {"WAE", "OH"}});
   EXPECT_EQ(t.reccount(), 7u);
   EXPECT_EQ(t.recno(), 7u);
   db.close();
