@@ -226,9 +226,13 @@ TEST_F(CallEntry, CallbookThatCannotBePreparedIsReported) {
   table::testing::FaultyFileSystem faulty(table::posix_file_system());
   faulty.fail_at = 1;  // the first write is DATON's
   table::WorkAreas areas(faulty);
+  // Told on the message line, not offered as the open error that ends the program.
+  int open_errors = 0;
+  areas.on_open_error = [&](const ErrorReport&) { ++open_errors; };
   state::Context c{G, h.con, &areas};
   h.run("\"dl9xyz\" Enter Enter", [&] { EINGABE(c); });
   areas.close_all();
+  EXPECT_EQ(open_errors, 0);
   EXPECT_EQ(text(h.wait(-2), 23, 3, 12), "CALLBOOK.DAT");
   EXPECT_EQ(text(h.wait(-1), 6, 20, 4), "DL  ");  // the prefix table still proposes
   EXPECT_EQ(text(h.wait(-1), 10, 20, 6), "      ");
