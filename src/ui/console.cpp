@@ -120,6 +120,7 @@ int Console::wait() {
       hot_.clear();
       ++hot_depth_;
       routine(*this, proc, line, field);
+      if (after_hot_key) after_hot_key();
       continue;
     }
     if (k == key::AltC && on_break) {
