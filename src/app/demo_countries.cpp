@@ -53,6 +53,22 @@ std::size_t Rng::weighted(const std::vector<double>& weights) {
   return 0;
 }
 
+WeightedIndex::WeightedIndex(const std::vector<double>& weights) {
+  double total = 0;
+  for (std::size_t i = 0; i < weights.size(); ++i) {
+    total += weights[i];
+    sums_.push_back(total);
+    if (weights[i] > 0) last_positive_ = i;
+  }
+}
+
+std::size_t WeightedIndex::pick(Rng& rng) const {
+  if (sums_.empty()) return 0;
+  const double x = rng.uniform() * sums_.back();
+  const auto it = std::upper_bound(sums_.begin(), sums_.end(), x);
+  return it == sums_.end() ? last_positive_ : static_cast<std::size_t>(it - sums_.begin());
+}
+
 const std::vector<Country>& countries() {
   constexpr const char* all = "0123456789";
   static const std::vector<Country> list = {

@@ -34,6 +34,18 @@ class Rng {
   std::mt19937_64 g_;
 };
 
+// Draws like Rng::weighted from weights fixed once (one per worked call),
+// by a binary search of their running sums: a pick costs no pass over them.
+class WeightedIndex {
+ public:
+  explicit WeightedIndex(const std::vector<double>& weights);
+  std::size_t pick(Rng& rng) const;
+
+ private:
+  std::vector<double> sums_;  // sums_[i]: the weights up to and including i
+  std::size_t last_positive_ = 0;
+};
+
 struct CallPattern {
   const char* prefix;
   const char* digits;  // one of them follows the prefix; "" for none

@@ -165,9 +165,10 @@ std::vector<FurtherQso> generate_qsos(const std::vector<Worked>& calls, int coun
   const Date last = *Date::from_ymd(kLastYear, 12, 31);
   std::vector<double> weights;
   for (const auto& w : calls) weights.push_back(w.rec.datum < last ? 1 / (1 + w.where.km / 250) : 0);
+  const WeightedIndex pick(weights);
   std::vector<FurtherQso> out;
   while (static_cast<int>(out.size()) < count) {
-    const Worked& w = calls[rng.weighted(weights)];
+    const Worked& w = calls[pick.pick(rng)];
     if (!(w.rec.datum < last)) break;  // every call was first worked on the last day
     out.push_back(further_qso(w, rng));
   }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/dbfread_check.h"
+#include "app/demo_countries.h"
 #include "app/demo_log.h"
 #include "app/first_run.h"
 #include "geo/locator.h"
@@ -282,6 +283,15 @@ TEST(DemoData, TinyStationsStillGetTheirFurtherQsos) {
       EXPECT_LT(c.datum, q.datum) << seed;
     }
   }
+}
+
+TEST(DemoData, PicksByRunningSumsDrawWhatTheWeightsDraw) {
+  // The further QSOs' calls are drawn by running sums; a seed must still
+  // give the stations it gave, zero weights (calls of the last day) included.
+  const std::vector<double> weights = {0, 0.5, 0, 0, 2.25, 1 / 3.0, 0, 0.125, 7, 0};
+  const app::demo::WeightedIndex index(weights);
+  app::demo::Rng a(7), b(7);
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(index.pick(a), b.weighted(weights)) << i;
 }
 
 TEST(DemoData, CommandLine) {
