@@ -1,22 +1,19 @@
 #include "log/new_call.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "base/error.h"
 #include "log/call_to_wa.h"
 #include "log/record_fields.h"
 #include "schema/tables.h"
+#include "table/at_rest.h"
 #include "table/work_areas.h"
-#include "table/work_files.h"
 #include "ui/message.h"
 
 namespace veldora::logbook {
 namespace {
-
-// The callbook back at rest however the lookup ends.
-struct AtRest {
-  table::WorkAreas& db;
-  ~AtRest() { table::DATOFF(schema::kCallbook.file, db.fs()); }
-};
 
 // The callbook's entry for M_CALL into the buffers; false when it has none.
 bool look_up(state::Context& cx) {
@@ -59,13 +56,21 @@ void CALLBOOK(state::Context& cx) {
   }
   bool found = false;
   {
-    if (!table::DATON(schema::kCallbook.file, db.fs())) {
+    // A callbook that cannot be prepared does not end the program here: it
+    // is told, and the prefix table still proposes the country.
+    std::optional<table::AtRestUse> use;
+    auto on_open_error = std::exchange(db.on_open_error, {});
+    try {
+      use.emplace(db, schema::kCallbook.file);
+    } catch (const Error&) {
+      db.on_open_error = std::move(on_open_error);
       ui::MELDUNG(con, 1, schema::kCallbook.file + " cannot be opened for writing - callbook not used");
       CALL_TO_WA(cx);
       return;
     }
-    AtRest rest{db};
+    db.on_open_error = std::move(on_open_error);
     found = look_up(cx);
+    use->end();
   }
   if (found) {
     con.say(4, 32, "(not worked, but found in the callbook)");

@@ -8,8 +8,9 @@
 // which starts the form in the Name field). Without CALLBOOK.DAT only the
 // prefix table is asked. A callbook without CALL.VHF gets it built here,
 // under a "PLEASE WAIT" line. The table is readable only between DATON and
-// DATOFF; a callbook whose first byte cannot be switched is reported and
-// the prefix table asked instead.
+// DATOFF (table::AtRestUse); a callbook whose first byte cannot be switched
+// is reported and the prefix table asked instead, and one that cannot be
+// put back at rest is a write error.
 //
 // The callbook keeps only three positions of the WAE code, so a code such
 // as GM/S arrives cut to "GM/": when the prefix table's code for the call

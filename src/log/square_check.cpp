@@ -36,8 +36,13 @@ void CHECK_USAG(state::Context& cx) {
     G.M_LOC = std::string(6, ' ');
     ui::Form form(con);
     form.add(11, 20, G.M_LOC, "!!99!!", asks_a_square, "M_LOC");
+    // The key wait of a worked call hides the cursor; the entry needs it.
+    const bool cursor = con.screen().cursor_visible;
+    con.cursor_on(true);
+    const int ended = form.read();
+    con.cursor_on(cursor);
     // Nothing to look for when the field was left blank.
-    if (form.read() == key::Esc || blank(G.M_LOC)) return;
+    if (ended == key::Esc || blank(G.M_LOC)) return;
   }
   con.box(17, 3, 21, 22, false);
   for (int row = 18; row <= 20; ++row) con.say(row, 5, std::string(17, ' '));

@@ -189,6 +189,8 @@ class Browser {
     };
     con_.say(top_, left_, fit(head));
     con_.say(top_ + 1, left_, fit(line));
+    // The cursor rests on the highlighted cell (or under the headings of an empty grid).
+    int cursor_row = top_ + 2, cursor_col = left_;
     for (int r = 0; r < rows_; ++r) {
       int i = w_.first + r;
       int row = top_ + 2 + r;
@@ -208,12 +210,18 @@ class Browser {
           v = number ? std::string(static_cast<size_t>(col.width) - v.size(), ' ') + v
                      : v + std::string(static_cast<size_t>(col.width) - v.size(), ' ');
         v.resize(static_cast<size_t>(std::min(col.width, right_ - x + 1)));
-        if (i == w_.cur && c == col_) con_.say_enhanced(row, x, v);
-        else con_.say(row, x, v);
+        if (i == w_.cur && c == col_) {
+          con_.say_enhanced(row, x, v);
+          cursor_row = row;
+          cursor_col = x;
+        } else {
+          con_.say(row, x, v);
+        }
         x += col.width;
       }
     }
     if (!recs_.empty()) db_.go_to(recs_[static_cast<size_t>(w_.cur)]);
+    con_.set_cursor(cursor_row, cursor_col);
   }
 
   Console& con_;

@@ -108,18 +108,26 @@ int Console::wait() {
     if (auto it = hot_.find(k); it != hot_.end()) {
       HotKey routine = it->second;
       // The routine gets an empty table of its own; the interrupted wait's
-      // table comes back however the routine ends.
+      // table, and the interrupted form's refresh (run only by that form's
+      // own wait), come back however the routine ends.
       struct Suspended {
         Console& con;
         std::unordered_map<int, HotKey> kept;
+        std::function<void()> refresh;
         ~Suspended() {
           con.hot_ = std::move(kept);
+          con.after_hot_key = std::move(refresh);
           --con.hot_depth_;
         }
-      } suspended{*this, std::move(hot_)};
-      hot_.clear();
-      ++hot_depth_;
-      routine(*this, proc, line, field);
+      };
+      {
+        Suspended suspended{*this, std::move(hot_), std::move(after_hot_key)};
+        hot_.clear();
+        after_hot_key = nullptr;
+        ++hot_depth_;
+        routine(*this, proc, line, field);
+      }
+      if (after_hot_key) after_hot_key();
       continue;
     }
     if (k == key::AltC && on_break) {

@@ -101,6 +101,10 @@ class Console {
   // Set by the entry form while it reads: takes the field under the cursor
   // as if the cursor had left it and tests every field (ui::commit_form).
   std::function<bool()> form_commit;
+  // Set by the entry form while it reads: run after a hot-key routine
+  // returns, so the form shows what its variables hold now and puts the
+  // cursor back in its field.
+  std::function<void()> after_hot_key;
 
   // The break key's screen (Alt-C) and the fatal error path are supplied by
   // the error screens; without one, Alt-C is an ordinary key.

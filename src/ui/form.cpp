@@ -82,6 +82,20 @@ bool Form::commit() {
   return true;
 }
 
+void Form::refresh() {
+  if (!running_ || !typed_) return;
+  std::vector<Field>& fields = *running_;
+  for (size_t j = 0; j < fields.size(); ++j)
+    if (j != current_) draw(fields[j], display(fields[j]));
+  Field& f = fields[current_];
+  if (std::string now = display(f); now != entered_) {
+    *typed_ = now;
+    entered_ = now;
+  }
+  draw(f, *typed_);
+  con_.set_cursor(cursor_row_, cursor_col_);
+}
+
 bool commit_form(Console& con) { return con.form_commit ? con.form_commit() : true; }
 
 bool Form::accept(Field& f, const std::string& buffer) {
@@ -133,6 +147,7 @@ int Form::edit(Field& f, bool& ran_off) {
   const bool numeric = f.kind == Kind::number;
   con_.field = f.name;
   typed_ = &buf;
+  entered_ = buf;
 
   // Shifts the editable characters from index `from` one place left, a blank entering at the end.
   auto shift_left = [&](int from) {
@@ -141,7 +156,9 @@ int Form::edit(Field& f, bool& ran_off) {
   };
   for (;;) {
     draw(f, buf);
-    con_.set_cursor(f.row, f.col + pos[p]);
+    cursor_row_ = f.row;
+    cursor_col_ = f.col + pos[p];
+    con_.set_cursor(cursor_row_, cursor_col_);
     int k = con_.wait();
     if (k == kJump) return k;
     switch (k) {
@@ -194,13 +211,16 @@ int Form::read() {
   struct Running {
     Form& form;
     std::function<bool()> outer;
+    std::function<void()> outer_refresh;
     ~Running() {
       form.con_.form_commit = std::move(outer);
+      form.con_.after_hot_key = std::move(outer_refresh);
       form.running_ = nullptr;
       form.typed_ = nullptr;
     }
-  } running{*this, std::move(con_.form_commit)};
+  } running{*this, std::move(con_.form_commit), std::move(con_.after_hot_key)};
   con_.form_commit = [this] { return commit(); };
+  con_.after_hot_key = [this] { refresh(); };
   running_ = &fields;
   jump_ = -1;
   size_t i = 0;

@@ -9,6 +9,12 @@
 // keeps the colour that was current when it was added, whatever a validity
 // test selects meanwhile.
 //
+// A hot-key routine may change the variables of the form it interrupts (the
+// square check's locator): when it returns, every field shows its variable
+// again, the field under the cursor too when the routine changed its
+// variable (what was typed there is kept otherwise), and the cursor is back
+// where it was, so what the form shows is what a save key writes.
+//
 // A hot-key routine that writes what the form holds (a save key) first
 // calls commit_form(): the field under the cursor is taken as if the cursor
 // had left it, then every field's test is run on its variable; the first
@@ -50,6 +56,8 @@ class Form {
   // For commit_form: true when the field under the cursor was taken and
   // every field passes its test.
   bool commit();
+  // For Console::after_hot_key: shows the variables again (see above).
+  void refresh();
 
  private:
   enum class Kind { text, number, date };
@@ -79,6 +87,8 @@ class Form {
   std::vector<Field>* running_ = nullptr;
   size_t current_ = 0;
   std::string* typed_ = nullptr;
+  std::string entered_;  // the variable as the field under the cursor last loaded it
+  int cursor_row_ = 0, cursor_col_ = 0;
   long jump_ = -1;
 };
 

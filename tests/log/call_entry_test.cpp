@@ -226,9 +226,13 @@ TEST_F(CallEntry, CallbookThatCannotBePreparedIsReported) {
   table::testing::FaultyFileSystem faulty(table::posix_file_system());
   faulty.fail_at = 1;  // the first write is DATON's
   table::WorkAreas areas(faulty);
+  // Told on the message line, not offered as the open error that ends the program.
+  int open_errors = 0;
+  areas.on_open_error = [&](const ErrorReport&) { ++open_errors; };
   state::Context c{G, h.con, &areas};
   h.run("\"dl9xyz\" Enter Enter", [&] { EINGABE(c); });
   areas.close_all();
+  EXPECT_EQ(open_errors, 0);
   EXPECT_EQ(text(h.wait(-2), 23, 3, 12), "CALLBOOK.DAT");
   EXPECT_EQ(text(h.wait(-1), 6, 20, 4), "DL  ");  // the prefix table still proposes
   EXPECT_EQ(text(h.wait(-1), 10, 20, 6), "      ");
@@ -333,6 +337,39 @@ TEST_F(CallEntry, F6ThenF2SavesTheNewCallOnce) {
   run("\"dl9xyz\" Enter F6 F2 Esc F2");
   ASSERT_EQ(records(schema::kCalls.file).size(), 8u);
   EXPECT_EQ(records(schema::kCalls.file).back(), "DL|DL9XYZ|||03.01.93|SSB|TR||");
+}
+
+TEST_F(CallEntry, LocatorAskedByF6IsWhatTheFormShowsAndSaves) {
+  table::testing::make_table(db, "DL0AA.SQR", schema::kSquareFields, {});
+  table::testing::make_table(db, schema::kUsers.file, schema::kUsers.fields, {{"DL0AA", "JO50AA"}});
+  // A new call without a locator, F6 in its blank locator field, a locator
+  // typed for the check: the form's field shows it at once, with the
+  // cursor back in it, and F2 there saves it.
+  run("\"dl9xyz\" Enter Down F6 \"jo62qm\" F2");
+  const ui::Screen* back = nullptr;
+  for (const auto& w : h.be.waits())
+    if (text(w, 18, 5, 5) == "DL0AA") back = back ? back : &w;
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(text(*back, 10, 20, 6), "JO62QM");
+  EXPECT_EQ(back->cursor_row, 10);
+  EXPECT_EQ(back->cursor_col, 20);
+  EXPECT_TRUE(back->cursor_visible);
+  EXPECT_EQ(records(schema::kCalls.file).back(), "DL|DL9XYZ||JO62QM|03.01.93|SSB|TR||");
+  // What was typed in the field under the cursor stays when the check does not touch it.
+  h.be = {};
+  run("\"dl8xyz\" Enter \"ot\" F6 Esc \"to\" F2");
+  EXPECT_EQ(records(schema::kCalls.file).back(), "DL|DL8XYZ|OTTO||03.01.93|SSB|TR||");
+  // A worked call without a locator: the key wait hides the cursor, the
+  // check's locator entry shows it, and the wait hides it again.
+  h.be = {};
+  run("\"oe3abc\" Enter F6 \"jo62\"");
+  EXPECT_FALSE(h.be.waits().at(h.be.waits().size() - 6).cursor_visible);  // the key wait
+  EXPECT_EQ(h.wait(-1).cursor_row, 11);
+  EXPECT_TRUE(h.wait(-1).cursor_visible);
+  h.be = {};
+  run("\"oe3abc\" Enter F6 \"jo62qm\"");
+  EXPECT_EQ(text(h.wait(-1), 18, 5, 5), "DL0AA");
+  EXPECT_FALSE(h.wait(-1).cursor_visible);
 }
 
 TEST_F(CallEntry, ASecondSaveOfANewCallChangesItsRecord) {

@@ -54,6 +54,14 @@ TEST_F(Browse, ShowsHeadingsAndValuesAsStored) {
   EXPECT_EQ(text(s, 6, 3, 74), std::string(74, ' '));
   EXPECT_EQ(attr(s, 2, 3), test::colors(ui::scheme::C_MENU).enhanced);  // the current cell only
   EXPECT_EQ(attr(s, 2, 10), test::colors(ui::scheme::C_MENU).standard);
+  // The cursor rests on the highlighted cell, also after a move.
+  EXPECT_EQ(s.cursor_row, 2);
+  EXPECT_EQ(s.cursor_col, 3);
+  h.be = {};
+  db.use("CALLS.DAT");
+  run("Down Right Enter");
+  EXPECT_EQ(h.wait(-1).cursor_row, 3);
+  EXPECT_EQ(h.wait(-1).cursor_col, 10);
 }
 
 TEST_F(Browse, MovesInTheControllingOrder) {

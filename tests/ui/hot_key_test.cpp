@@ -108,6 +108,39 @@ TEST(CommitForm, WithoutARunningFormEverythingPasses) {
   EXPECT_FALSE(h.con.form_commit);
 }
 
+TEST(Form, AfterAHotKeyStepTheFieldsShowTheirVariablesAndTheCursorIsBack) {
+  test::Harness h;
+  std::string a = "AAA", b = "BBB";
+  // F6 writes elsewhere on the screen and changes b; inside it, its own key
+  // F9 is served in a menu without the form being shown again.
+  h.con.set_hot_key(key::F6, [&](ui::Console& c, const std::string&, int, const std::string&) {
+    b = "NEW";
+    c.say(20, 40, "elsewhere");
+    c.set_hot_key(key::F9, [&](ui::Console& cc, const std::string&, int, const std::string&) {
+      cc.say(21, 40, "x");
+    });
+    ui::Menu m(c);
+    m.add(22, 10, "ONE");
+    m.run(1);
+    c.set_hot_key(key::F9, {});
+  });
+  ui::Form f(h.con);
+  f.add(1, 1, a, "XXX");
+  f.add(2, 1, b, "XXX");
+  // "z" typed in a, F6 (F9 and Enter in its menu), then a look at the form;
+  // Down into b shows the step's value there, which Enter keeps.
+  h.run("\"z\" F6 F9 Enter Down Enter", [&] { f.read(); });
+  EXPECT_EQ(text(h.wait(3), 2, 1, 3), "BBB");  // F9 inside the step does not show the form again
+  const ui::Screen& back = h.wait(4);  // the form's wait after the step
+  EXPECT_EQ(text(back, 1, 1, 3), "zAA");  // what was typed stays
+  EXPECT_EQ(text(back, 2, 1, 3), "NEW");
+  EXPECT_EQ(back.cursor_row, 1);
+  EXPECT_EQ(back.cursor_col, 2);
+  EXPECT_EQ(a, "zAA");
+  EXPECT_EQ(b, "NEW");
+  EXPECT_FALSE(h.con.after_hot_key);
+}
+
 TEST(Form, AFieldKeepsItsColourWhenATestSelectsAnother) {
   test::Harness h;
   std::string a = "A", b = "B";
