@@ -158,8 +158,13 @@ std::string svg(const SquareMap& map) {
   const double lat1 = own_lat * kPi / 180, lon1 = own_lon * kPi / 180;
   for (int km = 500; km <= 20000; km += 500) {
     const double d = km / kEarth;
-    std::string points, label;
+    // A ring that crosses the 180th meridian leaves the grid on one side
+    // and comes back on the other: it is drawn as one line per side, not
+    // joined across the whole picture.
+    std::vector<std::string> runs(1);
+    std::string label;
     bool inside = false;
+    double last_lon = 0;
     for (int b = 0; b <= 360; b += 3) {
       const double br = b * kPi / 180;
       const double lat2 = std::asin(std::sin(lat1) * std::cos(d) + std::cos(lat1) * std::sin(d) * std::cos(br));
@@ -168,14 +173,18 @@ std::string svg(const SquareMap& map) {
       while (lon > 180) lon -= 360;
       while (lon < -180) lon += 360;
       if (lon >= west && lon <= east && lat >= south && lat <= north) inside = true;
-      points += fmt(x_of(lon)) + "," + fmt(y_of(lat)) + " ";
+      if (b > 0 && std::fabs(lon - last_lon) > 180) runs.emplace_back();
+      last_lon = lon;
+      runs.back() += fmt(x_of(lon)) + "," + fmt(y_of(lat)) + " ";
       // The distance stands where the ring crosses north of the own station.
       if (b == 0)
         label = "<text class=\"ring-label\" x=\"" + fmt(x_of(lon) + 3) + "\" y=\"" + fmt(y_of(lat) - 3) +
                 "\" font-size=\"10\" fill=\"#303030\" stroke=\"none\">" + std::to_string(km) + " km</text>\n";
     }
     if (!inside) continue;
-    o << "<polyline class=\"ring\" data-km=\"" << km << "\" points=\"" << points << "\"/>\n" << label;
+    for (const auto& points : runs)
+      o << "<polyline class=\"ring\" data-km=\"" << km << "\" points=\"" << points << "\"/>\n";
+    o << label;
   }
   o << "</g>\n";
 

@@ -4,10 +4,14 @@
 // statistics use them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
+
 #include "platform/printer.h"
 #include "schema/tables.h"
 #include "stats/counts.h"
 #include "stats/printed_report.h"
+#include "stats/square_map.h"
 #include "stats/square_index.h"
 #include "stats/stat_record.h"
 #include "table/table_fixture.h"
@@ -81,6 +85,31 @@ TEST(PrintedReport, PagesOfSeventyTwoLines) {
   EXPECT_EQ(n, 6u + 59 + 7 + 6 + 1);
   EXPECT_NE(sent.find(m + "TITLE 2" + m + "=" + m + m + "COLS"), std::string::npos);
   p.discard();
+}
+
+// An EME contact on the far side of the earth widens the picture to
+// rings that cross the 180th meridian: each ring is drawn side by side,
+// never as a line from one edge of the picture to the other.
+TEST(Map, RingsAcrossTheDateLineAreNotJoinedAcrossThePicture) {
+  const std::vector<StatRecord> rs = {
+      {"VK   ", "VK2ZAB    ", "QF56OD", Date::from_ymd(1992, 6, 2).value(), "CW ", "EM", 16324, " "},
+      {"W    ", "W1AW      ", "FN31PR", Date::from_ymd(1992, 6, 1).value(), "SSB", "EM", 6336, " "}};
+  const std::string picture = svg(square_map(rs, "JN58TD"));
+  // Half the earth's longitudes in pixels: 90 squares of 28.
+  const double half_round = 90 * 28;
+  int rings = 0;
+  for (std::size_t at = 0; (at = picture.find("<polyline class=\"ring\"", at)) != std::string::npos; ++at) {
+    ++rings;
+    const std::size_t from = picture.find("points=\"", at) + 8, to = picture.find('"', from);
+    std::istringstream points(picture.substr(from, to - from));
+    double x = 0, y = 0, last = 0;
+    char comma = 0;
+    for (bool first = true; points >> x >> comma >> y; first = false) {
+      EXPECT_TRUE(first || std::fabs(x - last) < half_round) << picture.substr(at, 60);
+      last = x;
+    }
+  }
+  EXPECT_GT(rings, 30);
 }
 
 using Engine = table::testing::TempDir;
