@@ -144,6 +144,9 @@ int Form::edit(Field& f, bool& ran_off) {
   int p = 0;  // index into pos
   bool insert = false;
   bool first_key = true;
+  // A numeric field typed full and refused: the next digit starts it anew,
+  // so that retyping a refused year gives that year, not a mix of the two.
+  bool restart = false;
   const bool numeric = f.kind == Kind::number;
   con_.field = f.name;
   typed_ = &buf;
@@ -161,6 +164,8 @@ int Form::edit(Field& f, bool& ran_off) {
     con_.set_cursor(cursor_row_, cursor_col_);
     int k = con_.wait();
     if (k == kJump) return k;
+    const bool restarting = restart;
+    restart = false;
     switch (k) {
       case key::Left: if (p > 0) --p; break;
       case key::Right: if (p < m - 1) ++p; break;
@@ -181,7 +186,7 @@ int Form::edit(Field& f, bool& ran_off) {
       default: {
         int c = accept_char(pic[pos[p]], k, numeric);
         if (!c) break;
-        if (numeric && first_key) {
+        if (numeric && (first_key || restarting)) {
           for (int j = 0; j < m; ++j) buf[pos[j]] = ' ';
           p = 0;
         }
@@ -194,6 +199,8 @@ int Form::edit(Field& f, bool& ran_off) {
         } else if (accept(f, buf)) {
           ran_off = true;
           return k;
+        } else {
+          restart = numeric;
         }
       }
     }

@@ -129,6 +129,22 @@ TEST(Form, DateFieldRefusesImpossibleDates) {
   EXPECT_TRUE(w.date.empty());
 }
 
+TEST(Form, ARefusedFullNumberIsTypedAnewFromItsFirstDigit) {
+  // A year field: typing 1960 runs off its end and is refused; typing 1990
+  // then must give 1990, not 1960 with its last digit overwritten.
+  test::Harness h;
+  double year = 0;
+  h.run("\"1960\" \"1990\"", [&] {
+    ui::Form f(h.con);
+    f.add(5, 10, year, "9999", [](const ui::FieldValue& v) {
+      const double y = std::get<double>(v);
+      return y >= 1961 && y <= 2026;
+    });
+    f.read();
+  });
+  EXPECT_EQ(year, 1990);
+}
+
 TEST(Form, NumericFieldClearsOnFirstKeyAndEditsInPlace) {
   test::Harness h;
   auto v = run_form(h, "Down \"4\" Enter");
