@@ -136,7 +136,10 @@ class Directories {
         qsos.add({variant(q.call, k), q.datum.ymd(), q.mode, q.prop});
         if (k == 0) ++per_call[q.call];
       }
-    for (const auto& e : st.callbook) book.add({e.call, e.wae, e.loc, e.locneu, e.qrv2ms, e.qrv6});
+    for (const auto& d : st.callbook) {
+      const auto e = d.texts();
+      book.add({e.call, e.wae, e.loc, e.locneu, e.qrv2ms, e.qrv6});
+    }
     calls.write(log.dir);
     qsos.write(log.dir);
     book.write(log.dir);
@@ -154,7 +157,7 @@ class Directories {
     for (std::size_t i = 0; i < st.calls.size() && log.worked.size() < 512; i += 97)
       if (per_call[st.calls[i].call] <= 5) log.worked.push_back(variant(st.calls[i].call, copies - 1));
     for (std::size_t i = 0; i < st.callbook.size() && log.in_book.size() < 512; i += 1931)
-      if (!logged.count(st.callbook[i].call)) log.in_book.push_back(st.callbook[i].call);
+      if (const std::string call = st.callbook[i].texts().call; !logged.count(call)) log.in_book.push_back(call);
     for (std::size_t i = 5; i < st.calls.size() && log.to_delete.size() < 64; i += 1499)
       log.to_delete.push_back(st.calls[i].call);
     return log;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace veldora::app::demo {
 namespace {
@@ -40,7 +41,7 @@ double Rng::normal() {
   return std::clamp(s - 6.0, -3.0, 3.0);
 }
 
-std::size_t Rng::weighted(const std::vector<double>& weights) {
+std::size_t Rng::weighted(std::span<const double> weights) {
   double total = 0;
   for (double w : weights) total += w;
   double x = uniform() * total;
@@ -194,18 +195,61 @@ int first_year(const Country& c) {
   return y;
 }
 
-std::string make_call(const Country& c, int year, Rng& rng) {
-  std::vector<const CallPattern*> open;
+namespace {
+
+// 0 ends a call; digits sort before letters, as in the text.
+int key_digit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0' + 1;
+  if (ch >= 'A' && ch <= 'Z') return ch - 'A' + 11;
+  return -1;
+}
+
+}  // namespace
+
+CallKey call_key(std::string_view call) {
+  if (call.empty() || call.size() > max_call_key_length)
+    throw std::invalid_argument("a generated call must have 1 to 12 characters: " + std::string(call));
+  CallKey k = 0;
+  for (std::size_t i = 0; i < max_call_key_length; ++i) {
+    const int d = i < call.size() ? key_digit(call[i]) : 0;
+    if (d < 0) throw std::invalid_argument("a generated call holds only letters and digits: " + std::string(call));
+    k = k * 37 + static_cast<CallKey>(d);
+  }
+  return k;
+}
+
+std::string call_text(CallKey key) {
+  char buf[max_call_key_length];
+  for (std::size_t i = max_call_key_length; i-- > 0; key /= 37) {
+    const int d = static_cast<int>(key % 37);
+    buf[i] = d == 0 ? '\0' : d <= 10 ? static_cast<char>('0' + d - 1) : kLetters[d - 11];
+  }
+  return std::string(buf, static_cast<std::size_t>(std::find(buf, buf + max_call_key_length, '\0') - buf));
+}
+
+CallKey make_call(const Country& c, int year, Rng& rng) {
+  // The patterns issued by `year`, or all of them when none was yet.
+  int open = 0;
+  for (const auto& p : c.patterns) open += p.from_year <= year;
+  const bool any_year = open == 0;
+  if (any_year) open = static_cast<int>(c.patterns.size());
+  int pick = rng.below(open);
+  const CallPattern* chosen = nullptr;
   for (const auto& p : c.patterns)
-    if (p.from_year <= year) open.push_back(&p);
-  if (open.empty())
-    for (const auto& p : c.patterns) open.push_back(&p);
-  const CallPattern& p = *open[static_cast<std::size_t>(rng.below(static_cast<int>(open.size())))];
-  std::string call = p.prefix;
-  if (const std::size_t n = std::strlen(p.digits); n > 0) call += p.digits[rng.below(static_cast<int>(n))];
-  const int len = rng.between(p.min_suffix, p.max_suffix);
-  for (int i = 0; i < len; ++i) call += kLetters[rng.below(26)];
-  return call;
+    if ((any_year || p.from_year <= year) && pick-- == 0) {
+      chosen = &p;
+      break;
+    }
+  const CallPattern& p = *chosen;
+  char call[2 * max_call_key_length];
+  std::size_t len = std::strlen(p.prefix);
+  if (len + 1 + static_cast<std::size_t>(p.max_suffix) > max_call_key_length)
+    throw std::invalid_argument(std::string("the calls of ") + p.prefix + " are too long for the demonstration data");
+  std::memcpy(call, p.prefix, len);
+  if (const std::size_t n = std::strlen(p.digits); n > 0) call[len++] = p.digits[rng.below(static_cast<int>(n))];
+  const int suffix = rng.between(p.min_suffix, p.max_suffix);
+  for (int i = 0; i < suffix; ++i) call[len++] = kLetters[rng.below(26)];
+  return call_key({call, len});
 }
 
 std::string first_name(const Country& c, Rng& rng) {

@@ -8,11 +8,17 @@
 // digits that may follow it, the length of the suffix and the first year
 // the prefix was issued (the new states of the early 1990s). Positions are
 // plain degrees; locators are made from them, never the other way round.
+//
+// A generated call is held as a CallKey while the station is drawn: its
+// letters and digits packed into one number that orders as the text does,
+// so that a million calls are told apart and sorted without a string each.
 #pragma once
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veldora::app::demo {
@@ -38,7 +44,7 @@ class Rng {
   bool chance(double p) { return uniform() < p; }
   double normal();  // mean 0, deviation 1, cut at 3
   // An index drawn with the given weights (not all 0).
-  std::size_t weighted(const std::vector<double>& weights);
+  std::size_t weighted(std::span<const double> weights);
   // The same over weights summed once (Weights below): a binary search per
   // draw, for choices among many.
   std::size_t weighted(const class Weights& weights);
@@ -80,8 +86,17 @@ std::string qra_locator(Position p);
 
 // A position of the country, drawn around its centre.
 Position place_in(const Country& c, Rng& rng);
+// A call of up to 12 letters and digits as a number in base 37, the first
+// character the most significant, 0 after the last one: keys order as the
+// calls' texts do, and no call has the key 0.
+using CallKey = std::uint64_t;
+inline constexpr std::size_t max_call_key_length = 12;
+// Throws std::invalid_argument for a call that does not fit.
+CallKey call_key(std::string_view call);
+std::string call_text(CallKey key);
+
 // A call of the country that may be issued in `year`: prefix, digit, suffix.
-std::string make_call(const Country& c, int year, Rng& rng);
+CallKey make_call(const Country& c, int year, Rng& rng);
 // The first year in which one of the country's prefixes was issued.
 int first_year(const Country& c);
 std::string first_name(const Country& c, Rng& rng);

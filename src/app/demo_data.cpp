@@ -47,16 +47,22 @@ void build_indexes(const std::string& dir, const Output& o) {
 std::vector<Output> outputs(const demo::DemoStation& st) {
   std::vector<Output> out;
   Output calls(schema::kCalls);
+  calls.image.reserve(st.calls.size());
   for (const auto& c : st.calls)
     calls.image.add({c.wae, c.call, c.name, c.loc, c.datum.ymd(), c.mode, c.prop, c.dok, c.qsl});
   out.push_back(std::move(calls));
 
   Output qsos(schema::kQso);
+  qsos.image.reserve(st.qsos.size());
   for (const auto& q : st.qsos) qsos.image.add({q.call, q.datum.ymd(), q.mode, q.prop});
   out.push_back(std::move(qsos));
 
   Output book(schema::kCallbook, true);
-  for (const auto& e : st.callbook) book.image.add({e.call, e.wae, e.loc, e.locneu, e.qrv2ms, e.qrv6});
+  book.image.reserve(st.callbook.size());
+  for (const auto& d : st.callbook) {
+    const demo::CallbookEntry e = d.texts();
+    book.image.add({e.call, e.wae, e.loc, e.locneu, e.qrv2ms, e.qrv6});
+  }
   out.push_back(std::move(book));
 
   // The list shows a friend as call, two blanks and locator in 16 columns.

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <unordered_set>
+#include <string_view>
 
 #include "app/demo_countries.h"
 #include "app/demo_data.h"
@@ -27,8 +27,10 @@ struct Mode {
   std::array<double, 3> ssb_cw_fm;
 };
 
-const std::vector<Mode>& modes() {
-  static const std::vector<Mode> list = {
+constexpr std::size_t kModes = 7;
+
+const std::array<Mode, kModes>& modes() {
+  static const std::array<Mode, kModes> list = {{
       {"TR", 0, 1100, 100, kFirstYear, kLastYear, {3, 3, 5, 4, 6, 5, 6, 5, 8, 8, 6, 3}, {0.6, 0.3, 0.1}},
       {"AU", 300, 1800, 8, kFirstYear, kLastYear, {2, 3, 8, 5, 2, 1, 1, 2, 8, 8, 5, 2}, {0.25, 0.75, 0}},
       {"MS", 600, 2300, 14, kFirstYear, kLastYear, {10, 2, 2, 4, 4, 2, 3, 30, 2, 4, 3, 20}, {0.45, 0.55, 0}},
@@ -37,37 +39,44 @@ const std::vector<Mode>& modes() {
       {"F2", 1700, 3000, 3, 1988, 1992, {4, 3, 3, 1, 0, 0, 0, 0, 1, 5, 6, 5}, {0.7, 0.3, 0}},
       {"EM", 0, 3000, 0.5, kFirstYear, kLastYear, std::vector<double>(12, 1), {0.1, 0.9, 0}},
       {"AE", 200, 900, 2, kFirstYear, kLastYear, std::vector<double>(12, 1), {0.6, 0.4, 0}},
-  };
+  }};
   return list;
 }
 
-// Tropo fades with distance, aurora needs a station to the north; the
-// other modes simply cover their range.
-const Mode* pick_mode(Position at, Rng& rng) {
-  const double km = distance_km(home, at);
-  std::vector<double> w;
-  for (const auto& m : modes()) {
-    const std::string code = m.code;
+// How often each mode serves a station km from home at `at`: tropo fades
+// with distance, aurora needs a station to the north; the other modes
+// simply cover their range. Worked out once per station, drawn from often.
+struct ModeWeights {
+  std::array<double, kModes> w;
+  bool any = false;
+};
+
+ModeWeights mode_weights(Position at, double km) {
+  ModeWeights mw;
+  for (std::size_t i = 0; i < kModes; ++i) {
+    const Mode& m = modes()[i];
+    const std::string_view code = m.code;
     double x = km >= m.near && km <= m.far ? m.weight : 0;
     if (code == "TR") x *= std::exp(-km / 450);
     if (code == "AU" && at.lat < 50) x = 0;
-    w.push_back(x);
+    mw.w[i] = x;
+    mw.any = mw.any || x > 0;
   }
-  bool any = false;
-  for (double x : w) any = any || x > 0;
-  return any ? &modes()[rng.weighted(w)] : nullptr;
+  return mw;
 }
+
+const Mode* pick_mode(const ModeWeights& mw, Rng& rng) { return mw.any ? &modes()[rng.weighted(mw.w)] : nullptr; }
 
 std::string pick_transmission(const Mode& m, Rng& rng) {
   static const char* names[] = {"SSB", "CW", "FM"};
-  return names[rng.weighted({m.ssb_cw_fm.begin(), m.ssb_cw_fm.end()})];
+  return names[rng.weighted(m.ssb_cw_fm)];
 }
 
 // Meteor scatter crowds into the days of the big showers.
 Date pick_date(const Mode& m, int lo_year, int hi_year, Rng& rng) {
   const int year = rng.between(lo_year, hi_year);
   const int month = static_cast<int>(rng.weighted(m.months)) + 1;
-  if (std::string(m.code) == "MS") {
+  if (std::string_view(m.code) == "MS") {
     const int peak = month == 8 ? 12 : month == 12 ? 13 : month == 1 ? 3 : 0;
     if (peak) return *Date::from_ymd(year, month, std::clamp(peak + static_cast<int>(rng.normal() * 1.5), 1, 28));
   }
@@ -92,15 +101,60 @@ Placed place(const std::vector<double>& weights, Rng& rng) {
 }
 
 // The calls given out so far; only asked whether a call is among them.
-using CallSet = std::unordered_set<std::string>;
-
-// "" when the country's small call space seems used up.
-std::string unique_call(const Country& c, int year, CallSet& used, Rng& rng) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string call = make_call(c, year, rng);
-    if (used.insert(call).second) return call;
+// Open addressing over the keys themselves (0 marks a free slot), kept at
+// most three quarters full: the callbook draws more than a million calls,
+// and a small table keeps their lookups in the cache.
+class CallSet {
+ public:
+  explicit CallSet(std::size_t expected) {
+    std::size_t n = 16;
+    while (3 * n < 4 * expected) n *= 2;
+    resize(n);
   }
-  return {};
+  // False when the call was given out before.
+  bool insert(CallKey k) {
+    if (4 * (count_ + 1) > 3 * slots_.size()) grow();
+    for (std::size_t i = slot(k);; i = (i + 1) & mask_) {
+      if (slots_[i] == k) return false;
+      if (slots_[i] == 0) {
+        slots_[i] = k;
+        ++count_;
+        return true;
+      }
+    }
+  }
+
+ private:
+  std::size_t slot(CallKey k) const { return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_); }
+  void resize(std::size_t n) {
+    slots_.assign(n, 0);
+    mask_ = n - 1;
+    shift_ = 64;
+    while (n > 1) n /= 2, --shift_;
+  }
+  void grow() {
+    std::vector<CallKey> old = std::move(slots_);
+    resize(old.size() * 2);
+    for (CallKey k : old)
+      if (k) {
+        std::size_t i = slot(k);
+        while (slots_[i]) i = (i + 1) & mask_;
+        slots_[i] = k;
+      }
+  }
+
+  std::vector<CallKey> slots_;
+  std::size_t count_ = 0, mask_ = 0;
+  int shift_ = 64;
+};
+
+// 0 when the country's small call space seems used up.
+CallKey unique_call(const Country& c, int year, CallSet& used, Rng& rng) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const CallKey call = make_call(c, year, rng);
+    if (used.insert(call)) return call;
+  }
+  return 0;
 }
 
 std::string dok(const Country& c, Rng& rng) {
@@ -111,6 +165,20 @@ std::string dok(const Country& c, Rng& rng) {
   s += static_cast<char>('0' + n / 10);
   s += static_cast<char>('0' + n % 10);
   return s;
+}
+
+// The rows in the order of their dates, those of one day in the order
+// drawn; the rows are moved once, (date, number) pairs sorted.
+template <class Row, class DateOf>
+std::vector<Row> in_date_order(std::vector<Row> rows, DateOf date_of) {
+  std::vector<std::pair<Date, std::uint32_t>> order;
+  order.reserve(rows.size());
+  for (std::uint32_t i = 0; i < rows.size(); ++i) order.emplace_back(date_of(rows[i]), i);
+  std::sort(order.begin(), order.end());  // the number keeps one day's rows as drawn
+  std::vector<Row> sorted;
+  sorted.reserve(rows.size());
+  for (const auto& [d, i] : order) sorted.push_back(std::move(rows[i]));
+  return sorted;
 }
 
 struct Worked {
@@ -125,14 +193,15 @@ std::vector<Worked> generate_calls(int size, CallSet& used, Rng& rng) {
   while (static_cast<int>(out.size()) < size) {
     Worked w;
     w.where = place(weights, rng);
-    const Mode* m = pick_mode(w.where.pos, rng);
+    const Mode* m = pick_mode(mode_weights(w.where.pos, w.where.km), rng);
     if (!m) continue;
     const int lo = std::max({kFirstYear, first_year(*w.where.country), m->from}), hi = std::min(kLastYear, m->to);
     if (lo > hi) continue;
     LogCall& r = w.rec;
     r.datum = pick_date(*m, lo, hi, rng);
-    r.call = unique_call(*w.where.country, r.datum.year(), used, rng);
-    if (r.call.empty()) continue;
+    const CallKey call = unique_call(*w.where.country, r.datum.year(), used, rng);
+    if (!call) continue;
+    r.call = call_text(call);
     r.wae = w.where.country->code;
     r.name = rng.chance(0.95) ? first_name(*w.where.country, rng) : "";
     const double form = rng.uniform();
@@ -143,16 +212,16 @@ std::vector<Worked> generate_calls(int size, CallSet& used, Rng& rng) {
     r.qsl = rng.chance(0.85 - 0.05 * (r.datum.year() - kFirstYear)) ? "QSL" : "";
     out.push_back(std::move(w));
   }
-  std::stable_sort(out.begin(), out.end(), [](const Worked& a, const Worked& b) { return a.rec.datum < b.rec.datum; });
-  return out;
+  return in_date_order(std::move(out), [](const Worked& w) { return w.rec.datum; });
 }
 
 // A QSO later than the call's first, in a mode its position allows; the
 // seasons decide while they can, a call first worked late in 1995 may
 // leave only days out of season.
 FurtherQso further_qso(const Worked& w, Rng& rng) {
+  const ModeWeights modes_here = mode_weights(w.where.pos, w.where.km);
   for (int attempt = 0;; ++attempt) {
-    const Mode* m = pick_mode(w.where.pos, rng);  // its first QSO had one
+    const Mode* m = pick_mode(modes_here, rng);  // its first QSO had one
     const int lo = std::max(w.rec.datum.year(), m->from), hi = std::min(kLastYear, m->to);
     if (lo > hi) continue;
     std::optional<Date> d;
@@ -176,18 +245,14 @@ std::vector<FurtherQso> generate_qsos(const std::vector<Worked>& calls, int coun
     if (!(w.rec.datum < last)) break;  // every call was first worked on the last day
     out.push_back(further_qso(w, rng));
   }
-  std::stable_sort(out.begin(), out.end(), [](const FurtherQso& a, const FurtherQso& b) { return a.datum < b.datum; });
-  return out;
+  return in_date_order(std::move(out), [](const FurtherQso& q) { return q.datum; });
 }
 
-CallbookEntry callbook_entry(const std::string& call, const Country& c, Position pos, bool has_loc, Rng& rng) {
-  CallbookEntry e;
-  e.call = call;
-  e.wae = std::string(c.code).substr(0, 3);
-  e.loc = rng.chance(0.85) ? qra_locator(pos) : "";
-  e.locneu = has_loc ? maidenhead(pos) : "";
-  e.qrv2ms = rng.chance(0.2) ? "Y" : "";
-  e.qrv6 = rng.chance(0.25) ? "Y" : "";
+CallbookDraw callbook_entry(CallKey call, const Country& c, Position pos, bool has_loc, Rng& rng) {
+  CallbookDraw e{call, pos, &c, false, has_loc, false, false};
+  e.loc = rng.chance(0.85);
+  e.qrv2ms = rng.chance(0.2);
+  e.qrv6 = rng.chance(0.25);
   return e;
 }
 
@@ -204,17 +269,28 @@ std::vector<std::string> squares_near(Position at, Rng& rng) {
 
 }  // namespace
 
+CallbookEntry CallbookDraw::texts() const {
+  CallbookEntry e;
+  e.call = call_text(call);
+  e.wae = std::string(country->code).substr(0, 3);
+  if (loc) e.loc = qra_locator(pos);
+  if (locneu) e.locneu = maidenhead(pos);
+  if (qrv2ms) e.qrv2ms = "Y";
+  if (qrv6) e.qrv6 = "Y";
+  return e;
+}
+
 DemoStation generate_station(int size, std::uint64_t seed) {
   Rng rng(seed);
-  CallSet used = {demo_call};
-  used.reserve(static_cast<std::size_t>(size) * 12);
+  CallSet used(static_cast<std::size_t>(size) * 12);
+  used.insert(call_key(demo_call));
   DemoStation st;
   std::vector<Worked> worked = generate_calls(size, used, rng);
   st.qsos = generate_qsos(worked, size * 3 / 2, rng);
 
   // Every call is drawn once (`used`), so the callbook is gathered as it
   // comes and put in call order at the end.
-  std::vector<CallbookEntry>& book = st.callbook;
+  std::vector<CallbookDraw>& book = st.callbook;
   book.reserve(static_cast<std::size_t>(size) * 10 + 4);
   std::set<std::string> squares;
   for (const auto& w : worked) {
@@ -222,7 +298,8 @@ DemoStation generate_station(int size, std::uint64_t seed) {
     if (!loc.empty()) squares.insert(loc.substr(0, 4));
     // A bare square in the log is there to be completed from the callbook.
     if (loc.size() == 4 || rng.chance(0.85))
-      book.push_back(callbook_entry(w.rec.call, *w.where.country, w.where.pos, !loc.empty() || rng.chance(0.7), rng));
+      book.push_back(
+          callbook_entry(call_key(w.rec.call), *w.where.country, w.where.pos, !loc.empty() || rng.chance(0.7), rng));
     st.calls.push_back(w.rec);
   }
   st.own_squares.assign(squares.begin(), squares.end());
@@ -231,11 +308,12 @@ DemoStation generate_station(int size, std::uint64_t seed) {
   while (st.friends.size() < 3) {
     Friend f;
     const Position pos{home.lat + rng.normal() * 0.5, home.lon + rng.normal() * 0.8};
-    f.call = unique_call(local, kLastYear, used, rng);
-    if (f.call.empty()) continue;
+    const CallKey call = unique_call(local, kLastYear, used, rng);
+    if (!call) continue;
+    f.call = call_text(call);
     f.loc = maidenhead(pos);
     f.squares = squares_near(pos, rng);
-    book.push_back(callbook_entry(f.call, local, pos, true, rng));
+    book.push_back(callbook_entry(call, local, pos, true, rng));
     st.friends.push_back(std::move(f));
   }
 
@@ -244,8 +322,8 @@ DemoStation generate_station(int size, std::uint64_t seed) {
   const std::size_t wanted = static_cast<std::size_t>(size) * 10;
   while (book.size() < wanted) {
     Placed p = place(weights, rng);
-    const std::string call = unique_call(*p.country, kLastYear, used, rng);
-    if (call.empty()) {
+    const CallKey call = unique_call(*p.country, kLastYear, used, rng);
+    if (!call) {
       // A country whose calls are used up is not drawn again: a large
       // callbook would otherwise spend most of its time on it.
       weights[static_cast<std::size_t>(p.country - countries().data())] = 0;
@@ -254,7 +332,7 @@ DemoStation generate_station(int size, std::uint64_t seed) {
     }
     book.push_back(callbook_entry(call, *p.country, p.pos, rng.chance(0.95), rng));
   }
-  std::sort(book.begin(), book.end(), [](const CallbookEntry& a, const CallbookEntry& b) { return a.call < b.call; });
+  std::sort(book.begin(), book.end(), [](const CallbookDraw& a, const CallbookDraw& b) { return a.call < b.call; });
   return st;
 }
 

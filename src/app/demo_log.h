@@ -6,12 +6,16 @@
 // later than its call's first QSO), the callbook in call order, the
 // friends and the squares of every square file in ascending order. Calls
 // are unique within the log, within the callbook, and never the demo call.
+//
+// The callbook holds ten times the log's calls, so its entries are kept as
+// drawn (CallbookDraw, 40 bytes) and give their texts one at a time.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/demo_countries.h"
 #include "base/date.h"
 
 namespace veldora::app::demo {
@@ -32,6 +36,14 @@ struct CallbookEntry {
   std::string call, wae, loc, locneu, qrv2ms, qrv6;
 };
 
+struct CallbookDraw {
+  CallKey call;
+  Position pos;
+  const Country* country;
+  bool loc, locneu, qrv2ms, qrv6;  // which of these fields are filled in
+  CallbookEntry texts() const;
+};
+
 struct Friend {
   std::string call, loc;
   std::vector<std::string> squares;  // 4-character squares worked
@@ -40,7 +52,7 @@ struct Friend {
 struct DemoStation {
   std::vector<LogCall> calls;
   std::vector<FurtherQso> qsos;
-  std::vector<CallbookEntry> callbook;
+  std::vector<CallbookDraw> callbook;
   std::vector<Friend> friends;
   std::vector<std::string> own_squares;
 };

@@ -7,7 +7,7 @@
 
 namespace veldora::table {
 
-void TableImage::add(const std::vector<std::string_view>& values) {
+void TableImage::add(std::span<const std::string_view> values) {
   const std::size_t at = records_.size();
   records_.resize(at + layout_.record_len, ' ');
   char* rec = records_.data() + at;

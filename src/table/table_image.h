@@ -8,6 +8,7 @@
 // (FileReplacement).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,11 @@ class TableImage {
  public:
   explicit TableImage(const std::vector<FieldDef>& fields) : layout_(make_layout(fields)) {}
 
+  // Room for n records in all, for a caller that knows how many come.
+  void reserve(std::size_t n) { records_.reserve(n * layout_.record_len); }
   // One record from stored texts in field order; missing ones stay blank.
-  void add(const std::vector<std::string_view>& values);
-  void add(std::initializer_list<std::string_view> values) { add(std::vector<std::string_view>(values)); }
+  void add(std::span<const std::string_view> values);
+  void add(std::initializer_list<std::string_view> values) { add(std::span(values.begin(), values.size())); }
   std::uint32_t count() const { return layout_.count; }
 
   // Writes the file, dated `stamp`; a failure is a write error naming `name`.

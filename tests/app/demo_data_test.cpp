@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/dbfread_check.h"
+#include "app/demo_countries.h"
 #include "app/demo_log.h"
 #include "app/first_run.h"
 #include "geo/locator.h"
@@ -239,6 +240,37 @@ TEST_F(Demo, CallbookCompletesTheLogAndSquareFilesKnowTheSquares) {
     db.close_all();
   }
   EXPECT_EQ(distinct.size(), 3u);
+}
+
+// The README's examples and the worked-squares map were made from the
+// default station: its tables must keep their bytes while the generator is
+// reworked. (The index files are the engine's and may change layout.)
+TEST_F(Demo, DefaultStationKeepsItsBytes) {
+  std::uint64_t h = 0xcbf29ce484222325;  // FNV-1a over the tables in turn
+  for (const char* f : {"CALLS.DAT", "CALLS.QSO", "CALLBOOK.DAT", "USERS.DAT", "DL0VDA.SQR"})
+    for (unsigned char b : slurp(at(f))) h = (h ^ b) * 0x100000001b3;
+  EXPECT_EQ(h, 0x8a584adac34afa90u);
+}
+
+TEST(DemoData, CallKeysSortAsTheirCalls) {
+  using app::demo::call_key;
+  using app::demo::call_text;
+  const std::vector<std::string> calls = {"3A2AB", "9A1A", "9A1AA", "DL0VDA", "DL1A",   "DL1AA", "DL1AAA",
+                                          "DL1AB", "DL2A", "G0ABC", "IS0XY",  "UA2FAB", "Z",     "ZZZZZZZZZZZZ"};
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ(call_text(call_key(calls[i])), calls[i]);
+    EXPECT_NE(call_key(calls[i]), 0u);
+    if (i > 0) {
+      EXPECT_LT(call_key(calls[i - 1]), call_key(calls[i])) << calls[i];
+    }
+  }
+  for (const char* bad : {"", "DL1ABC/P", "dl1abc", "ZZZZZZZZZZZZZ"})
+    EXPECT_THROW(call_key(bad), std::invalid_argument) << bad;
+  // Every country's calls fit: drawing them throws otherwise.
+  app::demo::Rng rng(1);
+  for (const auto& c : app::demo::countries())
+    for (int year = 1985; year <= 1995; ++year)
+      for (int i = 0; i < 20; ++i) EXPECT_NO_THROW(app::demo::make_call(c, year, rng)) << c.code;
 }
 
 TEST(DemoData, SameSeedSameBytesAndNothingOverwritten) {
