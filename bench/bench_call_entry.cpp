@@ -38,6 +38,7 @@
 #include "app/demo_data.h"
 #include "app/demo_log.h"
 #include "app/first_run.h"
+#include "bench_tables.h"
 #include "log/call_entry.h"
 #include "log/further_qsos.h"
 #include "log/new_call.h"
@@ -337,24 +338,7 @@ BENCHMARK(BM_FloorReadFiles)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillis
 void BM_FloorSortCallKeys(benchmark::State& state) {
   const Log& log = directories().get(static_cast<int>(state.range(0)));
   const std::string bytes = file_bytes(log.dir / schema::kCalls.file);
-  const table::Layout layout = table::make_layout(schema::kCalls.fields);
-  const std::size_t header = table::header_bytes(layout, Date()).size();
-  using Entry = std::array<unsigned char, 14>;
-  std::vector<Entry> keys;
-  std::uint32_t r = 1;
-  for (std::size_t at = header; at + layout.record_len <= bytes.size(); at += layout.record_len, ++r) {
-    Entry e;
-    std::memcpy(e.data(), bytes.data() + at + layout.offsets[1], 10);
-    for (int b = 0; b < 4; ++b) e[10 + b] = static_cast<unsigned char>(r >> (24 - 8 * b));
-    keys.push_back(e);
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<Entry> k = keys;
-    state.ResumeTiming();
-    std::sort(k.begin(), k.end(), [](const Entry& a, const Entry& b) { return std::memcmp(a.data(), b.data(), 14) < 0; });
-    benchmark::DoNotOptimize(k.data());
-  }
+  bench::sort_key_entries(state, bench::key_entries(bytes, schema::kCalls.fields, 1));
 }
 BENCHMARK(BM_FloorSortCallKeys)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -4,13 +4,27 @@
 // demonstration generator's at 100,000 calls and a generated CALLS.DAT of
 // 1,000,000 calls. Everything runs headless on the scripted back end in
 // temporary data directories.
+//
+// The demonstration station (Demo) has its floors beside it: one pwrite of
+// each file it writes (64 MB, the same bytes) and std::sort of its
+// callbook's call keys with their record numbers. Measured side by side
+// (Release, one shared machine): the whole command at --size 100000,
+// prefix table included, took 4.3-5.0 s and 418 MB peak when every call
+// was a string in a hash set and the callbook a vector of strings sorted
+// as such; with the calls' bit maps and the callbook kept as drawn it
+// takes 1.8-2.5 s and 226 MB and writes the same files. Demo here: about
+// 2.0 s and 220 MB, beside floors of 0.10 s (pwrite) and 0.15 s (sort).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/demo_data.h"
 #include "bench_tables.h"
@@ -126,6 +140,49 @@ void BM_Demo(benchmark::State& state) {
   state.counters["peak_MB"] = bench::peak_mb();
 }
 BENCHMARK(BM_Demo)->Arg(app::demo_max_size)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What the station at its largest size writes, read back once: every file
+// by name.
+const std::map<std::string, std::string>& demo_files() {
+  static const std::map<std::string, std::string> files = [] {
+    const std::string dir = bench::in_bench_dir("demo-floor");
+    fs::create_directories(dir);
+    app::make_demo(dir, app::demo_max_size, 1985);
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      out[e.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::remove_all(dir);
+    return out;
+  }();
+  return files;
+}
+
+void BM_DemoFloor_OnePwritePerFile(benchmark::State& state) {
+  const auto& files = demo_files();
+  const std::string dir = bench::in_bench_dir("demo-floor-write");
+  fs::create_directories(dir);
+  double bytes = 0;
+  for (const auto& [name, b] : files) bytes += static_cast<double>(b.size());
+  for (auto _ : state)
+    for (const auto& [name, b] : files) {
+      const int fd = ::open((dir + "/" + name).c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+      if (fd < 0 || ::pwrite(fd, b.data(), b.size(), 0) != static_cast<ssize_t>(b.size())) std::abort();
+      ::close(fd);
+    }
+  fs::remove_all(dir);
+  state.counters["MB"] = bytes / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_DemoFloor_OnePwritePerFile)->Unit(benchmark::kMillisecond);
+
+// The callbook's CALL field with the record number, as its index sorts them.
+void BM_DemoFloor_SortCallbookKeys(benchmark::State& state) {
+  const auto keys = bench::key_entries(demo_files().at(schema::kCallbook.file), schema::kCallbook.fields, 0);
+  bench::sort_key_entries(state, keys);
+  state.counters["keys"] = static_cast<double>(keys.size());
+}
+BENCHMARK(BM_DemoFloor_SortCallbookKeys)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

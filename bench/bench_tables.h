@@ -12,7 +12,10 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -157,6 +160,37 @@ inline std::size_t read_files(const std::vector<std::string>& paths, std::vector
     total += size;
   }
   return total;
+}
+
+// The 10-character key field `field` of every record in a table's bytes,
+// each with its record number (big-endian, as an index holds them): what
+// building that index sorts.
+using KeyEntry = std::array<unsigned char, 14>;
+inline std::vector<KeyEntry> key_entries(const std::string& bytes, const std::vector<table::FieldDef>& fields,
+                                         std::size_t field) {
+  const table::Layout layout = table::make_layout(fields);
+  const std::size_t header = table::header_bytes(layout, Date()).size();
+  std::vector<KeyEntry> keys;
+  std::uint32_t r = 1;
+  for (std::size_t at = header; at + layout.record_len <= bytes.size(); at += layout.record_len, ++r) {
+    KeyEntry e;
+    std::memcpy(e.data(), bytes.data() + at + layout.offsets[field], 10);
+    for (int b = 0; b < 4; ++b) e[10 + b] = static_cast<unsigned char>(r >> (24 - 8 * b));
+    keys.push_back(e);
+  }
+  return keys;
+}
+
+// The floor of building such an index: std::sort of a fresh copy per run.
+inline void sort_key_entries(benchmark::State& state, const std::vector<KeyEntry>& keys) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<KeyEntry> k = keys;
+    state.ResumeTiming();
+    std::sort(k.begin(), k.end(),
+              [](const KeyEntry& a, const KeyEntry& b) { return std::memcmp(a.data(), b.data(), 14) < 0; });
+    benchmark::DoNotOptimize(k.data());
+  }
 }
 
 // Peak resident memory, reset before the measured part (Linux: writing 5

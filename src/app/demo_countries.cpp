@@ -227,7 +227,7 @@ std::string call_text(CallKey key) {
   return std::string(buf, static_cast<std::size_t>(std::find(buf, buf + max_call_key_length, '\0') - buf));
 }
 
-CallKey make_call(const Country& c, int year, Rng& rng) {
+std::string make_call(const Country& c, int year, Rng& rng) {
   // The patterns issued by `year`, or all of them when none was yet.
   int open = 0;
   for (const auto& p : c.patterns) open += p.from_year <= year;
@@ -241,15 +241,11 @@ CallKey make_call(const Country& c, int year, Rng& rng) {
       break;
     }
   const CallPattern& p = *chosen;
-  char call[2 * max_call_key_length];
-  std::size_t len = std::strlen(p.prefix);
-  if (len + 1 + static_cast<std::size_t>(p.max_suffix) > max_call_key_length)
-    throw std::invalid_argument(std::string("the calls of ") + p.prefix + " are too long for the demonstration data");
-  std::memcpy(call, p.prefix, len);
-  if (const std::size_t n = std::strlen(p.digits); n > 0) call[len++] = p.digits[rng.below(static_cast<int>(n))];
-  const int suffix = rng.between(p.min_suffix, p.max_suffix);
-  for (int i = 0; i < suffix; ++i) call[len++] = kLetters[rng.below(26)];
-  return call_key({call, len});
+  std::string call = p.prefix;
+  if (const std::size_t n = std::strlen(p.digits); n > 0) call += p.digits[rng.below(static_cast<int>(n))];
+  const int len = rng.between(p.min_suffix, p.max_suffix);
+  for (int i = 0; i < len; ++i) call += kLetters[rng.below(26)];
+  return call;
 }
 
 std::string first_name(const Country& c, Rng& rng) {

@@ -9,9 +9,9 @@
 // the prefix was issued (the new states of the early 1990s). Positions are
 // plain degrees; locators are made from them, never the other way round.
 //
-// A generated call is held as a CallKey while the station is drawn: its
-// letters and digits packed into one number that orders as the text does,
-// so that a million calls are told apart and sorted without a string each.
+// The callbook's calls are held as CallKeys: their letters and digits
+// packed into one number that orders as the text does, so that a million
+// of them are sorted without a string each.
 #pragma once
 
 #include <cstdint>
@@ -96,7 +96,7 @@ CallKey call_key(std::string_view call);
 std::string call_text(CallKey key);
 
 // A call of the country that may be issued in `year`: prefix, digit, suffix.
-CallKey make_call(const Country& c, int year, Rng& rng);
+std::string make_call(const Country& c, int year, Rng& rng);
 // The first year in which one of the country's prefixes was issued.
 int first_year(const Country& c);
 std::string first_name(const Country& c, Rng& rng);

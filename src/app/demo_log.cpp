@@ -7,6 +7,8 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/demo_countries.h"
 #include "app/demo_data.h"
@@ -101,60 +103,45 @@ Placed place(const std::vector<double>& weights, Rng& rng) {
 }
 
 // The calls given out so far; only asked whether a call is among them.
-// Open addressing over the keys themselves (0 marks a free slot), kept at
-// most three quarters full: the callbook draws more than a million calls,
-// and a small table keeps their lookups in the cache.
+// Nearly every call is a stem ending in its last digit and up to three
+// letters (DL1 + ABC): those have one bit each in a map of all such calls
+// of their stem, 2 KB a stem, which stays in the cache while a million
+// calls are drawn. Any other call is kept by its key.
 class CallSet {
  public:
-  explicit CallSet(std::size_t expected) {
-    std::size_t n = 16;
-    while (3 * n < 4 * expected) n *= 2;
-    resize(n);
-  }
   // False when the call was given out before.
-  bool insert(CallKey k) {
-    if (4 * (count_ + 1) > 3 * slots_.size()) grow();
-    for (std::size_t i = slot(k);; i = (i + 1) & mask_) {
-      if (slots_[i] == k) return false;
-      if (slots_[i] == 0) {
-        slots_[i] = k;
-        ++count_;
-        return true;
-      }
+  bool insert(std::string_view call) {
+    const std::size_t digit = call.find_last_of("0123456789");
+    if (digit == std::string_view::npos || call.size() - digit - 1 > 3) return others_.insert(call_key(call)).second;
+    std::size_t tail = 0;  // "", A ... Z, AA ... ZZ, AAA ... ZZZ numbered in turn
+    for (char ch : call.substr(digit + 1)) {
+      if (ch < 'A' || ch > 'Z') return others_.insert(call_key(call)).second;  // which refuses it
+      tail = tail * 26 + static_cast<std::size_t>(ch - 'A' + 1);
     }
+    const auto [stem, fresh] = stems_.try_emplace(call_key(call.substr(0, digit + 1)), bits_.size());
+    if (fresh) bits_.resize(bits_.size() + kWordsPerStem, 0);
+    std::uint64_t& word = bits_[stem->second + tail / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (tail % 64);
+    if (word & bit) return false;
+    word |= bit;
+    return true;
   }
 
  private:
-  std::size_t slot(CallKey k) const { return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_); }
-  void resize(std::size_t n) {
-    slots_.assign(n, 0);
-    mask_ = n - 1;
-    shift_ = 64;
-    while (n > 1) n /= 2, --shift_;
-  }
-  void grow() {
-    std::vector<CallKey> old = std::move(slots_);
-    resize(old.size() * 2);
-    for (CallKey k : old)
-      if (k) {
-        std::size_t i = slot(k);
-        while (slots_[i]) i = (i + 1) & mask_;
-        slots_[i] = k;
-      }
-  }
-
-  std::vector<CallKey> slots_;
-  std::size_t count_ = 0, mask_ = 0;
-  int shift_ = 64;
+  static constexpr std::size_t kTails = 1 + 26 + 26 * 26 + 26 * 26 * 26;
+  static constexpr std::size_t kWordsPerStem = (kTails + 63) / 64;
+  std::unordered_map<CallKey, std::size_t> stems_;  // the first word of each stem's bits
+  std::vector<std::uint64_t> bits_;
+  std::unordered_set<CallKey> others_;
 };
 
-// 0 when the country's small call space seems used up.
-CallKey unique_call(const Country& c, int year, CallSet& used, Rng& rng) {
+// "" when the country's small call space seems used up.
+std::string unique_call(const Country& c, int year, CallSet& used, Rng& rng) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const CallKey call = make_call(c, year, rng);
+    std::string call = make_call(c, year, rng);
     if (used.insert(call)) return call;
   }
-  return 0;
+  return {};
 }
 
 std::string dok(const Country& c, Rng& rng) {
@@ -199,9 +186,8 @@ std::vector<Worked> generate_calls(int size, CallSet& used, Rng& rng) {
     if (lo > hi) continue;
     LogCall& r = w.rec;
     r.datum = pick_date(*m, lo, hi, rng);
-    const CallKey call = unique_call(*w.where.country, r.datum.year(), used, rng);
-    if (!call) continue;
-    r.call = call_text(call);
+    r.call = unique_call(*w.where.country, r.datum.year(), used, rng);
+    if (r.call.empty()) continue;
     r.wae = w.where.country->code;
     r.name = rng.chance(0.95) ? first_name(*w.where.country, rng) : "";
     const double form = rng.uniform();
@@ -282,8 +268,8 @@ CallbookEntry CallbookDraw::texts() const {
 
 DemoStation generate_station(int size, std::uint64_t seed) {
   Rng rng(seed);
-  CallSet used(static_cast<std::size_t>(size) * 12);
-  used.insert(call_key(demo_call));
+  CallSet used;
+  used.insert(demo_call);
   DemoStation st;
   std::vector<Worked> worked = generate_calls(size, used, rng);
   st.qsos = generate_qsos(worked, size * 3 / 2, rng);
@@ -308,12 +294,11 @@ DemoStation generate_station(int size, std::uint64_t seed) {
   while (st.friends.size() < 3) {
     Friend f;
     const Position pos{home.lat + rng.normal() * 0.5, home.lon + rng.normal() * 0.8};
-    const CallKey call = unique_call(local, kLastYear, used, rng);
-    if (!call) continue;
-    f.call = call_text(call);
+    f.call = unique_call(local, kLastYear, used, rng);
+    if (f.call.empty()) continue;
     f.loc = maidenhead(pos);
     f.squares = squares_near(pos, rng);
-    book.push_back(callbook_entry(call, local, pos, true, rng));
+    book.push_back(callbook_entry(call_key(f.call), local, pos, true, rng));
     st.friends.push_back(std::move(f));
   }
 
@@ -322,15 +307,15 @@ DemoStation generate_station(int size, std::uint64_t seed) {
   const std::size_t wanted = static_cast<std::size_t>(size) * 10;
   while (book.size() < wanted) {
     Placed p = place(weights, rng);
-    const CallKey call = unique_call(*p.country, kLastYear, used, rng);
-    if (!call) {
+    const std::string call = unique_call(*p.country, kLastYear, used, rng);
+    if (call.empty()) {
       // A country whose calls are used up is not drawn again: a large
       // callbook would otherwise spend most of its time on it.
       weights[static_cast<std::size_t>(p.country - countries().data())] = 0;
       if (std::all_of(weights.begin(), weights.end(), [](double w) { return w == 0; })) break;
       continue;
     }
-    book.push_back(callbook_entry(call, *p.country, p.pos, rng.chance(0.95), rng));
+    book.push_back(callbook_entry(call_key(call), *p.country, p.pos, rng.chance(0.95), rng));
   }
   std::sort(book.begin(), book.end(), [](const CallbookDraw& a, const CallbookDraw& b) { return a.call < b.call; });
   return st;

@@ -270,7 +270,7 @@ TEST(DemoData, CallKeysSortAsTheirCalls) {
   app::demo::Rng rng(1);
   for (const auto& c : app::demo::countries())
     for (int year = 1985; year <= 1995; ++year)
-      for (int i = 0; i < 20; ++i) EXPECT_NO_THROW(app::demo::make_call(c, year, rng)) << c.code;
+      for (int i = 0; i < 20; ++i) EXPECT_NO_THROW(call_key(app::demo::make_call(c, year, rng))) << c.code;
 }
 
 TEST(DemoData, SameSeedSameBytesAndNothingOverwritten) {
