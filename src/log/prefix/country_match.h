@@ -11,6 +11,7 @@
 // listing stands.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +20,14 @@
 #include "log/prefix/country_file.h"
 
 namespace veldora::prefix {
+
+// Hashes a text however it is held, so that a search string needs no copy.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+// Alias (or whole call) -> entity code, searched by string_view.
+using AliasCodes = std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>;
 
 class CountryMatch {
  public:
@@ -29,13 +38,13 @@ class CountryMatch {
   // The code of the longest listed prefix that text begins with, or "".
   std::string longest_prefix(std::string_view text) const;
 
-  const std::unordered_map<std::string, std::string>& prefixes() const { return prefixes_; }
-  const std::unordered_map<std::string, std::string>& calls() const { return calls_; }
+  const AliasCodes& prefixes() const { return prefixes_; }
+  const AliasCodes& calls() const { return calls_; }
 
  private:
-  std::unordered_map<std::string, std::string> prefixes_;  // alias -> code
-  std::unordered_map<std::string, std::string> calls_;     // whole call -> code
-  size_t longest_ = 0;                                     // longest prefix listed
+  AliasCodes prefixes_;  // alias -> code
+  AliasCodes calls_;     // whole call -> code
+  size_t longest_ = 0;   // longest prefix listed
 };
 
 // The call as the log holds and searches it: first 10 characters, capitals,

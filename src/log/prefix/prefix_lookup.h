@@ -9,6 +9,7 @@
 // rows before they are written.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ namespace veldora::prefix {
 
 class PrefixLookup {
  public:
-  explicit PrefixLookup(std::vector<PrefixRow> rows);
+  explicit PrefixLookup(const std::vector<PrefixRow>& rows);
 
   // DXCC of the row the rule finds, without trailing blanks ("?" included),
   // or "" when no row begins with any of the search strings.
@@ -31,7 +32,10 @@ class PrefixLookup {
   size_t size() const { return keys_.size(); }
 
  private:
-  std::vector<std::string> keys_;  // PREFIX blank-padded, sorted
+  // The first 8 bytes of each PREFIX blank-padded, in PREFIX order, as one
+  // big-endian integer: a search string is at most 6 characters, so its
+  // rows are found among these alone.
+  std::vector<std::uint64_t> keys_;
   std::vector<std::string> codes_;
 };
 

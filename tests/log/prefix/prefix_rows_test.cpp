@@ -78,6 +78,24 @@ TEST(PrefixRows, CheckNamesTheCallsThatARowGetsWrong) {
     EXPECT_NE(std::find(wrong.begin(), wrong.end(), call), wrong.end()) << call;
 }
 
+// As the ADIF import reads WAEPRF.DAT, in record order without the index:
+// a prefix held twice answers with its first record, and a PREFIX wider
+// than 6 characters still begins with the search strings it begins with.
+TEST(PrefixLookup, TakesTheRowsInAnyOrder) {
+  const std::vector<PrefixRow> sorted = {{"DL", "DL"}, {"DL", "XX"}, {"KH", "K"},
+                                         {"KH6", "KH6"}, {"KH6ABCDE", "Q"}, {"W", "K"}};
+  const std::vector<PrefixRow> reversed(sorted.rbegin(), sorted.rend());
+  const std::pair<const char*, const char*> cases[] = {
+      {"KH6XY", "KH6"}, {"KH6AB", "Q"}, {"KH6ABC", "Q"}, {"KH61", "KH6"}, {"KH1A", "K"}, {"W1AW", "K"}, {"G4A", ""},
+  };
+  for (const auto* rows : {&sorted, &reversed}) {
+    const PrefixLookup lookup(*rows);
+    for (const auto& [call, code] : cases) EXPECT_EQ(lookup.country(call), code) << call;
+  }
+  EXPECT_EQ(PrefixLookup(sorted).country("DL1ABC"), "DL");
+  EXPECT_EQ(PrefixLookup(reversed).country("DL1ABC"), "XX");
+}
+
 // Every call over a small alphabet, up to one character past the table's
 // reach, against the country file's own answer.
 TEST(PrefixRows, LookupAgreesWithTheCountryFileForEveryShortCall) {
