@@ -1,5 +1,6 @@
 #include "callbook/callbook_record.h"
 
+#include "log/record_fields.h"
 #include "schema/tables.h"
 
 namespace veldora::callbook {
@@ -10,11 +11,7 @@ std::size_t field_width(std::string_view name) {
   return 0;
 }
 
-std::string fit(std::string_view text, std::string_view field) {
-  std::string s(text.substr(0, field_width(field)));
-  s.resize(field_width(field), ' ');
-  return s;
-}
+std::string fit(std::string_view text, std::string_view field) { return logbook::fit(text, field_width(field)); }
 
 void CB_LESE_SA(const table::Table& t, state::Globals& G) {
   G.M_WAE = fit(t.view("WAE"), "WAE");
