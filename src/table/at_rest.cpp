@@ -1,22 +1,22 @@
 #include "table/at_rest.h"
 
-#include "table/work_files.h"
-
 #include <string>
+#include <utility>
+
+#include "table/work_files.h"
 
 namespace veldora::table {
 
 AtRestUse::AtRestUse(WorkAreas& db, std::string file, bool only_if_at_rest) : db_(db), file_(std::move(file)) {
   FileSystem& fs = db_.fs();
-  if (only_if_at_rest) {
-    auto b = first_byte(file_, fs);
-    if (!b || *b != 0) return;
-  }
-  for (;;) {
+  auto b = first_byte(file_, fs);
+  if (only_if_at_rest && (!b || *b != 0)) return;
+  // The byte is read again only after a retry, when the operator may have
+  // changed the file.
+  for (;; b = first_byte(file_, fs)) {
     ErrorReport report;
     // Only a file the program put at rest (0) or left in use (3) is ours to
     // switch: the first byte of anything else is the operator's data.
-    auto b = first_byte(file_, fs);
     if (b && (*b & 0x7F) != 0 && (*b & 0x7F) != 3) {
       report = make_report(db_.site, ErrorClass::open, "open error", file_, 0);
       report.reason = "not a dBASE table";
