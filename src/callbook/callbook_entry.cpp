@@ -24,9 +24,10 @@ std::size_t trimmed_length(const std::string& s) {
   return end == std::string::npos ? 0 : end + 1;
 }
 
-table::Table& open_callbook(table::WorkAreas& db) {
-  table::Table* t = db.table(1);
-  if (!t) table::raise(db.site, ErrorClass::data, "database required");
+// The table open in the selected work area, which the step has just opened.
+table::Table& opened(table::WorkAreas& db, const std::string& file) {
+  table::Table* t = db.table();
+  if (!t) table::raise(db.site, ErrorClass::data, "database required", file);
   return *t;
 }
 
@@ -108,7 +109,7 @@ bool CB_SCHREIB(state::Context& cx) {
   // while a field fails its test (the cursor is sent there).
   if (!ui::commit_form(con)) return false;
   db.select(1);
-  table::Table& book = open_callbook(db);
+  table::Table& book = opened(db, schema::kCallbook.file);
   if (!G.CB_SATZ_OK) book.append_blank();
   store_entry(book, G);
   // Reached only when CALLBOOK.DAT holds the entry: a write that failed
@@ -117,10 +118,9 @@ bool CB_SCHREIB(state::Context& cx) {
     table::AtRestUse app(db, schema::kCallbookApp.file, true);
     db.select(2);
     db.use(schema::kCallbookApp.file);
-    table::Table* t = db.table();
-    if (!t) table::raise(db.site, ErrorClass::data, "database required", schema::kCallbookApp.file);
-    t->append_blank();
-    store_entry(*t, G);
+    table::Table& app_table = opened(db, schema::kCallbookApp.file);
+    app_table.append_blank();
+    store_entry(app_table, G);
     app.end();
     db.close();
     db.select(1);
@@ -160,10 +160,10 @@ void CB_EINGABE(state::Context& cx) {
     table::AtRestUse use(db, schema::kCallbook.file);
     db.select(1);
     db.use(schema::kCallbook.file, schema::kCallbook.indexes);
-    open_callbook(db);
+    const table::Table& book = opened(db, schema::kCallbook.file);
     G.CB_SATZ_OK = CB_LESE_KE(cx);
     if (G.CB_SATZ_OK) {
-      CB_LESE_SA(*db.table(), G);
+      CB_LESE_SA(book, G);
       CB_ZEIGE_S(cx);
       if (!ui::MELDUNG(con, 3, "call exists, change ? ")) {
         use.end();
