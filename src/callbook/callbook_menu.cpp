@@ -23,14 +23,14 @@ bool OPEN_CB(state::Context& cx) {
   if (!db.exists(schema::kCallbook.file)) return false;
   ui::MELDUNG(con, 0, "please wait, building index-files, takes some minutes !");
   con.flush();  // seen while the indexes are built
-  std::vector<const table::IndexFile*> missing;
+  std::vector<table::IndexFile> missing;
   for (const auto& ix : schema::kCallbook.indexes)
-    if (!db.exists(ix.file)) missing.push_back(&ix);
+    if (!db.exists(ix.file)) missing.push_back(ix);
   if (!missing.empty()) {
-    // One opening serves both indexes.
+    // One opening and one pass over the records serve both indexes.
     table::AtRestUse use(db, schema::kCallbook.file);
     db.use(schema::kCallbook.file);
-    for (const table::IndexFile* ix : missing) db.build_index(ix->key, ix->file);
+    db.build_indexes(missing);
     use.end();
   }
   ui::MELDUNG(con, 0, std::string(55, ' '));
