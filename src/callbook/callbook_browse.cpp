@@ -20,7 +20,7 @@ void CB_ANZEIGE(state::Context& cx) {
   const ui::SavedScreen saved = con.save();
   table::AtRestUse use(db, schema::kCallbook.file);
   db.use(schema::kCallbook.file, browse_indexes(G.CB_INDEXSET));
-  db.go_top();
+  // Positioned once the filter is in force, below.
   if (table::Table* t = db.table()) db.set_filter(logbook::compile_test(G.CB_FILTERSET, *t, db.site));
   con.say(23, 2, "please wait, searching for the calls");
   ui::CB_MASKE(con);
