@@ -16,6 +16,13 @@
 
 namespace veldora::callbook {
 
+std::vector<table::IndexFile> missing_indexes(table::WorkAreas& db) {
+  std::vector<table::IndexFile> missing;
+  for (const auto& ix : schema::kCallbook.indexes)
+    if (!db.exists(ix.file)) missing.push_back(ix);
+  return missing;
+}
+
 bool OPEN_CB(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
@@ -23,10 +30,7 @@ bool OPEN_CB(state::Context& cx) {
   if (!db.exists(schema::kCallbook.file)) return false;
   ui::MELDUNG(con, 0, "please wait, building index-files, takes some minutes !");
   con.flush();  // seen while the indexes are built
-  std::vector<table::IndexFile> missing;
-  for (const auto& ix : schema::kCallbook.indexes)
-    if (!db.exists(ix.file)) missing.push_back(ix);
-  if (!missing.empty()) {
+  if (const auto missing = missing_indexes(db); !missing.empty()) {
     // One opening and one pass over the records serve both indexes.
     table::AtRestUse use(db, schema::kCallbook.file);
     db.use(schema::kCallbook.file);

@@ -6,13 +6,15 @@
 // in its first byte whenever no step is using it.
 #pragma once
 
-#include <functional>
+#include <vector>
 
 #include "state/context.h"
 #include "table/work_areas.h"
 
 namespace veldora::callbook {
 
+// The callbook's index files that do not exist.
+std::vector<table::IndexFile> missing_indexes(table::WorkAreas& db);
 // False when CALLBOOK.DAT does not exist; otherwise builds any missing index
 // and returns true, leaving no table open.
 bool OPEN_CB(state::Context& cx);

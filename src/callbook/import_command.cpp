@@ -11,6 +11,7 @@
 #include "base/cp437.h"
 #include "base/error.h"
 #include "callbook/callbook_import.h"
+#include "callbook/callbook_menu.h"
 #include "schema/tables.h"
 #include "table/at_rest.h"
 #include "table/command_lock.h"
@@ -104,12 +105,9 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty) {
   MergeCounts counts;
   try {
     table::AtRestUse use(db, book_file);
-    bool missing = false;
-    for (const auto& ix : schema::kCallbook.indexes) missing = missing || !db.exists(ix.file);
-    if (missing) {
+    if (const auto missing = missing_indexes(db); !missing.empty()) {
       db.use(book_file);
-      for (const auto& ix : schema::kCallbook.indexes)
-        if (db.table() && !db.exists(ix.file)) db.build_index(ix.key, ix.file);
+      if (db.table()) db.build_indexes(missing);
     }
     db.use(book_file, schema::kCallbook.indexes);
     if (!db.table()) return fail(err, book_file + ": not a table");
