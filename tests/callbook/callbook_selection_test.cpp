@@ -153,6 +153,20 @@ TEST_F(Selection, FilterMenuAndInputLayout) {
   EXPECT_EQ(text(*input, 12, 34, 6), "JN    ");
 }
 
+TEST_F(Selection, BrowseScreenInTheCallbookFrame) {
+  test::Harness& hh = menu(kOutput + "Esc");
+  const ui::Screen* browse = nullptr;
+  for (const auto& s : hh.be.waits())
+    if (text(s, 23, 2, 13) == " usable keys:") browse = &s;
+  ASSERT_NE(browse, nullptr);
+  EXPECT_EQ(text(*browse, 1, 62, 17), " C A L L B O O K ");
+  EXPECT_EQ(text(*browse, 23, 2, 63), " usable keys:   PgUp    PgDwn     Crsr up     Crsr dwn     ESC ");
+  EXPECT_EQ(test::attr(*browse, 23, 2), test::colors(ui::scheme::C_WIN2).standard);
+  EXPECT_EQ(text(*browse, 3, 3, 4), "CALL");
+  EXPECT_EQ(test::attr(*browse, 5, 20), test::colors(ui::scheme::C_MENU).standard);
+  EXPECT_EQ(first(schema::kCallbook.file), 0);
+}
+
 TEST(CallbookFilterText, TypedTextIsDataOfTheTest) {
   EXPECT_EQ(filter_text(FilterKind::NONE, "x"), " ");
   EXPECT_EQ(filter_text(FilterKind::WAE, "DL "), "WAE='DL'");
