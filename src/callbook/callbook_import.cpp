@@ -35,10 +35,6 @@ bool call_sign(std::string_view c) {
   return has_letter && has_digit;
 }
 
-bool square(std::string_view s) {
-  return s.size() == 4 && s[0] >= 'A' && s[0] <= 'R' && s[1] >= 'A' && s[1] <= 'R' && digit(s[2]) && digit(s[3]);
-}
-
 // The older locator of the callbook: two letters, two digits, one letter.
 bool eu_locator(std::string_view s) {
   return s.size() == 5 && letter(s[0]) && letter(s[1]) && digit(s[2]) && digit(s[3]) && letter(s[4]);
@@ -70,7 +66,7 @@ std::string check_offer(Offer& o) {
   // Grid locators of 8 or 10 characters name a point inside the 6-character one.
   if ((o.locneu.size() == 8 || o.locneu.size() == 10) && geo::valid_locator_form(o.locneu.substr(0, 6)))
     o.locneu.resize(6);
-  if (!o.locneu.empty() && !square(o.locneu) && !geo::valid_locator_form(o.locneu))
+  if (!o.locneu.empty() && !geo::valid_square_form(o.locneu) && !geo::valid_locator_form(o.locneu))
     return "locator " + quoted(o.locneu) + " is not a locator, a square or blank";
   if (!o.loc.empty() && !eu_locator(o.loc)) return "EU-locator " + quoted(o.loc) + " is not two letters, two digits, a letter";
   if (o.wae.size() > field_width("WAE")) return "WAE code " + quoted(o.wae) + " is longer than 3";
