@@ -5,7 +5,6 @@
 #include "stats/country_table.h"
 #include "stats/counts.h"
 #include "stats/printed_report.h"
-#include "stats/square_index.h"
 #include "stats/stat_screens.h"
 #include "table/work_areas.h"
 #include "ui/frame.h"
@@ -47,11 +46,8 @@ void count_squares(state::Context& cx, int top, int left, int row, int col) {
     while (!t->eof() && t->raw(loc).find_first_not_of(' ') == std::string_view::npos) t->skip(1);
     con.cursor_on(false);
     con.box(top, left, top + 2, left + 7, false);
-    for (; !t->eof(); t->skip(1)) {
-      if (INDEX_LOC(t->raw(loc)) == 0) continue;
-      con.say(row, col, t->raw(loc));
-      count_square(cx.G, t->raw(loc), t->raw(prop));
-    }
+    for (; !t->eof(); t->skip(1))
+      if (count_square(cx.G, t->raw(loc), t->raw(prop))) con.say(row, col, t->raw(loc));
   }
   con.cursor_on(true);
   db.close();
@@ -63,8 +59,8 @@ int square_table_lines(state::Context& cx, int top, int left, int row, int col) 
   con.cursor_on(false);
   con.box(top, left, top + 2, left + 7, false);
   const std::vector<std::string> lines = square_lines(G);
-  for (int d = 1; d <= kSquares; ++d)
-    if (G.WAE_GES[static_cast<std::size_t>(d - 1)] > 0) con.say(row, col, LOC_INDEX(d));
+  // Each line holds its square after the line number: "   1) IM00 ...".
+  for (const auto& line : lines) con.say(row, col, line.substr(6, 4));
   G.L_QSO = lines;
   G.L_QSO.resize(std::max<std::size_t>(600, lines.size() + 1));
   return static_cast<int>(lines.size());
