@@ -221,8 +221,7 @@ void INSTALL_P(state::Context& cx) {
 
   notice(con, " creating sort-files ... ");
   db.use(stat_new);
-  db.build_index(schema::kStatWaeIndex.key, wae_new);
-  db.build_index(schema::kStatLocIndex.key, loc_new);
+  db.build_indexes({{wae_new, schema::kStatWaeIndex.key}, {loc_new, schema::kStatLocIndex.key}});
   db.close();
 
   notice(con, " creating contest-file ... ");
