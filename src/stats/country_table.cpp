@@ -51,9 +51,7 @@ void count_countries(state::Context& cx) {
   LOESCHE_TA(cx);
   ui::MELDUNG(con, 0, "building results ... ");
   con.flush();
-  db.use(schema::kStat.file);
-  if (!db.exists(schema::kStatWaeIndex.file)) db.build_index(schema::kStatWaeIndex.key, schema::kStatWaeIndex.file);
-  db.use(schema::kStat.file, {schema::kStatWaeIndex});
+  use_stat_in_order(cx, schema::kStatWaeIndex);
   con.cursor_on(false);
   con.box(15, 35, 17, 46, false);
   CountryCounter counter(G);

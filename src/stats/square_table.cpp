@@ -36,9 +36,7 @@ bool DRUCK_LOC(state::Context& cx) {
 void count_squares(state::Context& cx, int top, int left, int row, int col) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
-  db.use(schema::kStat.file);
-  if (!db.exists(schema::kStatLocIndex.file)) db.build_index(schema::kStatLocIndex.key, schema::kStatLocIndex.file);
-  db.use(schema::kStat.file, {schema::kStatLocIndex});
+  use_stat_in_order(cx, schema::kStatLocIndex);
   if (table::Table* t = db.table()) {
     const int loc = t->field("LOC"), prop = t->field("PROP");
     t->go_top();
