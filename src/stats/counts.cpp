@@ -42,8 +42,6 @@ void count_at(state::Globals& G, std::size_t i, std::string_view prop) {
   }
 }
 
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
 // The four propagation columns (a count or 5 blanks each) and the total.
 std::string count_columns(const state::Globals& G, std::size_t i) {
   std::string s;

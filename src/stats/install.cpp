@@ -17,8 +17,6 @@ namespace veldora::stats {
 
 namespace {
 
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
 // Progress box, progress lines and notices of the two passes.
 class InstallScreen : public CollectObserver {
  public:

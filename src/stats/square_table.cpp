@@ -41,7 +41,7 @@ void count_squares(state::Context& cx, int top, int left, int row, int col) {
     const int loc = t->field("LOC"), prop = t->field("PROP");
     t->go_top();
     // Blank locators come first in locator order.
-    while (!t->eof() && t->raw(loc).find_first_not_of(' ') == std::string_view::npos) t->skip(1);
+    while (!t->eof() && blank(t->raw(loc))) t->skip(1);
     con.cursor_on(false);
     con.box(top, left, top + 2, left + 7, false);
     for (; !t->eof(); t->skip(1))

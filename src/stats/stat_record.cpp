@@ -10,6 +10,8 @@
 
 namespace veldora::stats {
 
+bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
 std::string padded(std::string_view text, std::size_t width) {
   std::string s(text.substr(0, std::min(text.size(), width)));
   s.resize(width, ' ');
@@ -17,8 +19,6 @@ std::string padded(std::string_view text, std::size_t width) {
 }
 
 namespace {
-
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // Most QSOs share their locator with other QSOs of the same call, so each
 // locator is measured once.
