@@ -27,9 +27,8 @@ class Distances {
   explicit Distances(std::string_view MYLOC) : own_(MYLOC), known_(6, 4096) {}
   // loc is 6 characters.
   int operator()(const FixedText<6>& loc) {
-    if (blank(loc)) return 0;
     if (auto d = known_.find(loc.data())) return static_cast<int>(*d);
-    const int d = geo::QRB(own_, loc.view());
+    const int d = stat_distance(own_, loc.view());
     known_.emplace(loc.data(), static_cast<std::uint32_t>(d));
     return d;
   }
