@@ -76,8 +76,7 @@ void WAE_P(state::Context& cx) {
   if (!G.WAE_FLAG) count_countries(cx);
   WAE_MASKE(cx);
   const std::vector<std::string> lines = country_lines(G);
-  G.L_QSO = lines;
-  G.L_QSO.resize(std::max<std::size_t>(600, lines.size() + 1));
+  keep_lines(G, lines);
   con.cursor_on(true);
   if (G.WAE_OHNE > 0)
     ui::MELDUNG(con, 1, " " + std::to_string(G.WAE_OHNE) + " QSOs without country (call not in the log) are not counted ");

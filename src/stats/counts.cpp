@@ -108,6 +108,11 @@ std::vector<std::string> square_lines(const state::Globals& G) {
   return lines;
 }
 
+void keep_lines(state::Globals& G, const std::vector<std::string>& lines) {
+  G.L_QSO = lines;
+  G.L_QSO.resize(std::max<std::size_t>(600, lines.size() + 1));
+}
+
 int worked_squares(const state::Globals& G) {
   int n = 0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(kSquares) && i < G.WAE_GES.size(); ++i)

@@ -59,8 +59,7 @@ int square_table_lines(state::Context& cx, int top, int left, int row, int col) 
   const std::vector<std::string> lines = square_lines(G);
   // Each line holds its square after the line number: "   1) IM00 ...".
   for (const auto& line : lines) con.say(row, col, line.substr(6, 4));
-  G.L_QSO = lines;
-  G.L_QSO.resize(std::max<std::size_t>(600, lines.size() + 1));
+  keep_lines(G, lines);
   return static_cast<int>(lines.size());
 }
 
