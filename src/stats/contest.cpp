@@ -89,8 +89,7 @@ void KON_P(state::Context& cx) {
   G.WAE_FLAG = false;
   count_squares(cx, 13, 36, 14, 37);
   // Every worked square counts, however many lines a list could hold.
-  square_table_lines(cx, 13, 36, 14, 37);
-  G.SQRS = worked_squares(G);
+  G.SQRS = square_table_lines(cx, 13, 36, 14, 37);
   con.cursor_on(true);
   const std::vector<std::string> box = contest_result(G.DX_CALLS, G.SQRS);
   for (std::size_t i = 0; i < box.size(); ++i) con.say(10 + static_cast<int>(i), 3, box[i]);

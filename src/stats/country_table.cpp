@@ -51,9 +51,7 @@ void count_countries(state::Context& cx) {
   LOESCHE_TA(cx);
   ui::MELDUNG(con, 0, "building results ... ");
   con.flush();
-  db.use(schema::kStat.file);
-  if (!db.exists(schema::kStatWaeIndex.file)) db.build_index(schema::kStatWaeIndex.key, schema::kStatWaeIndex.file);
-  db.use(schema::kStat.file, {schema::kStatWaeIndex});
+  use_stat_in_order(cx, schema::kStatWaeIndex);
   con.cursor_on(false);
   con.box(15, 35, 17, 46, false);
   CountryCounter counter(G);
@@ -78,8 +76,7 @@ void WAE_P(state::Context& cx) {
   if (!G.WAE_FLAG) count_countries(cx);
   WAE_MASKE(cx);
   const std::vector<std::string> lines = country_lines(G);
-  G.L_QSO = lines;
-  G.L_QSO.resize(std::max<std::size_t>(600, lines.size() + 1));
+  keep_lines(G, lines);
   con.cursor_on(true);
   if (G.WAE_OHNE > 0)
     ui::MELDUNG(con, 1, " " + std::to_string(G.WAE_OHNE) + " QSOs without country (call not in the log) are not counted ");

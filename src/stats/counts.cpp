@@ -42,8 +42,6 @@ void count_at(state::Globals& G, std::size_t i, std::string_view prop) {
   }
 }
 
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
 // The four propagation columns (a count or 5 blanks each) and the total.
 std::string count_columns(const state::Globals& G, std::size_t i) {
   std::string s;
@@ -108,6 +106,11 @@ std::vector<std::string> square_lines(const state::Globals& G) {
                     count_columns(G, i));
   }
   return lines;
+}
+
+void keep_lines(state::Globals& G, const std::vector<std::string>& lines) {
+  G.L_QSO = lines;
+  G.L_QSO.resize(std::max<std::size_t>(600, lines.size() + 1));
 }
 
 int worked_squares(const state::Globals& G) {

@@ -51,6 +51,9 @@ bool count_square(state::Globals& G, std::string_view loc, std::string_view prop
 // The lines of the tables as they stand in the arrays.
 std::vector<std::string> country_lines(const state::Globals& G);
 std::vector<std::string> square_lines(const state::Globals& G);
+// The table lines into L_QSO, an empty element after the last one and
+// never fewer than its 600 elements.
+void keep_lines(state::Globals& G, const std::vector<std::string>& lines);
 // Squares with at least one QSO.
 int worked_squares(const state::Globals& G);
 

@@ -17,8 +17,6 @@ namespace veldora::stats {
 
 namespace {
 
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
 // Progress box, progress lines and notices of the two passes.
 class InstallScreen : public CollectObserver {
  public:
@@ -221,8 +219,7 @@ void INSTALL_P(state::Context& cx) {
 
   notice(con, " creating sort-files ... ");
   db.use(stat_new);
-  db.build_index(schema::kStatWaeIndex.key, wae_new);
-  db.build_index(schema::kStatLocIndex.key, loc_new);
+  db.build_indexes({{wae_new, schema::kStatWaeIndex.key}, {loc_new, schema::kStatLocIndex.key}});
   db.close();
 
   notice(con, " creating contest-file ... ");

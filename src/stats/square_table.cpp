@@ -5,7 +5,6 @@
 #include "stats/country_table.h"
 #include "stats/counts.h"
 #include "stats/printed_report.h"
-#include "stats/square_index.h"
 #include "stats/stat_screens.h"
 #include "table/work_areas.h"
 #include "ui/frame.h"
@@ -37,21 +36,16 @@ bool DRUCK_LOC(state::Context& cx) {
 void count_squares(state::Context& cx, int top, int left, int row, int col) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
-  db.use(schema::kStat.file);
-  if (!db.exists(schema::kStatLocIndex.file)) db.build_index(schema::kStatLocIndex.key, schema::kStatLocIndex.file);
-  db.use(schema::kStat.file, {schema::kStatLocIndex});
+  use_stat_in_order(cx, schema::kStatLocIndex);
   if (table::Table* t = db.table()) {
     const int loc = t->field("LOC"), prop = t->field("PROP");
     t->go_top();
     // Blank locators come first in locator order.
-    while (!t->eof() && t->raw(loc).find_first_not_of(' ') == std::string_view::npos) t->skip(1);
+    while (!t->eof() && blank(t->raw(loc))) t->skip(1);
     con.cursor_on(false);
     con.box(top, left, top + 2, left + 7, false);
-    for (; !t->eof(); t->skip(1)) {
-      if (INDEX_LOC(t->raw(loc)) == 0) continue;
-      con.say(row, col, t->raw(loc));
-      count_square(cx.G, t->raw(loc), t->raw(prop));
-    }
+    for (; !t->eof(); t->skip(1))
+      if (count_square(cx.G, t->raw(loc), t->raw(prop))) con.say(row, col, t->raw(loc));
   }
   con.cursor_on(true);
   db.close();
@@ -63,10 +57,9 @@ int square_table_lines(state::Context& cx, int top, int left, int row, int col) 
   con.cursor_on(false);
   con.box(top, left, top + 2, left + 7, false);
   const std::vector<std::string> lines = square_lines(G);
-  for (int d = 1; d <= kSquares; ++d)
-    if (G.WAE_GES[static_cast<std::size_t>(d - 1)] > 0) con.say(row, col, LOC_INDEX(d));
-  G.L_QSO = lines;
-  G.L_QSO.resize(std::max<std::size_t>(600, lines.size() + 1));
+  // Each line holds its square after the line number: "   1) IM00 ...".
+  for (const auto& line : lines) con.say(row, col, line.substr(6, 4));
+  keep_lines(G, lines);
   return static_cast<int>(lines.size());
 }
 

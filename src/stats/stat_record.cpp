@@ -10,6 +10,8 @@
 
 namespace veldora::stats {
 
+bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
 std::string padded(std::string_view text, std::size_t width) {
   std::string s(text.substr(0, std::min(text.size(), width)));
   s.resize(width, ' ');
@@ -18,8 +20,6 @@ std::string padded(std::string_view text, std::size_t width) {
 
 namespace {
 
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
 // Most QSOs share their locator with other QSOs of the same call, so each
 // locator is measured once.
 class Distances {
@@ -27,9 +27,8 @@ class Distances {
   explicit Distances(std::string_view MYLOC) : own_(MYLOC), known_(6, 4096) {}
   // loc is 6 characters.
   int operator()(const FixedText<6>& loc) {
-    if (blank(loc)) return 0;
     if (auto d = known_.find(loc.data())) return static_cast<int>(*d);
-    const int d = geo::QRB(own_, loc.view());
+    const int d = stat_distance(own_, loc.view());
     known_.emplace(loc.data(), static_cast<std::uint32_t>(d));
     return d;
   }

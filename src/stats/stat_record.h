@@ -64,6 +64,9 @@ struct StatRecord {
   FixedText<1> qsl;
 };
 
+// True when the text holds nothing but blanks.
+bool blank(std::string_view s);
+
 // The text padded with blanks or cut to the width.
 std::string padded(std::string_view text, std::size_t width);
 

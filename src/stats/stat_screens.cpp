@@ -22,6 +22,13 @@ StatScreen::StatScreen(state::Context& cx) : con_(cx.con), saved_(cx.con.save())
 
 StatScreen::~StatScreen() { con_.restore(saved_); }
 
+void use_stat_in_order(state::Context& cx, const table::IndexFile& index) {
+  table::WorkAreas& db = *cx.db;
+  db.use(schema::kStat.file);
+  if (!db.exists(index.file)) db.build_index(index.key, index.file);
+  db.use(schema::kStat.file, {index});
+}
+
 void list_help(ui::Console& con, const std::string& tail) {
   std::string help(24, ' ');
   help += '\x18';

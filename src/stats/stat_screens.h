@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "state/context.h"
+#include "table/table.h"
 
 namespace veldora::stats {
 
@@ -30,6 +31,10 @@ class StatScreen {
 // False, after telling the operator to install one, when there is no
 // statistics file.
 bool have_stat_file(state::Context& cx);
+
+// Opens the statistics file in the order of `index`, building the index
+// first when its file is missing.
+void use_stat_in_order(state::Context& cx, const table::IndexFile& index);
 
 // The key help under a scrolling list: 24 blanks, the arrows, then `tail`.
 void list_help(ui::Console& con, const std::string& tail);
