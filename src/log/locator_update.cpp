@@ -21,13 +21,8 @@ constexpr std::uint32_t kShowEvery = 2048;
 
 bool completes(std::string& loc, std::string_view locneu) {
   const std::string_view mine = trimmed(loc), book = trimmed(locneu);
-  if (mine.size() == 4 && book.size() == 6 && book.substr(0, 4) == mine) {
-    loc.assign(locneu.substr(0, loc.size()));
-    return true;
-  }
-  if (mine.empty() && !book.empty()) {
-    loc.assign(locneu.substr(0, loc.size()));
-    loc.resize(std::max<std::size_t>(loc.size(), 6), ' ');
+  if ((mine.size() == 4 && book.size() == 6 && book.substr(0, 4) == mine) || (mine.empty() && !book.empty())) {
+    loc = fit(locneu, loc.size());
     return true;
   }
   return false;
