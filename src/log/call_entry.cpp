@@ -36,7 +36,7 @@ int LESE_KEY(state::Context& cx) {
     ui::Form form(cx.con);
     form.add(4, 20, G.M_CALL, std::string(10, '!'), {}, "M_CALL");
     if (form.read() == key::Esc) return 27;
-    if (G.M_CALL.find_last_not_of(' ') + 1 >= 3 && G.M_CALL.find_last_not_of(' ') != std::string::npos) break;
+    if (trimmed(G.M_CALL).size() >= 3) break;
   }
   return cx.db->seek(G.M_CALL) ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "log/friends_needing.h"
 
+#include "log/record_fields.h"
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "table/work_areas.h"
@@ -47,7 +48,7 @@ FriendsNeeding friends_needing(state::Context& cx, std::string_view loc) {
       G.X_CALL = db.text("CALL");
       G.X_LOC = db.text("LOC");
       // A record left blank is no friend.
-      if (G.X_CALL.find_first_not_of(' ') == std::string::npos) continue;
+      if (blank(G.X_CALL)) continue;
       if (const auto shown = lookup(db, G.X_CALL, loc, G.X_LOC)) out.lines.push_back(G.X_CALL + "  " + *shown);
     }
     db.select(2);

@@ -38,9 +38,10 @@ void CHECK_QSO(state::Context& cx) {
   db.use(schema::kQso.file);
   const std::string call = fit(G.M_CALL, 10);
   table::Table* t = db.table();
-  // Counted first: a call with thousands of QSOs never has its lines built.
-  // The table is read in record order, the order of entry, a record
-  // number at a time: the quickest way through a table without index.
+  // One read in record order, the order of entry, a record number at a
+  // time: the quickest way through a table without index. It stops at the
+  // call's first QSO past the most listed, so a call with thousands of QSOs
+  // never has more lines built than a list can show.
   const int call_field = t ? t->field("CALL") : 0;
   const std::uint32_t records = t ? t->reccount() : 0;
   std::uint64_t head;  // the call's first 8 characters, compared in one go
@@ -53,8 +54,12 @@ void CHECK_QSO(state::Context& cx) {
     std::memcpy(&h, v.data(), sizeof h);
     return h == head && v == call && !t->deleted();
   };
+  std::vector<std::string> lines;
   int n = 0;
-  for (std::uint32_t r = 1; r <= records; ++r) n += of_call(r);
+  for (std::uint32_t r = 1; r <= records && n <= kMostListed; ++r) {
+    if (!of_call(r)) continue;
+    if (++n <= kMostListed) lines.push_back(qso_line(t->date("DATUM"), t->view("MODE"), t->view("PROP")));
+  }
   ui::C_WIN1(con);
   if (n == 0) {
     con.box(15, 43, 17, 63, false);
@@ -63,10 +68,6 @@ void CHECK_QSO(state::Context& cx) {
   } else if (n > kMostListed) {
     ui::MELDUNG(con, 1, "to many QSOs - error");
   } else {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(n));
-    for (std::uint32_t r = 1; r <= records && static_cast<int>(lines.size()) < n; ++r)
-      if (of_call(r)) lines.push_back(qso_line(t->date("DATUM"), t->view("MODE"), t->view("PROP")));
     for (std::size_t i = 0; i < lines.size(); ++i) G.L_QSO[i] = lines[i];
     if (n <= 5) {
       con.box(15, 43, 16 + n, 63, false);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "log/record_fields.h"
 #include "schema/tables.h"
 #include "table/at_rest.h"
 #include "table/work_areas.h"
@@ -13,25 +14,15 @@ namespace veldora::logbook {
 
 namespace {
 
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // How many records go by between two progress lines on the terminal.
 constexpr std::uint32_t kShowEvery = 2048;
 
 }  // namespace
 
 bool completes(std::string& loc, std::string_view locneu) {
-  const std::string_view mine = trim_right(loc), book = trim_right(locneu);
-  if (mine.size() == 4 && book.size() == 6 && book.substr(0, 4) == mine) {
-    loc.assign(locneu.substr(0, loc.size()));
-    return true;
-  }
-  if (mine.empty() && !book.empty()) {
-    loc.assign(locneu.substr(0, loc.size()));
-    loc.resize(std::max<std::size_t>(loc.size(), 6), ' ');
+  const std::string_view mine = trimmed(loc), book = trimmed(locneu);
+  if ((mine.size() == 4 && book.size() == 6 && book.substr(0, 4) == mine) || (mine.empty() && !book.empty())) {
+    loc = fit(locneu, loc.size());
     return true;
   }
   return false;

@@ -8,11 +8,6 @@
 namespace veldora::logbook {
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-  const auto end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1);
-}
-
 const std::string& text_of(const ui::FieldValue& v) { return std::get<std::string>(v); }
 
 }  // namespace
@@ -23,7 +18,7 @@ std::string fit(std::string_view s, std::size_t n) {
   return out;
 }
 
-bool valid_wae(std::string_view wae) { return !trimmed(wae).empty(); }
+bool valid_wae(std::string_view wae) { return !blank(wae); }
 
 bool valid_qsl(std::string_view qsl) { return qsl == "Y" || qsl == "N"; }
 

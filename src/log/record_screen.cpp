@@ -14,12 +14,6 @@
 #include "ui/message.h"
 
 namespace veldora::logbook {
-namespace {
-
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-}  // namespace
-
 void ZEIGE_MASK(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::C_MENU(con);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "log/record_fields.h"
 #include "schema/tables.h"
 #include "table/site.h"
 
@@ -23,11 +24,6 @@ constexpr SortInfo kSorts[] = {{SortMode::NONE, "NONE", "NONE  "},
 
 const SortInfo& info(SortMode m) { return kSorts[static_cast<int>(m) - 1]; }
 
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 [[noreturn]] void expression_error(const table::Site& site, const char* text) {
   table::raise(site, ErrorClass::expression, text);
 }
@@ -45,7 +41,7 @@ std::string test_text(std::string_view field, std::string_view op, std::string_v
 
 SortMode sort_mode(std::string_view INDEXSET) {
   for (const auto& s : kSorts)
-    if (trim_right(INDEXSET) == s.name) return s.mode;
+    if (trimmed(INDEXSET) == s.name) return s.mode;
   return SortMode::NONE;
 }
 
@@ -65,7 +61,7 @@ std::vector<table::IndexFile> sort_indexes(SortMode m) {
 std::string sort_panel_text(SortMode m) { return info(m).panel; }
 
 std::string condition_text(Condition kind, std::string_view value, Date date) {
-  const std::string_view v = trim_right(value);
+  const std::string_view v = trimmed(value);
   switch (kind) {
     case Condition::NONE: return " ";
     case Condition::WAE: return test_text("WAE", "=", v);
@@ -82,7 +78,7 @@ std::string condition_text(Condition kind, std::string_view value, Date date) {
 
 std::string locator_sort_text() { return test_text("LOC", "<>", "      "); }
 
-bool no_test(std::string_view FILTERSET) { return trim_right(FILTERSET).empty(); }
+bool no_test(std::string_view FILTERSET) { return trimmed(FILTERSET).empty(); }
 
 table::Filter compile_test(std::string_view text, const table::Table& t, const table::Site& site) {
   if (no_test(text)) return {};

@@ -5,6 +5,7 @@
 
 #include "geo/locator.h"
 #include "log/friends_needing.h"
+#include "log/record_fields.h"
 #include "schema/tables.h"
 #include "table/work_areas.h"
 #include "ui/form.h"
@@ -15,8 +16,6 @@
 namespace veldora::logbook {
 
 namespace {
-
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // The locator asked for when the record has none. It stays in the record
 // buffer, so it must be one the record may hold.
