@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "callbook/callbook_entry.h"
 
 #include <string>
@@ -18,11 +19,6 @@
 namespace veldora::callbook {
 
 namespace {
-
-std::size_t trimmed_length(const std::string& s) {
-  const auto end = s.find_last_not_of(' ');
-  return end == std::string::npos ? 0 : end + 1;
-}
 
 // The table open in the selected work area, which the step has just opened.
 table::Table& opened(table::WorkAreas& db, const std::string& file) {
@@ -63,7 +59,7 @@ int CB_CHECK_C(state::Context& cx) {
     ui::Form f(con);
     f.add(5, 20, G.M_CALL, "!!!!!!!!!!", {}, "M_CALL");
     if (f.read() == key::Esc) return 27;
-  } while (trimmed_length(G.M_CALL) < 3);
+  } while (trimmed(G.M_CALL).size() < 3);
   if (db.exists(schema::kCalls.file) && db.exists(schema::kCallIndex.file)) {
     db.use(schema::kCalls.file, {schema::kCallIndex});
     if (db.seek(G.M_CALL)) {

@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "callbook/callbook_selection.h"
 
 #include <iterator>
@@ -49,10 +50,6 @@ constexpr SortInfo kSorts[] = {{" None        ", " ", "NONE       "},
                                {" Call        ", "CALL.VHF", "CALL       "},
                                {" WW-Locator  ", "LOC.VHF", "WW-LOCATOR "}};
 
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 void sort_menu(state::Context& cx) {
   state::Globals& G = cx.G;
@@ -95,11 +92,11 @@ void filter_menu(state::Context& cx) {
 std::string filter_text(FilterKind kind, std::string_view value) {
   if (kind == FilterKind::NONE) return " ";
   const KindInfo& ki = info(kind);
-  return logbook::test_text(ki.field, ki.op, takes_value(kind) ? trim_right(value) : "Y");
+  return logbook::test_text(ki.field, ki.op, takes_value(kind) ? trimmed(value) : "Y");
 }
 
 std::vector<table::IndexFile> browse_indexes(std::string_view CB_INDEXSET) {
-  if (const table::IndexFile* ix = schema::find_index(schema::kCallbook, trim_right(CB_INDEXSET))) return {*ix};
+  if (const table::IndexFile* ix = schema::find_index(schema::kCallbook, trimmed(CB_INDEXSET))) return {*ix};
   return {};
 }
 
@@ -128,7 +125,7 @@ void DISP_CB_PA(state::Context& cx) {
   ui::C_WIN2B(con);
   std::string sort = kSorts[0].panel;
   for (const auto& s : kSorts)
-    if (trim_right(G.CB_INDEXSET) == trim_right(s.indexset)) sort = s.panel;
+    if (trimmed(G.CB_INDEXSET) == trimmed(s.indexset)) sort = s.panel;
   con.say(6, 57, sort);
   ui::C_WIN2(con);
   con.say(7, 43, cp437("FILTER·······"));

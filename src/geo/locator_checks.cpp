@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "geo/locator_checks.h"
 
 #include <string>
@@ -11,10 +12,6 @@
 #include "ui/message.h"
 
 namespace veldora::geo {
-
-namespace {
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-}  // namespace
 
 bool QRB_QTF(state::Context& cx, std::string_view F_LOC) {
   ui::Console& con = cx.con;

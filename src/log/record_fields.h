@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "base/date.h"
+#include "base/text.h"
 #include "state/context.h"
 #include "ui/form.h"
 
@@ -62,9 +63,7 @@ void run_qso_passes(state::Context& cx, bool (*save)(state::Context&),
 
 // A text cut or blank-padded to n positions, as the record buffers hold it.
 std::string fit(std::string_view s, std::size_t n);
-// A buffer without its trailing blanks.
-inline std::string_view trimmed(std::string_view s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
-// True for an empty buffer: nothing but blanks.
-inline bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+using veldora::blank;
+using veldora::trimmed;
 
 }  // namespace veldora::logbook

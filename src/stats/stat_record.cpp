@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "stats/stat_record.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 
 namespace veldora::stats {
 
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 std::string padded(std::string_view text, std::size_t width) {
   std::string s(text.substr(0, std::min(text.size(), width)));

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "base/date.h"
 #include "stats/call_map.h"
 #include "table/table.h"
@@ -64,8 +65,7 @@ struct StatRecord {
   FixedText<1> qsl;
 };
 
-// True when the text holds nothing but blanks.
-bool blank(std::string_view s);
+using veldora::blank;
 
 // The text padded with blanks or cut to the width.
 std::string padded(std::string_view text, std::size_t width);

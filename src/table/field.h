@@ -7,6 +7,8 @@
 // ASCII and compared without regard to case.
 #pragma once
 
+#include "base/text.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,8 +30,7 @@ bool valid_definition(const FieldDef& f);
 // True when a name may stand in a header: a letter, then letters, digits, '_'.
 bool valid_field_name(std::string_view name);
 
-inline char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-std::string upper_ascii(std::string_view s);
+using veldora::upper_ascii;
 bool same_name(std::string_view a, std::string_view b);
 
 // The value of a stored number; blanks, and anything that is not a number,

@@ -1,0 +1,26 @@
+// The text helpers every part of the program shares.
+//
+// Stored texts are blank-padded to their field's width, so "empty" means
+// nothing but blanks and most comparisons want the text without its
+// trailing blanks. Upper-casing touches ASCII letters only: the other code
+// page 437 letters (umlauts) stay as they are typed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace veldora {
+
+// True when the text holds nothing but blanks (the empty text included).
+inline bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+// The text without its trailing blanks.
+inline std::string_view trimmed(std::string_view s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
+
+inline char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline std::string upper_ascii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = upper_ascii(c);
+  return out;
+}
+
+}  // namespace veldora
