@@ -127,7 +127,7 @@ int run_squares_command(const std::vector<std::string>& args, std::optional<std:
   const std::string path = in_dir(dir, def->file);
   LogSquares log;
   std::size_t kept = 0;
-  const bool existed = exists_any_case(path);
+  const bool existed = file_exists(path);
   try {
     try {
       log = squares_of_log(log_path, s.site);
