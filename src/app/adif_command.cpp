@@ -16,7 +16,7 @@
 #include "log/adif/adif_import.h"
 #include "log/adif/adif_values.h"
 #include "schema/tables.h"
-#include "table/dir_lock.h"
+#include "table/command_lock.h"
 #include "table/field.h"
 #include "table/file_replacement.h"
 #include "table/file_system.h"
@@ -112,16 +112,9 @@ std::string error_line(const Error& e) {
 void lock_log(table::DirLock& lock, const std::string& dir) {
   const std::string shown = dir.empty() ? "." : dir;
   for (const std::string& f : {schema::kCalls.file, schema::kQso.file})
-    if (!table::file_exists(table::resolve(table::in_dir(dir, f))))
+    if (!table::file_exists(table::in_dir(dir, f)))
       throw Failure{shown + " holds no log: " + f + " is missing (veldora init makes an empty one)"};
-  switch (lock.acquire(shown)) {
-    case table::DirLock::Result::acquired:
-      return;
-    case table::DirLock::Result::busy:
-      throw Failure{"another VELDORA is working on the data directory " + shown};
-    case table::DirLock::Result::failed:
-      throw Failure{"cannot lock " + shown + ": " + std::strerror(lock.os_error())};
-  }
+  if (std::string why = table::lock_data_dir(lock, dir); !why.empty()) throw Failure{why};
 }
 
 int run_export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const AdifEnv& env) {

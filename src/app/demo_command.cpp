@@ -105,7 +105,7 @@ int make_station(const Request& q, std::ostream& out, std::ostream& err) {
   }
   fs::remove_all(folder, ec);  // what a run killed while building left
   for (const std::string& f : {schema::kPrefix.file, schema::kPrefixIndex.file})
-    if (exists_any_case(in_dir(dir, f))) {
+    if (file_exists(in_dir(dir, f))) {
       err << "veldora: " << in_dir(dir, f)
           << " is already there; the demonstration data go into a directory of their own\n";
       return 2;

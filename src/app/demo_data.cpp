@@ -90,7 +90,7 @@ DemoResult make_demo(const std::string& dir, int size, std::uint64_t seed, const
     std::vector<std::string> files{o.file};
     for (const auto& ix : o.indexes) files.push_back(ix.file);
     for (const auto& f : files)
-      if (exists_any_case(in_dir(target.value_or(dir), f))) {
+      if (file_exists(in_dir(target.value_or(dir), f))) {
         r.existing = f;
         return r;
       }

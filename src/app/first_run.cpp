@@ -91,11 +91,6 @@ std::string exe_dir() {
 
 }  // namespace
 
-bool exists_any_case(const std::string& path) {
-  table::FileSystem& fs = table::posix_file_system();
-  return fs.exists(fs.resolve(path));
-}
-
 void tell(std::ostream& out, const std::string& outcome, const std::string& name, const std::string& note) {
   out << std::left << std::setw(11) << outcome << ' ' << name << (note.empty() ? "" : " ") << note << '\n';
 }
@@ -139,7 +134,7 @@ std::vector<std::string> shipped_table_places() {
 
 std::string find_shipped_table(const std::vector<std::string>& places) {
   for (const auto& p : places)
-    if (!p.empty() && exists_any_case(in_dir(p, kPrefixTable))) return p;
+    if (!p.empty() && file_exists(in_dir(p, kPrefixTable))) return p;
   return {};
 }
 
@@ -148,7 +143,7 @@ void install_prefix_table(const std::string& dir, const std::vector<std::string>
   table::FileSystem& fs = table::posix_file_system();
   bool copied = false;
   std::string source;
-  if (exists_any_case(table_path)) {
+  if (file_exists(table_path)) {
     tell(out, "left alone", table_path, "(already there)");
   } else if (source = find_shipped_table(places); source.empty()) {
     tell(out, "not created", table_path,
@@ -160,11 +155,11 @@ void install_prefix_table(const std::string& dir, const std::vector<std::string>
     tell(out, "created", table_path, "(copied from " + source + ")");
   }
 
-  if (exists_any_case(index_path)) {
+  if (file_exists(index_path)) {
     tell(out, "left alone", index_path, "(already there)");
-  } else if (!exists_any_case(table_path)) {
+  } else if (!file_exists(table_path)) {
     tell(out, "not created", index_path, "(no prefix table)");
-  } else if (copied && exists_any_case(in_dir(source, kPrefixIndex))) {
+  } else if (copied && file_exists(in_dir(source, kPrefixIndex))) {
     copy_file(fs.resolve(in_dir(source, kPrefixIndex)), index_path);
     tell(out, "created", index_path, "(copied from " + source + ")");
   } else if (std::string problem = build_prefix_index(table_path, index_path); problem.empty()) {
@@ -185,8 +180,8 @@ int init_data_dir(const std::string& dir, const std::vector<std::string>& places
     bool at_rest;  // stored with 0 in its first byte
   } tables[] = {{schema::kCalls, false}, {schema::kQso, false}, {schema::kCallbook, true}};
 
-  bool missing = !exists_any_case(in_dir(dir, kPrefixTable)) || !exists_any_case(in_dir(dir, kPrefixIndex));
-  for (const auto& t : tables) missing = missing || !exists_any_case(in_dir(dir, t.def.file));
+  bool missing = !file_exists(in_dir(dir, kPrefixTable)) || !file_exists(in_dir(dir, kPrefixIndex));
+  for (const auto& t : tables) missing = missing || !file_exists(in_dir(dir, t.def.file));
   const std::string shown = dir.empty() ? "." : dir;
   // Only a directory that gets a file needs the lock: a running program
   // must not see its tables appear under it.
@@ -202,7 +197,7 @@ int init_data_dir(const std::string& dir, const std::vector<std::string>& places
   try {
     for (const auto& t : tables) {
       const std::string path = in_dir(dir, t.def.file);
-      if (exists_any_case(path)) {
+      if (file_exists(path)) {
         tell(out, "left alone", path, "(already there)");
         continue;
       }

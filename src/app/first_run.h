@@ -43,10 +43,10 @@ int run_init_command(const std::vector<std::string>& args, std::ostream& out, st
 // Helpers of the commands that set up a data directory.
 // "dir/name", or name alone for the current directory; for messages and opening.
 using table::in_dir;
+// True when a file of that name exists, whatever the case of its letters.
+using table::file_exists;
 // Makes dir when missing; "" or the reason it cannot be used.
 std::string make_data_dir(const std::string& dir);
-// True when a file of that name exists, whatever the case of its letters.
-bool exists_any_case(const std::string& path);
 // The line that tells what became of a file: "created    NAME (note)".
 void tell(std::ostream& out, const std::string& outcome, const std::string& name, const std::string& note);
 // Puts 0 into the first byte of the callbook at path; a failure is an Error.

@@ -5,16 +5,9 @@
 #include "geo/locator.h"
 #include "geo/own_locator.h"
 #include "platform/printer.h"
+#include "table/field.h"
 
 namespace veldora::app {
-namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-}  // namespace
 
 std::string check_call(const std::string& call) {
   if (call.size() > 10) return "call sign longer than 10 characters";
@@ -88,8 +81,8 @@ ParseResult parse_options(const std::vector<std::string>& args, std::optional<st
     }
     *n->setting = {value, name + " " + value};
   }
-  o.call = upper(call.value);
-  o.locator = upper(locator.value);
+  o.call = table::upper_ascii(call.value);
+  o.locator = table::upper_ascii(locator.value);
   o.dir = dir.value;
   o.printer = printer.value;
   if (dir.value.empty() && !dir.from.empty()) r.error = dir.problem("the data directory must be named");

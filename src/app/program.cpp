@@ -23,7 +23,7 @@
 #include "platform/terminal.h"
 #include "stats/stat_menu.h"
 #include "stats/stats_command.h"
-#include "table/dir_lock.h"
+#include "table/command_lock.h"
 #include "table/work_areas.h"
 #include "ui/error_screen.h"
 
@@ -86,15 +86,7 @@ int run_program(const std::vector<std::string>& args) {
     return fail("cannot use data directory " + o.dir + ": " + std::strerror(errno));
   if (!platform::stdio_is_terminal()) return fail("needs a terminal: standard input and output must be a terminal");
   table::DirLock lock;
-  switch (lock.acquire(".")) {
-    case table::DirLock::Result::acquired:
-      break;
-    case table::DirLock::Result::busy:
-      return fail("another VELDORA is working on this data directory");
-    case table::DirLock::Result::failed:
-      return fail("cannot lock the data directory " + (o.dir.empty() ? std::string(".") : o.dir) + ": " +
-                  std::strerror(lock.os_error()));
-  }
+  if (std::string problem = table::lock_data_dir(lock, ".", o.dir); !problem.empty()) return fail(problem);
 
   auto term = platform::Terminal::open_or_report("veldora");
   if (!term) return 2;

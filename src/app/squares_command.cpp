@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "geo/locator.h"
 #include "schema/tables.h"
 #include "table/command_lock.h"
+#include "table/field.h"
 #include "table/table_pair.h"
 #include "table/file_system.h"
 #include "table/table.h"
@@ -26,11 +26,6 @@ struct SquaresSite {
   int line = 0;
   table::Site site{&proc, &line};
 };
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // Why a table at path cannot be read, for the one line of the command.
 std::string unreadable(const std::string& path, const ErrorReport& r) {
@@ -54,7 +49,7 @@ LogSquares squares_of_log(const std::string& path, const table::Site& site) {
     t.go_to(r);
     if (t.deleted()) continue;
     ++out.calls;
-    const std::string square = geo::square_of(upper(std::string(t.raw(*loc))));
+    const std::string square = geo::square_of(table::upper_ascii(t.raw(*loc)));
     if (!square.empty()) out.squares.insert(square);
   }
   t.close();
@@ -69,7 +64,7 @@ std::set<std::string> squares_held(const std::string& path, const table::Site& s
   const int sqr = o.table->field(schema::kSquareField);
   for (std::uint32_t r = 1; r <= o.table->reccount(); ++r) {
     o.table->go_to(r);
-    if (!o.table->deleted()) held.insert(upper(std::string(o.table->raw(sqr).substr(0, schema::kSquareLength))));
+    if (!o.table->deleted()) held.insert(table::upper_ascii(o.table->raw(sqr).substr(0, schema::kSquareLength)));
   }
   return held;
 }
@@ -99,12 +94,12 @@ int run_squares_command(const std::vector<std::string>& args, std::optional<std:
   std::string dir, call;
   bool dir_given = false;
   if (env)
-    if (auto v = env("VELDORA_CALL")) call = upper(*v);
+    if (auto v = env("VELDORA_CALL")) call = table::upper_ascii(*v);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--call") {
       if (i + 1 >= args.size()) return fail(err, "option --call needs a value");
-      call = upper(args[++i]);
+      call = table::upper_ascii(args[++i]);
     } else if (a.empty() || a[0] == '-' || dir_given) {
       return fail(err, "usage: veldora squares [DIR] [--call CALL]");
     } else {
@@ -127,7 +122,7 @@ int run_squares_command(const std::vector<std::string>& args, std::optional<std:
   const std::string path = in_dir(dir, def->file);
   LogSquares log;
   std::size_t kept = 0;
-  const bool existed = exists_any_case(path);
+  const bool existed = file_exists(path);
   try {
     try {
       log = squares_of_log(log_path, s.site);

@@ -4,9 +4,10 @@
 
 namespace veldora::table {
 
-std::string lock_data_dir(DirLock& lock, const std::string& dir) {
+std::string lock_data_dir(DirLock& lock, const std::string& dir, const std::string& shown) {
   const std::string d = dir.empty() ? "." : dir;
-  const std::string named = d == "." ? "this data directory" : "the data directory " + d;
+  const std::string name = shown.empty() ? d : shown;
+  const std::string named = name == "." ? "this data directory" : "the data directory " + name;
   switch (lock.acquire(d)) {
     case DirLock::Result::acquired:
       return {};

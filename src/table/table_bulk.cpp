@@ -291,13 +291,13 @@ void Table::append_texts(const std::vector<std::string>& names, const std::vecto
   std::string bytes;
   bytes.reserve(rows.size() * layout_.record_len);
   for (const auto& row : rows) {
-    std::string rec(blank_);
+    const std::size_t at = bytes.size();
+    bytes += blank_;
     for (std::size_t i = 0; i < fields.size() && i < row.size(); ++i) {
       const auto f = static_cast<std::size_t>(fields[i]);
       const std::size_t len = static_cast<std::size_t>(layout_.fields[f].len);
-      std::memcpy(rec.data() + layout_.offsets[f], row[i].data(), std::min(len, row[i].size()));
+      std::memcpy(bytes.data() + at + layout_.offsets[f], row[i].data(), std::min(len, row[i].size()));
     }
-    bytes += rec;
   }
   append_image(bytes.data(), static_cast<std::uint32_t>(rows.size()), false);
 }

@@ -102,13 +102,15 @@ class Importer {
     std::vector<table::IndexFile> indexes;
     if (!opt_.dry_run) {
       db_.select(1);
+      std::vector<table::IndexFile> missing;  // built together, in one pass over the log
       for (const table::IndexFile& ix : schema::kCalls.indexes) {
         const std::string file = table::in_dir(opt_.dir, ix.file);
-        if (!db_.exists(file)) {
-          open_log_table(db_, calls);
-          db_.build_index(ix.key, file);
-        }
+        if (!db_.exists(file)) missing.emplace_back(file, ix.key);
         indexes.emplace_back(file, ix.key);
+      }
+      if (!missing.empty()) {
+        open_log_table(db_, calls);
+        db_.build_indexes(missing);
       }
     }
     prefixes_ = std::make_unique<prefix::PrefixLookup>(load_prefixes(db_, opt_.dir));
