@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "base/text.h"
+
 namespace veldora::adif {
 
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool name_char(char c) {
   return c > ' ' && c < 127 && c != ',' && c != ':' && c != '<' && c != '>' && c != '{' && c != '}';
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_alnum(char c) { return is_digit(c) || (upper(c) >= 'A' && upper(c) <= 'Z'); }
+bool is_alnum(char c) { return is_digit(c) || (upper_ascii(c) >= 'A' && upper_ascii(c) <= 'Z'); }
 
 // Finds "<EOR>" in any case within [from, to).
 std::size_t find_eor_in(std::string_view s, std::size_t from, std::size_t to) {
@@ -22,7 +22,7 @@ std::size_t find_eor_in(std::string_view s, std::size_t from, std::size_t to) {
   for (std::size_t i = s.find('<', from); i != std::string_view::npos && i + eor.size() <= to;
        i = s.find('<', i + 1)) {
     bool same = true;
-    for (std::size_t k = 1; k < eor.size() && same; ++k) same = upper(s[i + k]) == eor[k];
+    for (std::size_t k = 1; k < eor.size() && same; ++k) same = upper_ascii(s[i + k]) == eor[k];
     if (same) return i;
   }
   return std::string_view::npos;
@@ -58,7 +58,7 @@ bool Reader::parse_tag(std::size_t at, Tag& tag) const {
   tag = Tag{};
   std::size_t i = at + 1;
   const std::size_t n = bytes_.size();
-  while (i < n && name_char(bytes_[i])) tag.name += upper(bytes_[i++]);
+  while (i < n && name_char(bytes_[i])) tag.name += upper_ascii(bytes_[i++]);
   if (tag.name.empty()) {
     tag.fault = "'<' that opens no field";
     return false;
