@@ -1,4 +1,5 @@
-# Thin wrapper over CMake: make, make run, make demo, make test, make bench.
+# Thin wrapper over CMake: make, make run, make demo, make test, make bench,
+# make install, make uninstall, make deb.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # The operator's log lives with the user's data, never in this source tree.
@@ -6,8 +7,14 @@ DATA ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/veldora
 DEMO ?= demo
 # The program alone, without the tests and what only they need.
 RUN_BUILD ?= $(BUILD)-run
+# make install: where the program goes ($(DESTDIR)$(PREFIX)/bin, .../share).
+PREFIX ?= /usr/local
+DESTDIR ?=
+INSTALL_BUILD ?= $(BUILD)-install
+# make deb: where the package goes.
+DEB_DIR ?= .
 
-.PHONY: all program run demo test test-deps bench clean
+.PHONY: all program run demo test test-deps bench clean install uninstall deb
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -46,5 +53,21 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	for b in $(BUILD)-bench/bench/bench_*; do $$b; done
 
+# The installed binary finds its prefix table in PREFIX/share/veldora beside
+# its own bin/, not in this source tree.
+install:
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELDORA_TESTS=OFF -DVELDORA_SOURCE_DATA=OFF \
+	  -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
+	cmake --build $(INSTALL_BUILD) -j $(JOBS) --target veldora
+	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	cmake -DPREFIX="$(PREFIX)" -DDESTDIR="$(DESTDIR)" -P packaging/uninstall.cmake
+
+# veldora_VERSION_ARCH.deb in $(DEB_DIR), built in $(BUILD)-deb.
+deb:
+	BUILD="$(BUILD)-deb" OUT="$(DEB_DIR)" JOBS="$(JOBS)" packaging/debian/build-deb.sh
+
 clean:
-	rm -rf $(BUILD) $(RUN_BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(RUN_BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz $(INSTALL_BUILD) $(BUILD)-deb
+	rm -f veldora_*.deb

@@ -11,9 +11,12 @@ set -euo pipefail
 # What the build and every test need: the compiler and libraries, tmux for
 # the end-to-end runs, Python's dBASE readers for /usr/bin/python3 (the
 # files the program writes are read back by other programs), the country
-# file for the prefix table's agreement test, and a UTF-8 locale for tmux.
+# file for the prefix table's agreement test, a UTF-8 locale for tmux,
+# groff and mandoc for the manual page's checks, and for the Debian package
+# (make deb, scripts/check-package.sh) dpkg-dev, lintian and man-db.
 test_packages=(cmake g++ make libncurses-dev libgtest-dev tmux
-               python3 python3-dbfread python3-dbf hamradio-files locales)
+               python3 python3-dbfread python3-dbf hamradio-files locales
+               groff-base mandoc dpkg-dev lintian man-db)
 # The benchmarks and the fuzz targets (clang with libFuzzer).
 ci_packages=(libbenchmark-dev clang libclang-rt-14-dev)
 

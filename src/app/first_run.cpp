@@ -123,7 +123,8 @@ std::vector<std::string> shipped_table_places() {
   if (const char* env = std::getenv("VELDORA_DATA"); env && *env) places.emplace_back(env);
   if (std::string exe = exe_dir(); !exe.empty()) {
     places.push_back(exe + "/data");
-    places.push_back(exe + "/../share/veldora");
+    // An installed binary: PREFIX/bin/veldora finds PREFIX/share/veldora.
+    places.push_back((std::filesystem::path(exe) / "../share/veldora").lexically_normal().string());
   }
 #ifdef VELDORA_DATA_DIR
   places.emplace_back(VELDORA_DATA_DIR);

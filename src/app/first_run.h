@@ -21,7 +21,8 @@ namespace veldora::app {
 
 // Where the shipped prefix table is looked for, in order: $VELDORA_DATA,
 // data/ beside the binary, ../share/veldora beside it, the source tree's
-// data/ of this build, /usr/share/veldora.
+// data/ of this build (not in an installed or packaged build),
+// /usr/share/veldora.
 std::vector<std::string> shipped_table_places();
 // The first place holding WAEPRF.DAT, or "" when none does.
 std::string find_shipped_table(const std::vector<std::string>& places);

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "app/adif_command.h"
+#include "app/command_help.h"
 #include "app/demo_data.h"
 #include "app/first_run.h"
 #include "app/main_program.h"
@@ -53,6 +54,10 @@ Subsystems subsystems() {
 // The commands that work on a data directory without the screen.
 std::optional<int> run_command(const std::vector<std::string>& args) {
   if (args.empty()) return std::nullopt;
+  if (auto help = command_help(args, usage_text())) {
+    std::cout << *help;
+    return 0;
+  }
   const std::string& cmd = args[0];
   if (cmd == "prefixes") {
     if (args.size() < 2 || args.size() > 3) return fail("usage: veldora prefixes CTY.DAT [DIR]");
