@@ -128,9 +128,8 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty, table:
   } catch (const Error& e) {
     failure = reason(e.report());
   }
-  // A use that failed while it was put at rest (closing a changed table
-  // writes its header) leaves the 3 it began with: the callbook is put at
-  // rest on every way out.
+  // A failing disk may also have refused the byte that ends the use: it is
+  // written once more, so that the callbook is at rest on every way out.
   try {
     db.close_all();
   } catch (const Error&) {
