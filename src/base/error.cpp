@@ -36,6 +36,11 @@ std::string report_full(const ErrorReport& r) {
   return s;
 }
 
+std::string reason_of(const ErrorReport& r) {
+  if (r.os_error) return std::strerror(r.os_error);
+  return r.reason.empty() ? r.text : r.reason;
+}
+
 Error::Error(ErrorReport r) : std::runtime_error(report_full(r)), report_(std::move(r)) {}
 
 }  // namespace veldora

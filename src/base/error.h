@@ -43,6 +43,9 @@ struct ErrorReport {
 std::string report_line(const ErrorReport& r);
 // The report line with the detail after it: what standard error gets.
 std::string report_full(const ErrorReport& r);
+// Why, in words: the system's reason for the error number, else the
+// reason, else the text ("Permission denied", "damaged").
+std::string reason_of(const ErrorReport& r);
 
 class Error : public std::runtime_error {
  public:

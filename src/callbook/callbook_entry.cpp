@@ -1,6 +1,7 @@
 #include "base/text.h"
 #include "callbook/callbook_entry.h"
 
+#include <optional>
 #include <string>
 
 #include "base/cp437.h"
@@ -9,6 +10,7 @@
 #include "log/record_fields.h"
 #include "schema/tables.h"
 #include "table/at_rest.h"
+#include "table/work_files.h"
 #include "table/work_areas.h"
 #include "ui/form.h"
 #include "ui/frame.h"
@@ -59,6 +61,11 @@ int CB_CHECK_C(state::Context& cx) {
     ui::Form f(con);
     f.add(5, 20, G.M_CALL, "!!!!!!!!!!", {}, "M_CALL");
     if (f.read() == key::Esc) return 27;
+    // Blanks typed before the call would make it another call.
+    if (const std::string call = logbook::typed_call(G.M_CALL); call != G.M_CALL) {
+      G.M_CALL = call;
+      con.say_enhanced(5, 20, G.M_CALL);
+    }
   } while (trimmed(G.M_CALL).size() < 3);
   if (db.exists(schema::kCalls.file) && db.exists(schema::kCallIndex.file)) {
     db.use(schema::kCalls.file, {schema::kCallIndex});
@@ -106,18 +113,22 @@ bool CB_SCHREIB(state::Context& cx) {
   if (!ui::commit_form(con)) return false;
   db.select(1);
   table::Table& book = opened(db, schema::kCallbook.file);
-  if (!G.CB_SATZ_OK) book.append_blank();
-  store_entry(book, G);
+  // One write for the entry, so that a failing disk leaves it whole or not at all.
+  if (G.CB_SATZ_OK) store_entry(book, G);
+  else append_entry(book, G);
   // Reached only when CALLBOOK.DAT holds the entry: a write that failed
   // has thrown, and the exchange file gets nothing.
-  if (db.exists(schema::kCallbookApp.file)) {
-    table::AtRestUse app(db, schema::kCallbookApp.file, true);
+  const std::string& app_file = schema::kCallbookApp.file;
+  if (db.exists(app_file)) {
+    // The exchange file is kept at rest like the callbook; one left in use
+    // (3) by a program that was stopped is taken like one at rest (0). A
+    // first byte of any other kind is the file's own and stays.
+    std::optional<table::AtRestUse> app;
+    if (const auto b = table::first_byte(app_file, db.fs()); b && (*b == 0 || *b == 3)) app.emplace(db, app_file);
     db.select(2);
-    db.use(schema::kCallbookApp.file);
-    table::Table& app_table = opened(db, schema::kCallbookApp.file);
-    app_table.append_blank();
-    store_entry(app_table, G);
-    app.end();
+    db.use(app_file);
+    append_entry(opened(db, app_file), G);
+    if (app) app->end();
     db.close();
     db.select(1);
   }
@@ -137,7 +148,9 @@ void CB_EDIT_SA(state::Context& cx) {
     f.add(7, 20, G.M_WAE, "!!!", [](const ui::FieldValue& v) { return std::get<std::string>(v).substr(0, 3) != "   "; },
           "M_WAE");
     f.add(9, 20, G.M_LOC, "!!99X", {}, "M_LOC");
-    f.add(11, 20, G.M_LOCNEU, "!!99!!", {}, "M_LOCNEU");
+    f.add(
+        11, 20, G.M_LOCNEU, "!!99!!",
+        [](const ui::FieldValue& v) { return logbook::valid_locator(std::get<std::string>(v)); }, "M_LOCNEU");
     f.add(7, 60, G.M_QRV2MS, "!", y_or_blank, "M_QRV2MS");
     f.add(9, 60, G.M_QRV6, "!", y_or_blank, "M_QRV6");
   });

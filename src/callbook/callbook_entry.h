@@ -1,10 +1,13 @@
 // The callbook entry screen: look a call up, add it or change its entry.
 //
 // For every call the screen tells whether the log has worked it, shows what
-// the callbook holds, and offers the form; F2 writes CALLBOOK.DAT (both
-// indexes follow) and then, only when that write went through, appends the
-// same values to CALLBOOK.APP when that file exists. CALLBOOK.DAT is
-// prepared for each call and put at rest again before the next one.
+// the callbook holds, and offers the form; F2 writes the entry into
+// CALLBOOK.DAT in one write (both indexes follow) and then, only when that
+// write went through, appends the same values to CALLBOOK.APP when that
+// file exists. A call is taken without the blanks typed before it, and the
+// WW-locator must be one the log can keep. CALLBOOK.DAT is prepared for
+// each call and put at rest again before the next one; CALLBOOK.APP, kept
+// at rest too, for each append.
 #pragma once
 
 #include "state/context.h"

@@ -6,6 +6,7 @@
 #include "callbook/csv_rows.h"
 #include "geo/locator.h"
 #include "log/adif/adif_reader.h"
+#include "log/record_fields.h"
 #include "schema/tables.h"
 #include "table/field.h"
 
@@ -66,7 +67,7 @@ std::string check_offer(Offer& o) {
   // Grid locators of 8 or 10 characters name a point inside the 6-character one.
   if ((o.locneu.size() == 8 || o.locneu.size() == 10) && geo::valid_locator_form(o.locneu.substr(0, 6)))
     o.locneu.resize(6);
-  if (!o.locneu.empty() && !geo::valid_square_form(o.locneu) && !geo::valid_locator_form(o.locneu))
+  if (o.locneu.size() > field_width("LOCNEU") || !logbook::valid_locator(fit(o.locneu, "LOCNEU")))
     return "locator " + quoted(o.locneu) + " is not a locator, a square or blank";
   if (!o.loc.empty() && !eu_locator(o.loc)) return "EU-locator " + quoted(o.loc) + " is not two letters, two digits, a letter";
   if (o.wae.size() > field_width("WAE")) return "WAE code " + quoted(o.wae) + " is longer than 3";
@@ -182,11 +183,13 @@ void Merge::take(const Offer& o) {
         changed = true;
       }
   } else if (book_.seek(fit(o.call, "CALL"))) {
+    // Every field that changes, in one write of the record.
+    std::vector<table::FieldValue> changes;
     for (const auto& name : names)
-      if (takes_place(trim(book_.view(name)), offered(o, name), name == "LOCNEU", replace_)) {
-        book_.replace(name, offered(o, name));
-        changed = true;
-      }
+      if (takes_place(trim(book_.view(name)), offered(o, name), name == "LOCNEU", replace_))
+        changes.emplace_back(name, offered(o, name));
+    changed = !changes.empty();
+    if (changed) book_.replace_fields(changes);
   } else {
     new_calls_.emplace(o.call, new_rows_.size());
     std::vector<std::string> row;

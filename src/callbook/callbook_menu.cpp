@@ -41,9 +41,13 @@ bool OPEN_CB(state::Context& cx) {
   return true;
 }
 
-void rest_callbook(table::WorkAreas& db) {
-  const std::string& file = schema::kCallbook.file;
+void rest_if_in_use(table::WorkAreas& db, const std::string& file) {
   if (db.exists(file) && table::first_byte(file, db.fs()) == 0x03) table::DATOFF(file, db.fs());
+}
+
+void rest_callbook(table::WorkAreas& db) {
+  rest_if_in_use(db, schema::kCallbook.file);
+  rest_if_in_use(db, schema::kCallbookApp.file);
 }
 
 void CB(state::Context& cx) {

@@ -6,6 +6,7 @@
 // in its first byte whenever no step is using it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "state/context.h"
@@ -20,10 +21,13 @@ std::vector<table::IndexFile> missing_indexes(table::WorkAreas& db);
 bool OPEN_CB(state::Context& cx);
 // The callbook menu; returns to the main menu.
 void CB(state::Context& cx);
-// Puts back at rest a callbook that a program killed in the middle of a
-// use left with 3 in its first byte; the program calls it once at start,
-// under the directory's lock. A file that cannot be written is left to the
-// next use, which reports it.
+// Puts back at rest a callbook, and an exchange file, that a program
+// stopped in the middle of a use (killed, or ended by a failing disk) left
+// with 3 in the first byte; the program calls it once at start, under the
+// directory's lock. A file that cannot be written is left to the next use,
+// which reports it.
 void rest_callbook(table::WorkAreas& db);
+// The same for one file.
+void rest_if_in_use(table::WorkAreas& db, const std::string& file);
 
 }  // namespace veldora::callbook

@@ -1,5 +1,7 @@
 #include "callbook/callbook_record.h"
 
+#include <vector>
+
 #include "log/record_fields.h"
 #include "schema/tables.h"
 
@@ -29,13 +31,16 @@ void CB_LOESCHE(state::Globals& G) {
   G.M_QRV6 = fit("", "QRV6");
 }
 
-void store_entry(table::Table& t, const state::Globals& G) {
-  t.replace("CALL", G.M_CALL);
-  t.replace("WAE", G.M_WAE);
-  t.replace("LOCNEU", G.M_LOCNEU);
-  t.replace("LOC", G.M_LOC);
-  t.replace("QRV2MS", G.M_QRV2MS);
-  t.replace("QRV6", G.M_QRV6);
+namespace {
+
+std::vector<table::FieldValue> entry_fields(const state::Globals& G) {
+  return {{"CALL", G.M_CALL},     {"WAE", G.M_WAE},       {"LOCNEU", G.M_LOCNEU},
+          {"LOC", G.M_LOC},       {"QRV2MS", G.M_QRV2MS}, {"QRV6", G.M_QRV6}};
 }
+
+}  // namespace
+
+void store_entry(table::Table& t, const state::Globals& G) { t.replace_fields(entry_fields(G)); }
+void append_entry(table::Table& t, const state::Globals& G) { t.append(entry_fields(G)); }
 
 }  // namespace veldora::callbook

@@ -24,8 +24,10 @@ std::string fit(std::string_view text, std::string_view field);
 void CB_LESE_SA(const table::Table& t, state::Globals& G);
 // CB_LOESCHE: blank buffers for a new call.
 void CB_LOESCHE(state::Globals& G);
-// The six buffers into the current record of a callbook or exchange file;
-// every open index follows.
+// The six buffers into the current record of a callbook or exchange file,
+// in one write; every open index follows.
 void store_entry(table::Table& t, const state::Globals& G);
+// The six buffers as a new record, written in one piece.
+void append_entry(table::Table& t, const state::Globals& G);
 
 }  // namespace veldora::callbook

@@ -32,7 +32,7 @@ int fail(std::ostream& err, const std::string& line) {
 // One line naming the file and the reason.
 std::string reason(const ErrorReport& r) {
   const std::string name = r.name.empty() ? schema::kCallbook.file : r.name;
-  const std::string why = r.os_error ? std::strerror(r.os_error) : !r.reason.empty() ? r.reason : r.text;
+  const std::string why = reason_of(r);
   if (r.cls == ErrorClass::open) return "cannot open " + name + ": " + why;
   if (r.text == "write error") return "cannot write " + name + ": " + why;
   return name + ": " + r.text + (r.os_error ? std::string(" (") + why + ")" : std::string());
@@ -81,7 +81,7 @@ bool parse(const std::vector<std::string>& args, Args& a) {
   return true;
 }
 
-int import(const Args& a, std::ostream& out, std::ostream& err, bool tty) {
+int import(const Args& a, std::ostream& out, std::ostream& err, bool tty, table::FileSystem& fs) {
   std::ifstream in(a.file, std::ios::binary);
   if (!in) return fail(err, "cannot read " + a.file + ": " + std::strerror(errno));
   std::stringstream ss;
@@ -98,11 +98,12 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty) {
   if (::chdir(a.dir.c_str()) != 0) return fail(err, "cannot use data directory " + a.dir + ": " + std::strerror(errno));
   table::DirLock lock;
   if (std::string why = table::lock_data_dir(lock, "."); !why.empty()) return fail(err, why);
-  table::WorkAreas db;
+  table::WorkAreas db(fs);
   const std::string& book_file = schema::kCallbook.file;
   if (!db.exists(book_file)) return fail(err, "no " + book_file + " in " + a.dir + " (veldora init makes an empty one)");
 
   MergeCounts counts;
+  std::string failure;
   try {
     table::AtRestUse use(db, book_file);
     if (const auto missing = missing_indexes(db); !missing.empty()) {
@@ -110,20 +111,32 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty) {
       if (db.table()) db.build_indexes(missing);
     }
     db.use(book_file, schema::kCallbook.indexes);
-    if (!db.table()) return fail(err, book_file + ": not a table");
-    Merge merge(*db.table(), a.replace);
-    Progress bar(err, tty, offers.size());
-    for (std::size_t i = 0; i < offers.size(); ++i) {
-      merge.take(offers[i]);
-      bar.at(i + 1);
+    if (table::Table* book = db.table()) {
+      Merge merge(*book, a.replace);
+      Progress bar(err, tty, offers.size());
+      for (std::size_t i = 0; i < offers.size(); ++i) {
+        merge.take(offers[i]);
+        bar.at(i + 1);
+      }
+      merge.finish();
+      bar.done();
+      counts = merge.counts();
+    } else {
+      failure = book_file + ": not a table";
     }
-    merge.finish();
-    bar.done();
-    counts = merge.counts();
     use.end();
   } catch (const Error& e) {
-    return fail(err, reason(e.report()));
+    failure = reason(e.report());
   }
+  // A failing disk may also have refused the byte that ends the use: it is
+  // written once more, so that the callbook is at rest on every way out.
+  try {
+    db.close_all();
+  } catch (const Error&) {
+    // The failure reported is the first one.
+  }
+  rest_if_in_use(db, book_file);
+  if (!failure.empty()) return fail(err, failure);
   for (const auto& r : rejected) err << a.file << ":" << r.line << ": " << r.reason << "\n";
   out << book_file << ": " << counts.added << " added, " << counts.completed << " completed, " << counts.unchanged
       << " unchanged, " << rejected.size() << " rejected\n";
@@ -133,10 +146,15 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty) {
 }  // namespace
 
 int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                         bool err_is_terminal) {
+                         bool err_is_terminal, table::FileSystem& fs) {
   Args a;
   if (!parse(args, a)) return fail(err, kUsage);
-  return import(a, out, err, err_is_terminal);
+  return import(a, out, err, err_is_terminal, fs);
+}
+
+int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                         bool err_is_terminal) {
+  return run_callbook_command(args, out, err, err_is_terminal, table::posix_file_system());
 }
 
 }  // namespace veldora::callbook

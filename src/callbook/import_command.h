@@ -6,7 +6,8 @@
 // file at rest. Refused rows go to err with their line; a progress bar is
 // drawn on err while it is a terminal; the summary (added, completed,
 // unchanged, rejected) goes to out. CALLBOOK.APP is never written: it
-// collects the operator's own entries.
+// collects the operator's own entries. CALLBOOK.DAT is at rest again on
+// every way out, a failing one too.
 //
 // Status: 0 when every row went in, 1 when some were refused (the rest went
 // in), 2 after one line on err when nothing could be done.
@@ -16,10 +17,17 @@
 #include <string>
 #include <vector>
 
+namespace veldora::table {
+class FileSystem;
+}
+
 namespace veldora::callbook {
 
 // args are the words after "callbook".
 int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                          bool err_is_terminal);
+// The same with the data directory's files on `fs`.
+int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                         bool err_is_terminal, table::FileSystem& fs);
 
 }  // namespace veldora::callbook

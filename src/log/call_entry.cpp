@@ -16,13 +16,24 @@
 namespace veldora::logbook {
 namespace {
 
-// The key wait of a worked call; true when it ended with another key than Esc.
-bool worked_call_keys(state::Context& cx) {
+// A key that begins a call sign: typed in the key wait of a worked call,
+// it is the first character of the next call.
+bool begins_a_call(int k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z') || (k >= '0' && k <= '9'); }
+
+// The key wait of a worked call, until a key that says what comes next:
+// Enter (also put by F4) for the change form, Esc (also put by F3 and F5)
+// or the first character of the next call. Any other key is not taken, so
+// that a call typed in the wait never lands in the change form.
+int worked_call_keys(state::Context& cx) {
   BoundStep del(cx, key::F3, LOESCHE_CA);
   BoundStep change(cx, key::F4, CHANGE_CAL);
   BoundStep qso(cx, key::F5, NEW_QSO);
   BoundStep squares(cx, key::F6, CHECK_USAG);
-  return ui::MELDUNG(cx.con, 1, kWorkedCallKeys);
+  for (;;) {
+    ui::MELDUNG(cx.con, 1, kWorkedCallKeys);
+    const int k = cx.con.last_key();
+    if (k == key::Enter || k == key::Esc || begins_a_call(k)) return k;
+  }
 }
 
 }  // namespace
@@ -36,6 +47,12 @@ int LESE_KEY(state::Context& cx) {
     ui::Form form(cx.con);
     form.add(4, 20, G.M_CALL, std::string(10, '!'), {}, "M_CALL");
     if (form.read() == key::Esc) return 27;
+    // Blanks typed before the call would make it another call.
+    const std::string call = typed_call(G.M_CALL);
+    if (call != G.M_CALL) {
+      G.M_CALL = call;
+      cx.con.say_enhanced(4, 20, G.M_CALL);
+    }
     if (trimmed(G.M_CALL).size() >= 3) break;
   }
   return cx.db->seek(G.M_CALL) ? 1 : 0;
@@ -63,12 +80,17 @@ void EINGABE(state::Context& cx) {
       ZEIGE_SATZ(cx);
       geo::NEW_LOC(cx);
       CHECK_QSO(cx);
-      if (worked_call_keys(cx)) CHANGE_SAT(cx);
+      const int k = worked_call_keys(cx);
+      if (k == key::Enter) CHANGE_SAT(cx);
+      else if (k != key::Esc) con.stuff(k);  // the next call's first character
     } else {
       LOESCHE_SA(cx);
-      CALLBOOK(cx);
+      const bool wae_from_callbook = CALLBOOK(cx);
       ZEIGE_SATZ(cx);
       geo::NEW_LOC(cx);
+      // Past the WAE code the callbook gave, as past the prefix table's;
+      // put only now, so that the new-square alert's key wait cannot take it.
+      if (wae_from_callbook) con.stuff(key::Enter);
       EDIT_SATZ(cx);
     }
     db.close_all();

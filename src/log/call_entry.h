@@ -5,10 +5,12 @@
 // controlling, and closed when the call is done; every other table is
 // opened in area 2 (and 3) for a moment only. A worked call is shown with
 // its distance, the new-square alert and its further QSOs, then the key
-// wait offers F3 delete, F4 change, F5 new QSO and F6 square check; any
-// other key but Esc opens the change form. A new call gets what the
-// callbook or the prefix table proposes, and the new-call form. Every save
-// is written to the files before the save key returns.
+// wait offers F3 delete, F4 change, F5 new QSO and F6 square check; Enter
+// opens the change form too, Esc goes on with the next call, and a letter
+// or digit goes on with the next call typed from that key on; other keys
+// do nothing. A new call gets what the callbook or the prefix table
+// proposes, and the new-call form, which starts past a WAE code either of
+// them gave. Every save is written to the files before the save key returns.
 #pragma once
 
 #include "state/context.h"
@@ -17,8 +19,9 @@ namespace veldora::logbook {
 
 void EINGABE(state::Context& cx);
 // The call field on row 4 and its lookup in CALL.IDX: 27 for Esc, 1 when
-// the call has a record (then current in area 1), 0 for a new call. A call
-// of fewer than 3 characters is asked again.
+// the call has a record (then current in area 1), 0 for a new call. Blanks
+// before the call are dropped; a call of fewer than 3 characters is asked
+// again.
 int LESE_KEY(state::Context& cx);
 
 // The help line of the key wait of a worked call.

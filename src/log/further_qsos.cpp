@@ -121,7 +121,7 @@ void EDIT_QSO(state::Context& cx) {
   con.blank(23, 1, 23, 79);
   ui::MELDUNG(con, 0, "<F2> - SAVE    <F6> CHECK SQR    ESC - EXIT");
   run_qso_passes(cx, SCHREIBE_Q, [&](ui::Form& form) {
-    ui::C_WIN1(con);
+    fields_in_menu_colours(con);
     add_qso_fields(cx, form);
   });
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "log/new_call.h"
 #include "log/record_fields.h"
 #include "schema/tables.h"
 #include "table/at_rest.h"
@@ -35,7 +36,7 @@ void UPDATE(state::Context& cx) {
   ui::Proc proc(con, "UPDATE");
   const ui::SavedScreen saved = con.save();
   ui::VHF_MASKE(con);
-  if (!db.exists(schema::kCallbook.file) || !db.exists(schema::kCallbookCallIndex.file)) {
+  if (!db.exists(schema::kCallbook.file)) {
     ui::MELDUNG(con, 1, " callbook-database not found!");
     con.restore(saved);
     return;
@@ -48,7 +49,7 @@ void UPDATE(state::Context& cx) {
   db.use(schema::kCalls.file);
   db.select(2);
   table::AtRestUse use(db, schema::kCallbook.file);
-  db.use(schema::kCallbook.file, {schema::kCallbookCallIndex});
+  use_callbook_by_call(cx);
   table::Table* log = db.table(1);
   table::Table* book = db.table(2);
   if (!log || !book) table::raise(db.site, ErrorClass::data, "database required");

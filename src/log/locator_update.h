@@ -6,8 +6,9 @@
 // locator of the same square, or its blank locator filled. Only records
 // whose locator changes are written; LOC.IDX is rebuilt once at the end and
 // the other indexes, which do not hold LOC, are left alone. Without
-// CALLBOOK.DAT or CALL.VHF it says so and changes nothing; a callbook that
-// cannot be prepared is the open error of its file.
+// CALLBOOK.DAT it says so and changes nothing; a missing CALL.VHF is built
+// first, as the call entry's lookup builds it; a callbook that cannot be
+// prepared is the open error of its file.
 #pragma once
 
 #include <string_view>

@@ -13,25 +13,37 @@
 #include "ui/message.h"
 
 namespace veldora::logbook {
+
+void use_callbook_by_call(state::Context& cx) {
+  ui::Console& con = cx.con;
+  table::WorkAreas& db = *cx.db;
+  const table::IndexFile& ix = schema::kCallbookCallIndex;
+  if (db.exists(ix.file)) {
+    db.use(schema::kCallbook.file, {ix});
+    return;
+  }
+  const ui::Area row = con.save_area(23, 0, 23, 79);
+  ui::MELDUNG(con, 0, "PLEASE WAIT, building the callbook index " + ix.file);
+  con.flush();  // seen while the index is built
+  db.use(schema::kCallbook.file);
+  if (db.table()) db.build_index(ix.key, ix.file);
+  con.restore_area(row);
+}
+
+std::string callbook_not_used(const ErrorReport& r) {
+  // The message line holds 75 characters; a reason too long for it is cut.
+  const std::string head = schema::kCallbook.file + ": ", tail = " - callbook not used";
+  return head + reason_of(r).substr(0, 75 - head.size() - tail.size()) + tail;
+}
+
 namespace {
 
 // The callbook's entry for M_CALL into the buffers; false when it has none.
 bool look_up(state::Context& cx) {
   state::Globals& G = cx.G;
-  ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
-  const table::IndexFile& ix = schema::kCallbookCallIndex;
   db.select(2);
-  if (db.exists(ix.file)) {
-    db.use(schema::kCallbook.file, {ix});
-  } else {
-    const ui::Area row = con.save_area(23, 0, 23, 79);
-    ui::MELDUNG(con, 0, "PLEASE WAIT, building the callbook index " + ix.file);
-    con.flush();  // seen while the index is built
-    db.use(schema::kCallbook.file);
-    if (db.table()) db.build_index(ix.key, ix.file);
-    con.restore_area(row);
-  }
+  use_callbook_by_call(cx);
   const bool found = db.table() && db.seek(fit(G.M_CALL, 10));
   if (found) {
     G.M_WAE = fit(db.text("WAE"), 4);
@@ -45,14 +57,14 @@ bool look_up(state::Context& cx) {
 
 }  // namespace
 
-void CALLBOOK(state::Context& cx) {
+bool CALLBOOK(state::Context& cx) {
   state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "CALLBOOK");
   if (!db.exists(schema::kCallbook.file)) {
     CALL_TO_WA(cx);
-    return;
+    return false;
   }
   bool found = false;
   {
@@ -62,11 +74,11 @@ void CALLBOOK(state::Context& cx) {
     auto on_open_error = std::exchange(db.on_open_error, {});
     try {
       use.emplace(db, schema::kCallbook.file);
-    } catch (const Error&) {
+    } catch (const Error& e) {
       db.on_open_error = std::move(on_open_error);
-      ui::MELDUNG(con, 1, schema::kCallbook.file + " cannot be opened for writing - callbook not used");
+      ui::MELDUNG(con, 1, callbook_not_used(e.report()));
       CALL_TO_WA(cx);
-      return;
+      return false;
     }
     db.on_open_error = std::move(on_open_error);
     found = look_up(cx);
@@ -80,11 +92,12 @@ void CALLBOOK(state::Context& cx) {
       const std::string code = prefix_code(cx);
       if (code.compare(0, 3, cut) == 0 && code[3] != ' ') G.M_WAE = code;
     }
-    return;
+    return !blank(G.M_WAE);
   }
   con.say(4, 32, "(not worked and not found in the callbook)");
   G.M_LOC = "      ";
   CALL_TO_WA(cx);
+  return false;
 }
 
 }  // namespace veldora::logbook

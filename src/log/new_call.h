@@ -17,11 +17,25 @@
 // begins with all three and is longer, that code is proposed.
 #pragma once
 
+#include <string>
+
+#include "base/error.h"
 #include "state/context.h"
 
 namespace veldora::logbook {
 
-// Returns with area 1 current and the callbook at rest.
-void CALLBOOK(state::Context& cx);
+// Returns with area 1 current and the callbook at rest; true when the WAE
+// code came from the callbook, so that the new-call form may start past it.
+bool CALLBOOK(state::Context& cx);
+
+// Opens the prepared CALLBOOK.DAT in the current area with CALL.VHF,
+// building the index first when its file is missing, under a "PLEASE WAIT"
+// line that is put back afterwards. The locator update opens it so too.
+void use_callbook_by_call(state::Context& cx);
+
+// The message line for a callbook that cannot be prepared: its name, the
+// system's reason and that the callbook is not used, within the width of
+// the message line.
+std::string callbook_not_used(const ErrorReport& r);
 
 }  // namespace veldora::logbook

@@ -3,6 +3,7 @@
 #include "geo/locator.h"
 #include "geo/locator_checks.h"
 #include "log/square_check.h"
+#include "ui/frame.h"
 #include "ui/keys.h"
 
 namespace veldora::logbook {
@@ -19,6 +20,13 @@ std::string fit(std::string_view s, std::size_t n) {
 }
 
 bool valid_wae(std::string_view wae) { return !blank(wae); }
+
+bool valid_locator(std::string_view loc) { return loc == "      " || geo::valid_log_locator(loc); }
+
+std::string typed_call(std::string_view field) {
+  const std::size_t first = field.find_first_not_of(' ');
+  return fit(first == std::string_view::npos ? std::string_view() : field.substr(first), 10);
+}
 
 bool valid_qsl(std::string_view qsl) { return qsl == "Y" || qsl == "N"; }
 
@@ -43,7 +51,7 @@ void add_call_fields(state::Context& cx, ui::Form& form) {
       10, 20, G.M_LOC, "!!99!!",
       [&cx](const ui::FieldValue& v) {
         const std::string& loc = text_of(v);
-        return (loc == "      " || geo::valid_log_locator(loc)) && geo::QRB_QTF(cx, loc);
+        return valid_locator(loc) && geo::QRB_QTF(cx, loc);
       },
       "M_LOC");
   form.add(12, 20, G.M_QSL, "!", [](const ui::FieldValue& v) { return valid_qsl(text_of(v)); }, "M_QSL");
@@ -56,6 +64,8 @@ void add_qso_fields(state::Context& cx, ui::Form& form) {
   form.add(8, 60, G.M_MODE, "!!!", [](const ui::FieldValue& v) { return valid_mode(text_of(v)); }, "M_MODE");
   form.add(10, 60, G.M_PROP, "!!", [](const ui::FieldValue& v) { return valid_prop(text_of(v)); }, "M_PROP");
 }
+
+void fields_in_menu_colours(ui::Console& con) { ui::C_MENU(con); }
 
 void run_passes(state::Context& cx, const std::function<void(ui::Form&)>& fields) {
   cx.G.TASTE = 0;

@@ -22,6 +22,10 @@
 namespace veldora::logbook {
 
 bool valid_wae(std::string_view wae);
+// A locator the log keeps: a 6-character locator, a square followed by two
+// blanks, or 6 blanks. The callbook's WW-locator follows the same rule, so
+// that every callbook locator can be saved with a call.
+bool valid_locator(std::string_view loc);
 bool valid_qsl(std::string_view qsl);
 bool valid_qso_date(Date d);   // 1961 to the current year; the empty date fails
 bool valid_mode(std::string_view mode);  // SSB, CW, FM (blank-padded to 3)
@@ -32,6 +36,12 @@ bool valid_prop(std::string_view prop);  // TR AU MS ES F2 EM AE
 void add_call_fields(state::Context& cx, ui::Form& form);
 // M_DATUM, M_MODE, M_PROP at rows 6-10, column 60.
 void add_qso_fields(state::Context& cx, ui::Form& form);
+
+// Each pass of the record screen's forms draws its fields in the colours
+// the help line on the message line leaves, those of C_MENU: bright white
+// on blue, apart from the boxes around them and from the values that
+// cannot be changed.
+void fields_in_menu_colours(ui::Console& con);
 
 // Runs a form pass after pass, each from its first field, until a pass
 // ends with Esc; TASTE holds the key that ended the last pass. `fields`
@@ -63,6 +73,9 @@ void run_qso_passes(state::Context& cx, bool (*save)(state::Context&),
 
 // A text cut or blank-padded to n positions, as the record buffers hold it.
 std::string fit(std::string_view s, std::size_t n);
+// A call as typed into a call field, as it is looked up and saved: without
+// its leading blanks, padded to the field's 10 positions.
+std::string typed_call(std::string_view field);
 using veldora::blank;
 using veldora::trimmed;
 

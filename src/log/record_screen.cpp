@@ -86,10 +86,10 @@ void ZEIGE_SATZ(state::Context& cx) {
 void EDIT_SATZ(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "EDIT_SATZ");
+  ui::C_WIN1B(con);
   ui::MELDUNG(con, 0, " <F2> - SAVE    <F6> CHECK SQR      ESC - EXIT");
   run_qso_passes(cx, SCHREIBE_S, [&](ui::Form& form) {
-    // The message leaves C_MENU: the fields are drawn in the record's colours.
-    ui::C_WIN1B(con);
+    fields_in_menu_colours(con);
     add_call_fields(cx, form);
     add_qso_fields(cx, form);
   });
@@ -103,7 +103,7 @@ void CHANGE_SAT(state::Context& cx) {
   ui::MELDUNG(con, 0, "<F2> - SAVE    ESC - EXIT");
   BoundStep save(cx, key::F2, SCHREIBE_S);
   run_passes(cx, [&](ui::Form& form) {
-    ui::C_WIN1(con);
+    fields_in_menu_colours(con);
     add_call_fields(cx, form);
   });
   ui::C_MENU(con);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "geo/locator.h"
 #include "log/friends_needing.h"
 #include "log/record_fields.h"
 #include "schema/tables.h"
@@ -20,8 +19,7 @@ namespace {
 // The locator asked for when the record has none. It stays in the record
 // buffer, so it must be one the record may hold.
 bool asks_a_square(const ui::FieldValue& v) {
-  const std::string& loc = std::get<std::string>(v);
-  return blank(loc) || geo::valid_log_locator(loc);
+  return valid_locator(std::get<std::string>(v));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "table/at_rest.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -7,10 +8,9 @@
 
 namespace veldora::table {
 
-AtRestUse::AtRestUse(WorkAreas& db, std::string file, bool only_if_at_rest) : db_(db), file_(std::move(file)) {
+AtRestUse::AtRestUse(WorkAreas& db, std::string file) : db_(db), file_(std::move(file)) {
   FileSystem& fs = db_.fs();
   auto b = first_byte(file_, fs);
-  if (only_if_at_rest && (!b || *b != 0)) return;
   // The byte is read again only after a retry, when the operator may have
   // changed the file.
   for (;; b = first_byte(file_, fs)) {
@@ -47,8 +47,17 @@ void AtRestUse::close_areas() {
 void AtRestUse::end() {
   if (!active_) return;
   active_ = false;
-  close_areas();
-  if (int err = set_first_byte(file_, 0x00, db_.fs())) raise(db_.site, ErrorClass::data, "write error", file_, err);
+  // A close that fails (a changed table rewrites its header) is reported,
+  // but the file is put at rest all the same: the area is empty by then.
+  std::optional<Error> closing;
+  try {
+    close_areas();
+  } catch (const Error& e) {
+    closing = e;
+  }
+  const int err = set_first_byte(file_, 0x00, db_.fs());
+  if (closing) throw *closing;
+  if (err) raise(db_.site, ErrorClass::data, "write error", file_, err);
 }
 
 AtRestUse::~AtRestUse() {

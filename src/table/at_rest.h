@@ -12,7 +12,7 @@
 // whose first byte is neither 0 nor 3, which is left untouched) is the open
 // error of its name: offered for retry through the work areas' hook,
 // thrown as Error without one. A failure to put it at rest again is a write
-// error.
+// error; a failure to close it is reported after the file is put at rest.
 #pragma once
 
 #include <string>
@@ -23,9 +23,7 @@ namespace veldora::table {
 
 class AtRestUse {
  public:
-  // `only_if_at_rest`: prepare the file only when its first byte is 0 (an
-  // exchange file copied from the callbook); otherwise leave it as it is.
-  AtRestUse(WorkAreas& db, std::string file, bool only_if_at_rest = false);
+  AtRestUse(WorkAreas& db, std::string file);
   ~AtRestUse();
   AtRestUse(const AtRestUse&) = delete;
   AtRestUse& operator=(const AtRestUse&) = delete;

@@ -7,6 +7,8 @@
 #include "app/dbfread_check.h"
 #include "callbook_fixture.h"
 #include "geo/qrb.h"
+#include "golden.h"
+#include "table/faulty_file_system.h"
 #include "ui/error_screen.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
@@ -125,6 +127,85 @@ TEST_F(Entry, NewCallIsAppendedToTheCallbookAndTheExchangeFile) {
     ASSERT_TRUE(app.has_value());
     EXPECT_NE(app->find("| 1 records | G4NEW,G,IO91w,IO91WM,Y,"), std::string::npos) << *app;
   }
+}
+
+// Each write of a save failing in turn, as on a failing disk: the callbook
+// never holds a blank or half-filled entry, the exchange file gets nothing
+// the callbook lacks, and after the next start both are at rest.
+TEST_F(Entry, ASaveWithAnyWriteFailingLeavesNoPartOfAnEntry) {
+  const std::vector<std::string> saved = {"G4NEW", "G", "IO91w", "IO91WM", "Y", ""};
+  Rows with_saved = kBook;
+  with_saved.push_back(saved);
+  const std::string keys = "Enter \"g4new\" Enter \"g\" Enter \"io91w\" \"io91wm\" \"y\" F2 Esc Esc";
+  auto save_on = [&](table::FileSystem& fs) {
+    write_callbook(kBook);
+    index_callbook();
+    write_exchange();
+    table::WorkAreas areas(fs);
+    test::Harness again;
+    state::Context c{G, again.con, &areas};
+    try {
+      again.run(keys, [&] { CB(c); });
+    } catch (const Error&) {
+      // the failing write, which ends the program
+    }
+    try {
+      areas.close_all();
+    } catch (const Error&) {
+    }
+  };
+  table::testing::FaultyFileSystem counting(table::posix_file_system());
+  save_on(counting);
+  ASSERT_EQ(book(), with_saved);
+  for (long n = 1; n <= counting.calls; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(counting.calls) + " fails");
+    table::testing::FaultyFileSystem faulty(table::posix_file_system());
+    faulty.fail_at = n;
+    save_on(faulty);
+    rest_callbook(db);  // the program's next start
+    EXPECT_EQ(first(schema::kCallbook.file), 0);
+    EXPECT_EQ(first(schema::kCallbookApp.file), 0);
+    const Rows b = book(), e = exchange();
+    EXPECT_TRUE(b == kBook || b == with_saved) << ::testing::PrintToString(b.back());
+    EXPECT_TRUE(e.empty() || (e == Rows{saved} && b == with_saved)) << ::testing::PrintToString(e);
+  }
+}
+
+TEST_F(Entry, ExchangeFileLeftInUseIsTakenAndPutAtRest) {
+  write_exchange();
+  table::DATON(schema::kCallbookApp.file);  // 3: a program stopped while it appended
+  run("Enter \"g4new\" Enter \"g\" F2 Esc Esc");
+  EXPECT_EQ(exchange(), (Rows{{"G4NEW", "G", "", "", "", ""}}));
+  EXPECT_EQ(first(schema::kCallbookApp.file), 0);
+}
+
+TEST_F(Entry, BlanksBeforeTheCallAreDropped) {
+  run("Enter \"  dl1abc\" Enter \"n\" Esc Esc");
+  const ui::Screen* q = screen_with(23, 3, kQuestion);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(text(*q, 5, 20, 10), "DL1ABC    ");
+  EXPECT_EQ(text(*q, 5, 32, 16), "already worked !");
+}
+
+// The WW-locator takes what the log can keep with a call.
+TEST_F(Entry, WwLocatorTestOfTheLog) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"jn58td", true}, {"jn58", true}, {"", true}, {"zz99zz", false}, {"jn58t", false}, {"jn", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    h.be = {};
+    const bool runs_off = std::string(c.typed).size() == 6;
+    run(std::string("Enter \"pa0new\" Enter \"pa\" Enter Enter \"") + c.typed + "\"" + (runs_off ? "" : " Enter"));
+    EXPECT_EQ(h.wait(-1).cursor_row, c.accepted ? 7 : 11);
+  }
+  EXPECT_EQ(book(), kBook);
+}
+
+TEST_F(Entry, FormOnAFoundCallWithItsDistanceBoxIsTheGoldenScreen) {
+  run("Enter \"dl1abc\" Enter \"y\"");
+  test::expect_golden(h.wait(-1), "callbook_entry_with_distance");
 }
 
 TEST_F(Entry, ChangeInPlaceAppendsToTheExchangeFileAndTheLocatorIndexFollows) {

@@ -84,10 +84,13 @@ TEST_F(Menu, CallbookLeftPreparedByAKilledProgramIsUsedAndPutAtRest) {
   EXPECT_TRUE(exists("CALL.VHF"));
 }
 
-TEST_F(Menu, StartPutsBackAtRestACallbookLeftPrepared) {
+TEST_F(Menu, StartPutsBackAtRestACallbookAndAnExchangeFileLeftPrepared) {
   write_callbook(kBook, false);
+  write_exchange();
+  table::DATON(schema::kCallbookApp.file);
   rest_callbook(db);
   EXPECT_EQ(first(schema::kCallbook.file), 0);
+  EXPECT_EQ(first(schema::kCallbookApp.file), 0);
   EXPECT_EQ(rows_of(schema::kCallbook.file, {"CALL"}).size(), kBook.size());
   rest_callbook(db);  // at rest already: nothing changes
   EXPECT_EQ(first(schema::kCallbook.file), 0);

@@ -7,6 +7,7 @@
 #include "callbook/import_command.h"
 #include "callbook_fixture.h"
 #include "table/dir_lock.h"
+#include "table/faulty_file_system.h"
 
 namespace veldora::callbook {
 namespace {
@@ -22,13 +23,14 @@ class Import : public testing::CallbookDir {
                     {"G4XYZ", "G", "", "IO91WM", "Y", ""},     // complete
                     {"OE3ABC", "", "", "", "", ""}});          // blanks
   }
-  int import(const std::string& file, const std::string& bytes, std::vector<std::string> more = {}) {
+  int import(const std::string& file, const std::string& bytes, std::vector<std::string> more = {},
+             table::FileSystem& fs = table::posix_file_system()) {
     table::testing::spit(file, bytes);
     std::vector<std::string> args = {"import", file, "."};
     args.insert(args.end(), more.begin(), more.end());
     out.str("");
     err.str("");
-    return run_callbook_command(args, out, err, false);
+    return run_callbook_command(args, out, err, false, fs);
   }
   Rows book() { return rows_of(schema::kCallbook.file, kSix); }
   std::ostringstream out, err;
@@ -125,6 +127,62 @@ TEST_F(Import, SecondImportChangesNothingAndTheExchangeFileIsNeverWritten) {
     ASSERT_TRUE(s.has_value());
     EXPECT_NE(s->find("CALL:C:10 WAE:C:3 LOC:C:5 LOCNEU:C:6 QRV2MS:C:1 QRV6:C:1 | 4 records"), std::string::npos) << *s;
   }
+}
+
+// Each write of an import failing in turn, and a disk full for the
+// callbook: one line and status 2, records as they were or as the file
+// makes them, and CALLBOOK.DAT at rest on the way out.
+TEST_F(Import, AFailingWriteLeavesWholeRecordsAndTheCallbookAtRest) {
+  const Rows before = book();
+  const std::string csv = "CALL,LOCNEU,QRV6\nDL1ABC,JO62QM,Y\nHB9AA,JN47,\n";
+  const std::vector<std::string> completed = {"DL1ABC", "DL", "", "JO62QM", "", "Y"}, added = {"HB9AA", "", "", "JN47", "", ""};
+  auto import_on = [&](table::FileSystem& fs) {
+    write_callbook(before);
+    for (const auto& ix : schema::kCallbook.indexes) std::remove(ix.file.c_str());
+    return import("rows.csv", csv, {}, fs);
+  };
+  table::testing::FaultyFileSystem counting(table::posix_file_system());
+  ASSERT_EQ(import_on(counting), 0) << err.str();
+  for (const bool torn : {false, true})
+    for (long n = 1; n <= counting.calls; ++n) {
+      SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(counting.calls) + " fails" +
+                   (torn ? ", half stored" : ""));
+      table::testing::FaultyFileSystem faulty(table::posix_file_system());
+      faulty.fail_at = n;
+      faulty.torn = torn;
+      const int status = import_on(faulty);
+      EXPECT_EQ(first(schema::kCallbook.file), 0);
+      if (status == 2) {
+        EXPECT_EQ(err.str().rfind("veldora: callbook import: ", 0), 0u) << err.str();
+      } else {
+        EXPECT_EQ(status, 0);
+      }
+      const Rows b = book();
+      ASSERT_GE(b.size(), 3u);
+      // A completed call is changed in one write; a write torn inside the
+      // record is the table engine's to undo.
+      if (!torn) {
+        EXPECT_TRUE(b[0] == before[0] || b[0] == completed) << ::testing::PrintToString(b[0]);
+      }
+      EXPECT_EQ(Rows(b.begin() + 1, b.begin() + 3), Rows(before.begin() + 1, before.end()));
+      EXPECT_TRUE(b.size() == 3 || (b.size() == 4 && b[3] == added)) << ::testing::PrintToString(b.back());
+    }
+  // A full disk: nothing goes in but the byte that puts the file at rest.
+  testing::GuardedFileSystem full;
+  full.failing = {schema::kCallbook.file};
+  EXPECT_EQ(import_on(full), 2);
+  EXPECT_EQ(err.str(), "veldora: callbook import: cannot write CALLBOOK.DAT: No space left on device\n");
+  EXPECT_EQ(first(schema::kCallbook.file), 0);
+  EXPECT_EQ(book(), before);
+}
+
+// The WW-locator takes what the log keeps (the log's own test).
+TEST_F(Import, LocatorsTheLogCannotKeepAreRefused) {
+  EXPECT_EQ(import("rows.csv", "CALL,LOCNEU\nPA0AAA,ZZ99ZZ\nPA0BBB,JN58T\nPA0CCC,JN58\n"), 1);
+  EXPECT_EQ(err.str(),
+            "rows.csv:2: locator \"ZZ99ZZ\" is not a locator, a square or blank\n"
+            "rows.csv:3: locator \"JN58T\" is not a locator, a square or blank\n");
+  EXPECT_EQ(book().back(), (std::vector<std::string>{"PA0CCC", "", "", "JN58", "", ""}));
 }
 
 TEST_F(Import, FailuresEndWithOneLineAndStatus2) {

@@ -4,6 +4,8 @@
 
 #include "call_entry_fixture.h"
 #include "geo/qrb.h"
+#include "golden.h"
+#include "log/new_call.h"
 #include "log/record_screen.h"
 #include "table/faulty_file_system.h"
 #include "ui/error_screen.h"
@@ -117,6 +119,12 @@ TEST_F(FurtherQsos, UpToFiveInABox) {
   EXPECT_EQ(text(s, 23, 3, 20), kKeys.substr(0, 20));
 }
 
+TEST_F(FurtherQsos, WorkedCallWithFiveIsTheGoldenScreen) {
+  with_qsos(5);
+  run("\"dl1abc\" Enter");
+  test::expect_golden(h.wait(-1), "worked_call_five_qsos");
+}
+
 TEST_F(FurtherQsos, SixToAHundredInAPickListOfOnlyThisCall) {
   for (int n : {6, 100}) {
     SCOPED_TRACE(n);
@@ -155,18 +163,38 @@ TEST_F(FurtherQsos, MoreThanAHundredIsAnErrorAndNoLineIsBuilt) {
 
 // --- new calls
 
-TEST_F(CallEntry, NewCallFromTheCallbookStartsInWae) {
-  callbook({{"OK1ABC", "OK", "GK45a", "JO70AB", "Y", ""}, {"OK2XY", "OK", "", "", "", ""}});
-  run("\"ok1abc\" Enter");
-  const ui::Screen& s = h.wait(-1);
-  EXPECT_EQ(text(s, 4, 32, 39), "(not worked, but found in the callbook)");
-  EXPECT_EQ(text(s, 6, 20, 4), "OK  ");
-  EXPECT_EQ(text(s, 10, 20, 6), "JO70AB");
-  EXPECT_EQ(s.cursor_row, 6);
-  EXPECT_EQ(s.cursor_col, 20);
-  EXPECT_EQ(text(s, 23, 3, 46), " <F2> - SAVE    <F6> CHECK SQR      ESC - EXIT");
-  EXPECT_EQ(attr(s, 6, 20), test::colors(ui::scheme::C_WIN1B).enhanced);
+TEST_F(CallEntry, NewCallFromTheCallbookStartsPastTheWaeCodeItGave) {
+  callbook({{"3A2BFR", "3A", "", "JN33NR", "", ""}, {"3A2MD", "3A", "", "JN33OR", "", ""},
+            {"OK2XY", "", "", "JO70AB", "", ""}});
+  run("\"3a2bfr\" Enter \"marco\" F2");
+  const ui::Screen* form = wait_showing(23, 3, " <F2> - SAVE    <F6> CHECK SQR      ESC - EXIT");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(text(*form, 4, 32, 39), "(not worked, but found in the callbook)");
+  EXPECT_EQ(text(*form, 6, 20, 4), "3A  ");
+  EXPECT_EQ(text(*form, 10, 20, 6), "JN33NR");
+  EXPECT_EQ(form->cursor_row, 8);
+  EXPECT_EQ(form->cursor_col, 20);
+  EXPECT_EQ(records(schema::kCalls.file).back(), "3A|3A2BFR|MARCO|JN33NR|03.01.93|SSB|TR||");
   EXPECT_EQ(table::testing::slurp(schema::kCallbook.file)[0], '\0');  // at rest again
+  // An entry without a WAE code leaves the cursor in the WAE field.
+  h.be = {};
+  run("\"ok2xy\" Enter");
+  EXPECT_EQ(text(h.wait(-1), 10, 20, 6), "JO70AB");
+  EXPECT_EQ(h.wait(-1).cursor_row, 6);
+  // A new square: its alert waits for its own key, then the form starts in Name.
+  G.MYCALL = "DL0VDA";
+  const schema::TableDef own = *schema::square_file(G.MYCALL);
+  table::testing::make_table(db, own.file, own.fields, {{"JN58"}});
+  h.be = {};
+  run("\"3a2md\" Enter Enter");
+  EXPECT_EQ(text(h.wait(-2), 23, 3, 24), "Would be a new square !!");
+  EXPECT_EQ(h.wait(-1).cursor_row, 8);
+}
+
+TEST_F(CallEntry, NewCallFormProposedFromTheCallbookIsTheGoldenScreen) {
+  callbook({{"OK1ABC", "OK", "GK45a", "JO70AB", "Y", ""}});
+  run("\"ok1abc\" Enter");
+  test::expect_golden(h.wait(-1), "new_call_from_callbook");
 }
 
 TEST_F(CallEntry, NewCallFromThePrefixTableStartsInName) {
@@ -221,21 +249,44 @@ TEST_F(CallEntry, CallbookWithoutItsIndexGetsItBuilt) {
   EXPECT_EQ(table::testing::slurp(schema::kCallbook.file)[0], '\0');
 }
 
-TEST_F(CallEntry, CallbookThatCannotBePreparedIsReported) {
-  callbook({{"DL9XYZ", "DL", "", "JO70AB", "", ""}});
-  table::testing::FaultyFileSystem faulty(table::posix_file_system());
-  faulty.fail_at = 1;  // the first write is DATON's
-  table::WorkAreas areas(faulty);
-  // Told on the message line, not offered as the open error that ends the program.
-  int open_errors = 0;
-  areas.on_open_error = [&](const ErrorReport&) { ++open_errors; };
-  state::Context c{G, h.con, &areas};
-  h.run("\"dl9xyz\" Enter Enter", [&] { EINGABE(c); });
-  areas.close_all();
-  EXPECT_EQ(open_errors, 0);
-  EXPECT_EQ(text(h.wait(-2), 23, 3, 12), "CALLBOOK.DAT");
-  EXPECT_EQ(text(h.wait(-1), 6, 20, 4), "DL  ");  // the prefix table still proposes
-  EXPECT_EQ(text(h.wait(-1), 10, 20, 6), "      ");
+TEST_F(CallEntry, CallbookThatCannotBePreparedIsReportedWithItsReason) {
+  struct Case {
+    bool disk_fails;
+    unsigned char first_byte;
+    const char* message;
+  } cases[] = {
+      {true, 0, "CALLBOOK.DAT: No space left on device - callbook not used"},
+      {false, 'H', "CALLBOOK.DAT: not a dBASE table - callbook not used"},  // a letter under its name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    h.be = {};
+    callbook({{"DL9XYZ", "DL", "", "JO70AB", "", ""}});
+    std::string bytes = table::testing::slurp(schema::kCallbook.file);
+    bytes[0] = static_cast<char>(c.first_byte);
+    table::testing::spit(schema::kCallbook.file, bytes);
+    table::testing::FaultyFileSystem faulty(table::posix_file_system());
+    if (c.disk_fails) faulty.fail_at = 1;  // the first write is DATON's
+    table::WorkAreas areas(faulty);
+    // Told on the message line, not offered as the open error that ends the program.
+    int open_errors = 0;
+    areas.on_open_error = [&](const ErrorReport&) { ++open_errors; };
+    state::Context c2{G, h.con, &areas};
+    h.run("\"dl9xyz\" Enter Enter", [&] { EINGABE(c2); });
+    areas.close_all();
+    EXPECT_EQ(open_errors, 0);
+    const ui::Screen& told = h.wait(-2);
+    EXPECT_EQ(table::testing::trimmed(text(told, 23, 3, 76)), c.message);
+    EXPECT_EQ(text(told, 23, 79, 1), "║");
+    EXPECT_EQ(text(h.wait(-1), 6, 20, 4), "DL  ");  // the prefix table still proposes
+    EXPECT_EQ(text(h.wait(-1), 10, 20, 6), "      ");
+    EXPECT_EQ(table::testing::slurp(schema::kCallbook.file), bytes);
+  }
+  // A reason too long for the message line is cut, and the end stays.
+  const ErrorReport r{ErrorClass::open, "CALLBOOK", 1, "open error", schema::kCallbook.file, 0, std::string(80, 'x'), ""};
+  const std::string line = callbook_not_used(r);
+  EXPECT_EQ(line.size(), 75u);
+  EXPECT_EQ(line.substr(55), " - callbook not used");
 }
 
 // --- the forms and their save key
@@ -260,17 +311,89 @@ TEST_F(CallEntry, DefaultsAreCarriedToTheNextCallAndQso) {
   EXPECT_EQ(records(schema::kCalls.file).size(), 7u);  // Esc saved nothing
 }
 
-TEST_F(CallEntry, F4EnterAndF2InTheKeyWaitOpenTheChangeForm) {
-  for (const char* k : {"F4", "Enter", "F2", "\"x\""}) {
-    SCOPED_TRACE(k);
+TEST_F(CallEntry, InTheKeyWaitEnterAndF4ChangeALetterOrDigitBeginsTheNextCall) {
+  enum Then { change_form, waits_on, next_call };
+  struct Case {
+    const char* key;
+    Then then;
+    const char* call_field;  // for next_call
+  } cases[] = {
+      {"F4", change_form, ""},    {"Enter", change_form, ""}, {"F2", waits_on, ""},
+      {"Down", waits_on, ""},     {"\"-\"", waits_on, ""},    {"Esc", next_call, ""},
+      {"\"d\"", next_call, "D"}, {"\"5\"", next_call, "5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
     h.be = {};
-    run(std::string("\"g4xyz\" Enter ") + k);
+    run(std::string("\"g4xyz\" Enter ") + c.key);
     const ui::Screen& s = h.wait(-1);
-    EXPECT_EQ(text(s, 23, 3, 25), "<F2> - SAVE    ESC - EXIT");
-    EXPECT_EQ(s.cursor_row, 6);
-    EXPECT_EQ(s.cursor_col, 20);
-    EXPECT_TRUE(s.cursor_visible);
-    EXPECT_EQ(attr(s, 6, 20), test::colors(ui::scheme::C_WIN1).enhanced);
+    switch (c.then) {
+      case change_form:
+        EXPECT_EQ(text(s, 23, 3, 25), "<F2> - SAVE    ESC - EXIT");
+        EXPECT_EQ(s.cursor_row, 6);
+        EXPECT_EQ(s.cursor_col, 20);
+        EXPECT_TRUE(s.cursor_visible);
+        break;
+      case waits_on:
+        EXPECT_EQ(text(s, 23, 3, 20), kKeys.substr(0, 20));
+        EXPECT_EQ(waits_showing(23, 3, kKeys), 2);
+        EXPECT_FALSE(s.cursor_visible);
+        break;
+      case next_call: {
+        const std::string typed = c.call_field;
+        EXPECT_EQ(text(s, 4, 20, 10), typed + std::string(10 - typed.size(), ' '));
+        EXPECT_EQ(s.cursor_row, 4);
+        EXPECT_EQ(s.cursor_col, 20 + static_cast<int>(typed.size()));
+        EXPECT_EQ(text(s, 6, 20, 4), "    ");  // a new screen
+        break;
+      }
+    }
+  }
+}
+
+TEST_F(CallEntry, TheNextCallTypedInTheKeyWaitLeavesTheWorkedCallAlone) {
+  testing::Rows calls = testing::kSixCalls;
+  calls.push_back({"ON", "ON5SFH", "", "JO20", "19930101", "SSB", "TR", "", ""});
+  write_log(calls);
+  ASSERT_TRUE(OPEN_VHF(cx));
+  run("\"on5sfh\" Enter \"dk6nl\" Enter F2");
+  EXPECT_NE(wait_showing(4, 20, "DK6NL"), nullptr);
+  const auto recs = records(schema::kCalls.file);
+  ASSERT_EQ(recs.size(), 8u);
+  EXPECT_EQ(recs[6], "ON|ON5SFH||JO20|01.01.93|SSB|TR||");
+  EXPECT_EQ(recs[7], "DL|DK6NL|||03.01.93|SSB|TR||");
+}
+
+TEST_F(CallEntry, BlanksBeforeTheCallAreDropped) {
+  run("\"  g4xyz\" Enter");
+  EXPECT_EQ(text(h.wait(-1), 23, 3, 20), kKeys.substr(0, 20));  // found as worked
+  EXPECT_EQ(text(h.wait(-1), 4, 20, 10), "G4XYZ     ");
+  h.be = {};
+  run("\" dl9xyz\" Enter F2 \"  dl\" Enter");
+  EXPECT_EQ(records(schema::kCalls.file).back(), "DL|DL9XYZ|||03.01.93|SSB|TR||");
+  EXPECT_EQ(h.wait(-1).cursor_row, 4);  // two characters: asked again
+  EXPECT_EQ(text(h.wait(-1), 4, 20, 10), "DL        ");
+}
+
+// The help line on the message line leaves the menu colours, in which every
+// form draws its fields; the values that cannot be changed stay as shown.
+TEST_F(CallEntry, FormFieldsAreDrawnInTheMenuColours) {
+  struct Case {
+    const char* keys;
+    std::vector<std::pair<int, int>> fields, fixed;
+  } cases[] = {
+      {"\"dl9xyz\" Enter", {{6, 20}, {8, 20}, {10, 20}, {12, 20}, {14, 20}, {6, 60}, {8, 60}, {10, 60}}, {}},
+      {"\"g4xyz\" Enter F4", {{6, 20}, {8, 20}, {10, 20}, {12, 20}, {14, 20}}, {{6, 60}, {8, 60}, {10, 60}}},
+      {"\"g4xyz\" Enter F5", {{6, 60}, {8, 60}, {10, 60}}, {{6, 20}, {8, 20}, {10, 20}, {12, 20}}},
+  };
+  const ui::Colors menu = test::colors(ui::scheme::C_MENU), values = test::colors(ui::scheme::C_WIN1B);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    h.be = {};
+    run(c.keys);
+    const ui::Screen& s = h.wait(-1);
+    for (const auto& [row, col] : c.fields) EXPECT_EQ(attr(s, row, col), menu.enhanced) << row << "," << col;
+    for (const auto& [row, col] : c.fixed) EXPECT_EQ(attr(s, row, col), values.standard) << row << "," << col;
   }
 }
 

@@ -91,16 +91,23 @@ TEST_F(Update, NoChangesNothing) {
   EXPECT_EQ(h.wait(-1).text_at(23, 3, 18), "Ready for update ?");
 }
 
-TEST_F(Update, MissingCallbookFilesAreReportedAndNothingChanges) {
-  for (const char* missing : {"CALL.VHF", "CALLBOOK.DAT"}) {
-    SCOPED_TRACE(missing);
-    std::remove(missing);
-    test::Harness again;
-    state::Context c{G, again.con, &db};
-    EXPECT_TRUE(again.run("Enter", [&] { UPDATE(c); }));
-    EXPECT_EQ(text(again.wait(0), 23, 3, 29), " callbook-database not found!");
-    EXPECT_EQ(locators()[0], "JN58");
-  }
+TEST_F(Update, MissingCallbookIsReportedAndNothingChanges) {
+  std::remove(schema::kCallbook.file.c_str());
+  EXPECT_TRUE(run("Enter"));
+  EXPECT_EQ(text(h.wait(0), 23, 3, 29), " callbook-database not found!");
+  EXPECT_EQ(locators()[0], "JN58");
+}
+
+TEST_F(Update, MissingCallIndexIsBuiltAsTheLookupBuildsIt) {
+  std::remove(schema::kCallbookCallIndex.file.c_str());
+  EXPECT_TRUE(run("\"y\" Enter"));
+  EXPECT_EQ(text(h.wait(-1), 23, 3, 24), "EXTENDED LOCATORS :    2");
+  EXPECT_EQ(locators()[0], "JN58TD");
+  EXPECT_TRUE(exists(schema::kCallbookCallIndex.file));
+  EXPECT_EQ(first(schema::kCallbook.file), 0);
+  bool told = false;
+  for (const auto& s : h.be.shown()) told = told || text(s, 23, 3, 49) == "PLEASE WAIT, building the callbook index CALL.VHF";
+  EXPECT_TRUE(told);
 }
 
 TEST_F(Update, ReadOnlyCallbookIsAnOpenError) {

@@ -112,6 +112,23 @@ TEST_F(SquareCheck, TwoFriendsAreListedInCallOrderAndTheCheckReturns) {
   for (const char* ix : {"OE3ABC.IDX", "DK0XY.IDX", "G4XYZ.IDX"}) EXPECT_TRUE(exists(ix)) << ix;
 }
 
+TEST_F(SquareCheck, ThreeFriendsFitTheBoxAFourthMakesItAPickList) {
+  struct Case {
+    int friends;
+    bool list;
+  } cases[] = {{3, false}, {4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.friends);
+    h.be = {};
+    many_friends(c.friends);
+    EXPECT_TRUE(check("Enter"));
+    EXPECT_EQ(h.be.waits().size(), c.list ? 1u : 0u);
+    EXPECT_EQ(h.be.keys_left(), c.list ? 0u : 1u);
+    EXPECT_EQ(lines(h.now()), (std::vector<std::string>{"DL01AA    JO11AA", "DL02AA    JO12AA", "DL03AA    JO13AA"}));
+    expect_left_clean();
+  }
+}
+
 TEST_F(SquareCheck, FiveFriendsInAPickListOfThreeRows) {
   many_friends(5);
   EXPECT_TRUE(check("End Enter"));

@@ -3,7 +3,8 @@
 // Every call that changes a file (write, truncate, sync, create, rename,
 // remove) counts; the call numbered `fail_at` fails with ENOSPC, and with
 // `sticky` so does every later one (a full disk). A failing write first
-// stores half its bytes, as a short write on a full disk does.
+// stores half its bytes, as a short write on a full disk does; with `torn`
+// off it stores nothing, as an I/O error that refuses the whole write.
 #pragma once
 
 #include <cerrno>
@@ -20,6 +21,7 @@ class FaultyFileSystem : public FileSystem {
   long calls = 0;
   long fail_at = -1;  // never
   bool sticky = false;
+  bool torn = true;
   bool failed = false;
 
   // True when this call is to fail.
@@ -59,7 +61,7 @@ class FaultyFileSystem : public FileSystem {
     int read_at(std::uint64_t o, char* b, std::size_t n, std::size_t& got) override { return f_->read_at(o, b, n, got); }
     int write_at(std::uint64_t o, const char* d, std::size_t n) override {
       if (fs_.hit()) {
-        if (n > 1) f_->write_at(o, d, n / 2);
+        if (fs_.torn && n > 1) f_->write_at(o, d, n / 2);
         return ENOSPC;
       }
       return f_->write_at(o, d, n);

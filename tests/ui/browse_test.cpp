@@ -156,6 +156,31 @@ TEST_F(Browse, ScrollsSidewaysWhenFieldsDoNotFit) {
   EXPECT_EQ(text(h.wait(5), 0, 3, 5), "WAE  ");  // Ctrl-Home back to the first
 }
 
+TEST_F(Browse, HomeAndEndGoToTheEdgesOfTheColumnsShown) {
+  struct Case {
+    const char* keys;
+    const char* heading;  // unchanged by Home and End
+    int col;              // of the current cell
+  } cases[] = {
+      {"End Esc", "WAE  │ CALL           ", 10},
+      {"End Home Esc", "WAE  │ CALL           ", 3},
+      {"Right Right Home Esc", "CALL       │ DATUM    ", 3},
+      {"Right Right Home End Esc", "CALL       │ DATUM    ", 16},
+      {"CtrlEnd Home Esc", "DATUM    │ QRB   │ OK ", 3},
+      {"CtrlEnd Home End Esc", "DATUM    │ QRB   │ OK ", 22},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    h.be = {};
+    db.use("CALLS.DAT");
+    run(c.keys, 3 + 21);  // 22 columns wide
+    const ui::Screen& s = h.wait(-1);
+    EXPECT_EQ(text(s, 0, 3, 22), c.heading);
+    EXPECT_EQ(attr(s, 2, c.col), test::colors(ui::scheme::C_MENU).enhanced);
+    EXPECT_EQ(s.cursor_col, c.col);
+  }
+}
+
 TEST_F(Browse, NoTableIsADataError) {
   db.select(2);
   try {
