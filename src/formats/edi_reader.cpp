@@ -1,5 +1,6 @@
 #include "formats/edi_reader.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/text.h"
@@ -46,43 +47,48 @@ bool possible_time(std::string_view hhmm) {
 
 bool call_char(char c) { return is_digit(c) || (c >= 'A' && c <= 'Z') || c == '/'; }
 
-// "" when the line is a whole QSO (then in `q`), else what is wrong with it.
-std::string read_qso(std::string_view line, Qso& q) {
-  std::array<std::string_view, kFields> f{};
-  std::size_t count = 0;
-  for (std::size_t start = 0;;) {
-    const std::size_t semi = line.find(';', start);
-    if (count == kFields) return "more than 15 fields";
-    f[count++] = strip(line.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start));
-    if (semi == std::string_view::npos) break;
-    start = semi + 1;
+enum Field { date, time, call, mode, sent_rst, sent_nr, rcvd_rst, rcvd_nr, rcvd_exch, locator, points, new_exch,
+             new_loc, new_dxcc, dupe };
+using Fields = std::array<std::string_view, kFields>;
+
+// Splits a QSO line at its semicolons; false when it has more than 15 fields.
+bool split(std::string_view line, Fields& f) {
+  std::size_t count = 0, start = 0;
+  for (std::size_t i = 0; i <= line.size(); ++i) {
+    if (i < line.size() && line[i] != ';') continue;
+    if (count == kFields) return false;
+    f[count++] = strip(line.substr(start, i - start));
+    start = i + 1;
   }
-  enum { date, time, call, mode, sent_rst, sent_nr, rcvd_rst, rcvd_nr, rcvd_exch, locator, points, new_exch,
-         new_loc, new_dxcc, dupe };
+  return true;
+}
+
+// "" when the fields make a whole QSO, else what is wrong with them.
+std::string check_qso(const Fields& f) {
   if (!possible_date(f[date])) return "date " + quoted(f[date]) + " is not a day YYMMDD";
   if (!possible_time(f[time])) return "time " + quoted(f[time]) + " is not a time HHMM";
   if (f[call].empty()) return "no call";
-  q.call = upper_ascii(f[call]);
-  for (char c : q.call)
-    if (!call_char(c)) return "call " + quoted(f[call]) + " is not a call sign";
+  for (char c : f[call])
+    if (!call_char(upper_ascii(c))) return "call " + quoted(f[call]) + " is not a call sign";
   if (f[mode].size() > 1 || !all_digits(f[mode])) return "mode " + quoted(f[mode]) + " is not a number 0-9";
   if (!all_digits(f[sent_nr])) return "sent number " + quoted(f[sent_nr]) + " is not a number";
   if (!all_digits(f[rcvd_nr])) return "received number " + quoted(f[rcvd_nr]) + " is not a number";
   if (f[points].size() > 9 || !all_digits(f[points])) return "points " + quoted(f[points]) + " is not a number";
   if (!(f[dupe].empty() || f[dupe] == "D" || f[dupe] == "d"))
     return "duplicate mark " + quoted(f[dupe]) + " is neither D nor empty";
-  q.date = f[date];
-  q.time = f[time];
-  q.mode = f[mode].empty() ? 0 : f[mode][0] - '0';
-  q.sent_rst = f[sent_rst];
-  q.sent_number = f[sent_nr];
-  q.received_rst = f[rcvd_rst];
-  q.received_number = f[rcvd_nr];
-  q.received_exchange = f[rcvd_exch];
-  q.locator = f[locator];
-  q.points = f[points].empty() ? 0 : number_of(f[points]);
-  q.duplicate = !f[dupe].empty();
   return {};
+}
+
+Qso qso_of(const Fields& f, int line) {
+  Qso q{line,
+        std::string(f[date]),
+        std::string(f[time]),
+        upper_ascii(f[call]),
+        f[mode].empty() ? 0 : f[mode][0] - '0',
+        std::string(f[locator]),
+        f[points].empty() ? 0 : number_of(f[points]),
+        !f[dupe].empty()};
+  return q;
 }
 
 }  // namespace
@@ -118,6 +124,8 @@ Log read_log(std::string_view bytes) {
           const std::string_view n = strip(text.substr(semi + 1, close - semi - 1));
           if (!n.empty() && n.size() <= 9 && all_digits(n)) log.announced_qsos = number_of(n);
         }
+        // A QSO line takes 30 bytes at least: no header makes it reserve more.
+        if (log.announced_qsos) log.qsos.reserve(std::min<std::size_t>(*log.announced_qsos, bytes.size() / 30));
       } else {
         section = Section::other;
       }
@@ -134,12 +142,12 @@ Log read_log(std::string_view bytes) {
       case Section::qsos: {
         if (text.empty()) break;
         ++log.qso_lines;
-        Qso& q = log.qsos.emplace_back();
-        if (std::string what = read_qso(text, q); !what.empty()) {
-          log.qsos.pop_back();
-          log.problems.push_back({lines.number(), std::move(what)});
+        Fields f{};
+        std::string what = split(text, f) ? check_qso(f) : "more than 15 fields";
+        if (what.empty()) {
+          log.qsos.push_back(qso_of(f, lines.number()));
         } else {
-          q.line = lines.number();
+          log.problems.push_back({lines.number(), std::move(what)});
         }
         break;
       }

@@ -12,8 +12,9 @@
 // letters, fields may carry blanks around them. A QSO line that cannot be
 // read whole (a field of the wrong kind, an impossible date or time, an
 // empty call, more than 15 fields) is reported as a Problem with its line
-// and handed out not at all. The date keeps its two-digit year: which
-// century it means is the caller's rule.
+// and handed out not at all. Reports, numbers and exchanges are checked
+// but not handed out: the log keeps none of them. The date keeps its
+// two-digit year: which century it means is the caller's rule.
 #pragma once
 
 #include <optional>
@@ -37,7 +38,6 @@ struct Qso {
   std::string time;              // HHMM, UTC
   std::string call;              // capitals
   int mode = 0;                  // the EDI mode number, 0-9 (0 when empty)
-  std::string sent_rst, sent_number, received_rst, received_number, received_exchange;
   std::string locator;           // as written, blanks removed
   long points = 0;               // 0 when empty
   bool duplicate = false;        // marked "D": the contest does not count it

@@ -21,12 +21,6 @@ bool Lines::next(std::string_view& line) {
   return true;
 }
 
-std::string_view strip(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 std::string quoted(std::string_view s) {
   constexpr std::size_t kMost = 20;
   std::string out = "\"";

@@ -24,8 +24,15 @@ class Lines {
   int number_ = 0;
 };
 
-// The text without blanks and tabs around it.
-std::string_view strip(std::string_view s);
+// The text without blanks and tabs around it. A plain loop, inline: the
+// fields are short and many, and a search for a set of characters would
+// cost a call per character.
+inline std::string_view strip(std::string_view s) {
+  std::size_t first = 0, end = s.size();
+  while (first < end && (s[first] == ' ' || s[first] == '\t')) ++first;
+  while (end > first && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
+  return s.substr(first, end - first);
+}
 
 // A piece of a file for a problem text: in quotes, at most 20 characters,
 // control characters shown as '?', so that no byte of a damaged file

@@ -55,9 +55,6 @@ TEST(EdiReader, ReadsALogOfMixedModesWithCrLf) {
     EXPECT_EQ(q.points, e.points);
     EXPECT_EQ(q.duplicate, e.duplicate);
   }
-  EXPECT_EQ(log.qsos[1].sent_rst, "599");
-  EXPECT_EQ(log.qsos[1].sent_number, "002");
-  EXPECT_EQ(log.qsos[1].received_number, "117");
   ASSERT_EQ(log.problems.size(), 1u);
   EXPECT_EQ(log.problems[0].line, 48);
   EXPECT_EQ(log.problems[0].what, "mode \"x\" is not a number 0-9");
