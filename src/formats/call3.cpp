@@ -31,7 +31,9 @@ bool call_shape(std::string_view s) {
 }
 
 bool unsafe(std::string_view s) {
-  return s.find_first_of(",\r\n") != std::string_view::npos || strip(s).substr(0, 2) == "//";
+  for (char c : s)
+    if (c == ',' || c == '\r' || c == '\n') return true;
+  return strip(s).substr(0, 2) == "//";
 }
 
 }  // namespace
