@@ -1,5 +1,6 @@
 #include "table/at_rest.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -35,20 +36,35 @@ AtRestUse::AtRestUse(WorkAreas& db, std::string file, bool only_if_at_rest) : db
 void AtRestUse::close_areas() {
   const std::string path = db_.fs().resolve(file_);
   const int current = db_.selected();
+  std::optional<Error> first;
   for (int a = 1; a <= 3; ++a) {
     Table* t = db_.table(a);
     if (!t || !same_name(t->path(), path)) continue;
     db_.select(a);
-    db_.close();
+    try {
+      db_.close();
+    } catch (const Error& e) {
+      if (!first) first = e;
+    }
   }
   db_.select(current);
+  if (first) throw *first;
 }
 
 void AtRestUse::end() {
   if (!active_) return;
   active_ = false;
-  close_areas();
-  if (int err = set_first_byte(file_, 0x00, db_.fs())) raise(db_.site, ErrorClass::data, "write error", file_, err);
+  // The file goes back to rest even when closing it failed; that failure
+  // is then the one reported.
+  std::optional<Error> closing;
+  try {
+    close_areas();
+  } catch (const Error& e) {
+    closing = e;
+  }
+  const int err = set_first_byte(file_, 0x00, db_.fs());
+  if (closing) throw *closing;
+  if (err) raise(db_.site, ErrorClass::data, "write error", file_, err);
 }
 
 AtRestUse::~AtRestUse() {

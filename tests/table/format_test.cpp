@@ -9,7 +9,10 @@
 #include "table/dbf_layout.h"
 #include "faulty_file_system.h"
 #include "table/dir_lock.h"
+#include "read_only_file_system.h"
 #include "table/memory_file_system.h"
+#include "table/notice.h"
+#include "table/unfinished_append.h"
 #include "table/work_files.h"
 #include "table_fixture.h"
 
@@ -164,6 +167,64 @@ TEST_F(FormatTest, HeaderCountSmallerThanTheDataIsHonoured) {
   db.use("LOG.DAT");
   EXPECT_EQ(testing::column(db, "CALL"), (std::vector<std::string>{"DL1ABC", "SM5NEW"}));
   EXPECT_EQ(slurp("LOG.DAT").size(), 161u + 2 * 25 + 1);
+}
+
+// An append writes the record (0x1A after it), then the count; a program
+// killed in between, or inside the record, leaves bytes after the counted
+// records that readers going up to 0x1A take for records. The count rules:
+// opening cuts them off and says so; a table stored closed is mended
+// without opening it; the end mark followed by other bytes, and a file
+// that may not be written, are left alone.
+TEST_F(FormatTest, WhatAnInterruptedAppendLeftIsCutOffAndTold) {
+  make_log();
+  const std::string good = slurp("LOG.DAT");  // 2 records of 25 bytes from offset 161
+  const std::string rec = good.substr(161 + 25, 25);
+  std::vector<std::string> told;
+  const NoticeSink old = set_notice_sink([&](const std::string& l) { told.push_back(l); });
+  struct Case {
+    const char* what;
+    std::string tail;   // after the two counted records
+    std::string kept;   // what stays after them
+    const char* notice; // "" for none
+  } cases[] = {
+      {"a whole record before its count", rec + "\x1A", "\x1A", "1 whole record"},
+      {"a record cut short", rec.substr(0, 9), "\x1A", "9 bytes of a record"},
+      {"a bulk append cut short", rec + rec + rec.substr(0, 3), "\x1A", "2 whole records and 3 bytes of a record"},
+      {"the end mark, then bytes of another program", "\x1A" + rec, "\x1A" + rec, ""},
+      {"no end mark at all", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    for (bool closed : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (closed ? ", stored closed" : ""));
+      told.clear();
+      std::string f = good.substr(0, 161 + 50) + c.tail;
+      if (closed) f[0] = 0;
+      spit("LOG.DAT", f);
+      if (closed) {
+        mend_unfinished_append(db.fs(), "log.dat");
+      } else {
+        db.use("LOG.DAT");
+        EXPECT_EQ(db.reccount(), 2u);
+        db.close();
+      }
+      EXPECT_EQ(slurp("LOG.DAT"), f.substr(0, 161 + 50) + c.kept);
+      if (*c.notice)
+        EXPECT_EQ(told, std::vector<std::string>{"LOG.DAT: cut off what an interrupted save left after its last "
+                                                 "counted record (" + std::string(c.notice) + ")"});
+      else
+        EXPECT_EQ(told, std::vector<std::string>{});
+    }
+  }
+  // Where nothing may be written, the count still rules what is read.
+  const std::string f = good.substr(0, 161 + 50) + rec.substr(0, 9);
+  spit("LOG.DAT", f);
+  testing::ReadOnlyFileSystem ro(posix_file_system());
+  WorkAreas rdb(ro);
+  rdb.use("LOG.DAT");
+  EXPECT_EQ(rdb.reccount(), 2u);
+  rdb.close();
+  EXPECT_EQ(slurp("LOG.DAT"), f);
+  set_notice_sink(old);
 }
 
 // A first byte 0 (or 0x80) before a sound header is a table stored closed:
