@@ -111,7 +111,7 @@ bool CB_SCHREIB(state::Context& cx) {
   // Reached only when CALLBOOK.DAT holds the entry: a write that failed
   // has thrown, and the exchange file gets nothing.
   if (db.exists(schema::kCallbookApp.file)) {
-    table::AtRestUse app(db, schema::kCallbookApp.file, true);
+    table::AtRestUse app(db, schema::kCallbookApp.file, schema::kCallbookApp.fields, true);
     db.select(2);
     db.use(schema::kCallbookApp.file);
     table::Table& app_table = opened(db, schema::kCallbookApp.file);
@@ -153,7 +153,7 @@ void CB_EINGABE(state::Context& cx) {
   for (;;) {
     CB_ZEIGE_M(cx);
     if (CB_CHECK_C(cx) == 27) break;
-    table::AtRestUse use(db, schema::kCallbook.file);
+    table::AtRestUse use(db, schema::kCallbook.file, schema::kCallbook.fields);
     db.select(1);
     db.use(schema::kCallbook.file, schema::kCallbook.indexes);
     const table::Table& book = opened(db, schema::kCallbook.file);

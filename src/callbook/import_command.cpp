@@ -104,7 +104,7 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty) {
 
   MergeCounts counts;
   try {
-    table::AtRestUse use(db, book_file);
+    table::AtRestUse use(db, book_file, schema::kCallbook.fields);
     if (const auto missing = missing_indexes(db); !missing.empty()) {
       db.use(book_file);
       if (db.table()) db.build_indexes(missing);

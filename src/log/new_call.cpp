@@ -61,7 +61,7 @@ void CALLBOOK(state::Context& cx) {
     std::optional<table::AtRestUse> use;
     auto on_open_error = std::exchange(db.on_open_error, {});
     try {
-      use.emplace(db, schema::kCallbook.file);
+      use.emplace(db, schema::kCallbook.file, schema::kCallbook.fields);
     } catch (const Error&) {
       db.on_open_error = std::move(on_open_error);
       ui::MELDUNG(con, 1, schema::kCallbook.file + " cannot be opened for writing - callbook not used");

@@ -295,13 +295,21 @@ std::optional<int> Table::find_field_slowly(std::string_view name) const {
   return std::nullopt;
 }
 
+void Table::refuse_field(const FieldDef& f) const {
+  ErrorReport r = make_report(*site_, ErrorClass::data, unusable_field(f));
+  r.detail = name_ + " keeps it as its bytes, and the program reads or writes it as a value";
+  throw Error(std::move(r));
+}
+
 void Table::undefined(std::string_view name) const {
   raise(*site_, ErrorClass::undefined, "undefined identifier", upper_ascii(name));
 }
 
 int Table::typed_field(std::string_view name, char type) const {
   int i = field(name);
-  if (layout_.fields[static_cast<std::size_t>(i)].type != type) raise(*site_, ErrorClass::expression, "type mismatch");
+  const FieldDef& f = layout_.fields[static_cast<std::size_t>(i)];
+  if (kept_as_bytes(f)) refuse_field(f);
+  if (f.type != type) raise(*site_, ErrorClass::expression, "type mismatch");
   return i;
 }
 

@@ -283,6 +283,7 @@ class Table {
   bool is_field(std::size_t i, std::string_view name) const { return info_[i].name == pack(name); }
   std::optional<int> find_field_slowly(std::string_view name) const;
   [[noreturn]] void undefined(std::string_view name) const;
+  [[noreturn]] void refuse_field(const FieldDef& f) const;  // one kept as bytes (kept_as_bytes)
   std::vector<std::unique_ptr<OpenIndex>> indexes_;
   Filter filter_;
   std::uint32_t recno_ = 1;

@@ -385,7 +385,11 @@ void Table::pack_without(std::uint32_t gone) {
 
 void Table::sort_to(const std::string& target, const std::vector<std::string>& key_fields) {
   std::vector<int> fields;
-  for (const auto& f : key_fields) fields.push_back(field(f));
+  for (const auto& name : key_fields) {
+    fields.push_back(field(name));
+    const FieldDef& f = layout_.fields[static_cast<std::size_t>(fields.back())];
+    if (kept_as_bytes(f)) refuse_field(f);
+  }
   const Key key = Key::of_fields(fields, layout_);
   const std::string target_path = fs_.resolve(target);
   if (same_name(target_path, path_)) raise(*site_, ErrorClass::data, "file already open", target);
