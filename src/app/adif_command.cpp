@@ -15,8 +15,8 @@
 #include "log/adif/adif_export.h"
 #include "log/adif/adif_import.h"
 #include "log/adif/adif_values.h"
+#include "schema/data_dir.h"
 #include "schema/tables.h"
-#include "table/command_lock.h"
 #include "table/field.h"
 #include "table/file_replacement.h"
 #include "table/file_system.h"
@@ -114,7 +114,7 @@ void lock_log(table::DirLock& lock, const std::string& dir) {
   for (const std::string& f : {schema::kCalls.file, schema::kQso.file})
     if (!table::file_exists(table::in_dir(dir, f)))
       throw Failure{shown + " holds no log: " + f + " is missing (veldora init makes an empty one)"};
-  if (std::string why = table::lock_data_dir(lock, dir); !why.empty()) throw Failure{why};
+  if (std::string why = schema::lock_data_dir(lock, dir); !why.empty()) throw Failure{why};
 }
 
 int run_export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const AdifEnv& env) {

@@ -10,8 +10,8 @@
 #include "app/demo_data.h"
 #include "app/first_run.h"
 #include "base/error.h"
+#include "schema/data_dir.h"
 #include "schema/tables.h"
-#include "table/command_lock.h"
 #include "table/file_system.h"
 
 namespace veldora::app {
@@ -88,7 +88,7 @@ int make_station(const Request& q, std::ostream& out, std::ostream& err) {
     return 2;
   }
   table::DirLock lock;
-  if (std::string problem = table::lock_data_dir(lock, dir); !problem.empty()) {
+  if (std::string problem = schema::lock_data_dir(lock, dir); !problem.empty()) {
     err << "veldora: " << problem << "\n";
     return 2;
   }

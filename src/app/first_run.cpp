@@ -11,8 +11,8 @@
 
 #include "base/cp437.h"
 #include "base/error.h"
+#include "schema/data_dir.h"
 #include "schema/tables.h"
-#include "table/command_lock.h"
 #include "table/file_replacement.h"
 #include "table/file_system.h"
 #include "table/table.h"
@@ -187,7 +187,7 @@ int init_data_dir(const std::string& dir, const std::vector<std::string>& places
   // Only a directory that gets a file needs the lock: a running program
   // must not see its tables appear under it.
   table::DirLock lock;
-  if (std::string problem = missing ? table::lock_data_dir(lock, shown) : ""; !problem.empty()) {
+  if (std::string problem = missing ? schema::lock_data_dir(lock, shown) : ""; !problem.empty()) {
     err << "veldora: " << problem << "\n";
     return 2;
   }

@@ -22,9 +22,9 @@
 #include "log/prefix/prefixes_command.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
+#include "schema/data_dir.h"
 #include "stats/stat_menu.h"
 #include "stats/stats_command.h"
-#include "table/command_lock.h"
 #include "table/work_areas.h"
 #include "ui/error_screen.h"
 
@@ -91,7 +91,7 @@ int run_program(const std::vector<std::string>& args) {
     return fail("cannot use data directory " + o.dir + ": " + std::strerror(errno));
   if (!platform::stdio_is_terminal()) return fail("needs a terminal: standard input and output must be a terminal");
   table::DirLock lock;
-  if (std::string problem = table::lock_data_dir(lock, ".", o.dir); !problem.empty()) return fail(problem);
+  if (std::string problem = schema::lock_data_dir(lock, ".", o.dir); !problem.empty()) return fail(problem);
 
   auto term = platform::Terminal::open_or_report("veldora");
   if (!term) return 2;

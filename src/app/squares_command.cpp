@@ -11,8 +11,8 @@
 #include "app/first_run.h"
 #include "base/error.h"
 #include "geo/locator.h"
+#include "schema/data_dir.h"
 #include "schema/tables.h"
-#include "table/command_lock.h"
 #include "table/field.h"
 #include "table/table_pair.h"
 #include "table/file_system.h"
@@ -115,7 +115,7 @@ int run_squares_command(const std::vector<std::string>& args, std::optional<std:
   if (::stat(where.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(err, where + " is not a directory");
 
   table::DirLock lock;
-  if (std::string problem = table::lock_data_dir(lock, where); !problem.empty()) return fail(err, problem);
+  if (std::string problem = schema::lock_data_dir(lock, where); !problem.empty()) return fail(err, problem);
 
   SquaresSite s;
   const std::string log_path = in_dir(dir, schema::kCalls.file);

@@ -18,7 +18,7 @@ void CB_ANZEIGE(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "CB_ANZEIGE");
   const ui::SavedScreen saved = con.save();
-  table::AtRestUse use(db, schema::kCallbook.file);
+  table::AtRestUse use(db, schema::kCallbook.file, schema::kCallbook.fields);
   db.use(schema::kCallbook.file, browse_indexes(G.CB_INDEXSET));
   // Positioned once the filter is in force, below.
   if (table::Table* t = db.table()) db.set_filter(logbook::compile_test(G.CB_FILTERSET, *t, db.site));

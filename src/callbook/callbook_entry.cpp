@@ -124,7 +124,7 @@ bool CB_SCHREIB(state::Context& cx) {
     // (3) by a program that was stopped is taken like one at rest (0). A
     // first byte of any other kind is the file's own and stays.
     std::optional<table::AtRestUse> app;
-    if (const auto b = table::first_byte(app_file, db.fs()); b && (*b == 0 || *b == 3)) app.emplace(db, app_file);
+    if (const auto b = table::first_byte(app_file, db.fs()); b && (*b == 0 || *b == 3)) app.emplace(db, app_file, schema::kCallbookApp.fields);
     db.select(2);
     db.use(app_file);
     append_entry(opened(db, app_file), G);
@@ -166,7 +166,7 @@ void CB_EINGABE(state::Context& cx) {
   for (;;) {
     CB_ZEIGE_M(cx);
     if (CB_CHECK_C(cx) == 27) break;
-    table::AtRestUse use(db, schema::kCallbook.file);
+    table::AtRestUse use(db, schema::kCallbook.file, schema::kCallbook.fields);
     db.select(1);
     db.use(schema::kCallbook.file, schema::kCallbook.indexes);
     const table::Table& book = opened(db, schema::kCallbook.file);

@@ -9,7 +9,6 @@
 #include "schema/tables.h"
 #include "table/at_rest.h"
 #include "table/work_areas.h"
-#include "table/work_files.h"
 #include "ui/frame.h"
 #include "ui/menu.h"
 #include "ui/message.h"
@@ -32,7 +31,7 @@ bool OPEN_CB(state::Context& cx) {
   con.flush();  // seen while the indexes are built
   if (const auto missing = missing_indexes(db); !missing.empty()) {
     // One opening and one pass over the records serve both indexes.
-    table::AtRestUse use(db, schema::kCallbook.file);
+    table::AtRestUse use(db, schema::kCallbook.file, schema::kCallbook.fields);
     db.use(schema::kCallbook.file);
     db.build_indexes(missing);
     use.end();
@@ -41,13 +40,13 @@ bool OPEN_CB(state::Context& cx) {
   return true;
 }
 
-void rest_if_in_use(table::WorkAreas& db, const std::string& file) {
-  if (db.exists(file) && table::first_byte(file, db.fs()) == 0x03) table::DATOFF(file, db.fs());
+void rest_if_in_use(table::WorkAreas& db, const std::string& file, const std::vector<table::FieldDef>& needed) {
+  if (db.exists(file)) table::put_back_to_rest(db.fs(), file, needed);
 }
 
 void rest_callbook(table::WorkAreas& db) {
-  rest_if_in_use(db, schema::kCallbook.file);
-  rest_if_in_use(db, schema::kCallbookApp.file);
+  rest_if_in_use(db, schema::kCallbook.file, schema::kCallbook.fields);
+  rest_if_in_use(db, schema::kCallbookApp.file, schema::kCallbookApp.fields);
 }
 
 void CB(state::Context& cx) {

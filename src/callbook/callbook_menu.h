@@ -28,6 +28,6 @@ void CB(state::Context& cx);
 // which reports it.
 void rest_callbook(table::WorkAreas& db);
 // The same for one file.
-void rest_if_in_use(table::WorkAreas& db, const std::string& file);
+void rest_if_in_use(table::WorkAreas& db, const std::string& file, const std::vector<table::FieldDef>& needed);
 
 }  // namespace veldora::callbook

@@ -12,9 +12,9 @@
 #include "base/error.h"
 #include "callbook/callbook_import.h"
 #include "callbook/callbook_menu.h"
+#include "schema/data_dir.h"
 #include "schema/tables.h"
 #include "table/at_rest.h"
-#include "table/command_lock.h"
 #include "table/dir_lock.h"
 #include "table/work_areas.h"
 
@@ -97,7 +97,7 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty, table:
 
   if (::chdir(a.dir.c_str()) != 0) return fail(err, "cannot use data directory " + a.dir + ": " + std::strerror(errno));
   table::DirLock lock;
-  if (std::string why = table::lock_data_dir(lock, "."); !why.empty()) return fail(err, why);
+  if (std::string why = schema::lock_data_dir(lock, "."); !why.empty()) return fail(err, why);
   table::WorkAreas db(fs);
   const std::string& book_file = schema::kCallbook.file;
   if (!db.exists(book_file)) return fail(err, "no " + book_file + " in " + a.dir + " (veldora init makes an empty one)");
@@ -105,7 +105,7 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty, table:
   MergeCounts counts;
   std::string failure;
   try {
-    table::AtRestUse use(db, book_file);
+    table::AtRestUse use(db, book_file, schema::kCallbook.fields);
     if (const auto missing = missing_indexes(db); !missing.empty()) {
       db.use(book_file);
       if (db.table()) db.build_indexes(missing);
@@ -135,7 +135,7 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty, table:
   } catch (const Error&) {
     // The failure reported is the first one.
   }
-  rest_if_in_use(db, book_file);
+  rest_if_in_use(db, book_file, schema::kCallbook.fields);
   if (!failure.empty()) return fail(err, failure);
   for (const auto& r : rejected) err << a.file << ":" << r.line << ": " << r.reason << "\n";
   out << book_file << ": " << counts.added << " added, " << counts.completed << " completed, " << counts.unchanged

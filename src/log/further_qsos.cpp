@@ -92,8 +92,7 @@ bool LOESCHE_CA(state::Context& cx) {
     ui::MELDUNG(con, 0, "will delete the call, maybe it takes a minute !");
     con.flush();
     db.select(1);
-    db.mark_deleted();
-    db.pack();
+    db.delete_and_pack();
     ui::MELDUNG(con, 1, "Call is now deleted, press any key             ");
   }
   con.stuff(key::Esc);

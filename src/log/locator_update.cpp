@@ -48,7 +48,7 @@ void UPDATE(state::Context& cx) {
   db.select(1);
   db.use(schema::kCalls.file);
   db.select(2);
-  table::AtRestUse use(db, schema::kCallbook.file);
+  table::AtRestUse use(db, schema::kCallbook.file, schema::kCallbook.fields);
   use_callbook_by_call(cx);
   table::Table* log = db.table(1);
   table::Table* book = db.table(2);

@@ -73,7 +73,7 @@ bool CALLBOOK(state::Context& cx) {
     std::optional<table::AtRestUse> use;
     auto on_open_error = std::exchange(db.on_open_error, {});
     try {
-      use.emplace(db, schema::kCallbook.file);
+      use.emplace(db, schema::kCallbook.file, schema::kCallbook.fields);
     } catch (const Error& e) {
       db.on_open_error = std::move(on_open_error);
       ui::MELDUNG(con, 1, callbook_not_used(e.report()));

@@ -20,13 +20,6 @@ class NoRetry {
   std::function<void(const ErrorReport&)> saved_;
 };
 
-bool has_fields(const table::Table& t, const TableDef& def) {
-  for (const table::FieldDef& want : def.fields) {
-    const auto i = t.find_field(want.name);
-    if (!i || t.fields()[static_cast<std::size_t>(*i)].type != want.type) return false;
-  }
-  return true;
-}
 
 // Empties the area after a failure; what closing may report adds nothing.
 void drop(table::WorkAreas& db) {
@@ -43,9 +36,12 @@ std::optional<ErrorReport> try_use_supplied(table::WorkAreas& db, const TableDef
   try {
     db.use(def.file);
     table::Table* t = db.table();
-    if (!t || !has_fields(*t, def) || (fits && !fits(*t))) {
+    const std::string mismatch = t ? table::field_mismatch(t->fields(), def.fields) : "";
+    if (!t || !mismatch.empty() || (fits && !fits(*t))) {
       drop(db);
-      return table::make_report(db.site, ErrorClass::open, "open error", def.file, 0);
+      ErrorReport r = table::make_report(db.site, ErrorClass::open, "open error", def.file, 0);
+      r.reason = mismatch;
+      return r;
     }
     // A missing index is built, which makes it the only one; the others
     // are opened after it and the first one named controls again.

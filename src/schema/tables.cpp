@@ -24,6 +24,12 @@ bool square_file_fits(const table::Table& t) {
   return f && t.fields()[static_cast<std::size_t>(*f)].len >= kSquareLength;
 }
 
+std::vector<std::string> installed_files() {
+  return {kStat.file, kStatWaeIndex.file, kStatLocIndex.file, kStatKon.file};
+}
+
+std::string install_name(const std::string& file) { return file.substr(0, file.rfind('.')) + ".NEW"; }
+
 const table::IndexFile* find_index(const TableDef& t, std::string_view file) {
   for (const auto& ix : t.indexes)
     if (table::same_name(ix.file, std::string(file))) return &ix;

@@ -122,6 +122,10 @@ inline const TableDef kStatKon{"STAT_KON.DAT", kStatFields, {}};
 inline const std::string kStructureFile = "TEMP.DAT";
 // Left by earlier versions; deleted by the install step when present.
 inline const std::string kStatKonIndexFile = "stat_kon.idx";
+// The files the install step builds under a name of their own, and that
+// name: the stem with ".NEW" (STAT.NEW for STAT.DAT).
+std::vector<std::string> installed_files();
+std::string install_name(const std::string& file);
 
 // The definition of an index of a table by its file name; nullptr when the
 // table has no such index.

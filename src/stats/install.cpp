@@ -75,7 +75,7 @@ void remove_if_there(state::Context& cx, const std::string& file) {
 
 }  // namespace
 
-std::string new_name(const std::string& file) { return file.substr(0, file.rfind('.')) + ".NEW"; }
+std::string new_name(const std::string& file) { return schema::install_name(file); }
 
 bool OPEN_STAT(state::Context& cx) {
   ui::Proc proc(cx.con, "OPEN_STAT");

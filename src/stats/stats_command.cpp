@@ -8,11 +8,11 @@
 #include "base/cp437.h"
 #include "base/error.h"
 #include "geo/locator.h"
+#include "schema/data_dir.h"
 #include "schema/tables.h"
 #include "stats/contest.h"
 #include "stats/square_index.h"
 #include "stats/square_map.h"
-#include "table/command_lock.h"
 #include "table/file_system.h"
 #include "table/key_sort.h"
 #include "table/table.h"
@@ -259,7 +259,7 @@ void report(const Args& a, const std::vector<StatRecord>& records, std::ostream&
 template <class Body>
 int locked(const Args& a, std::ostream& err, Body body) {
   table::DirLock lock;
-  if (const std::string problem = table::lock_data_dir(lock, a.dir); !problem.empty()) {
+  if (const std::string problem = schema::lock_data_dir(lock, a.dir); !problem.empty()) {
     err << "veldora: " << problem << "\n";
     return 2;
   }

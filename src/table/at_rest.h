@@ -1,29 +1,35 @@
 // One use of a table kept at rest with 0 in its first byte (the callbook).
 //
-// An AtRestUse writes 3 into the first byte when it begins (DATON), whatever
-// the byte holds, so a file left at 3 by a program killed in the middle of a
-// use is taken like any other; it writes 0 there again when the use ends
-// (DATOFF), after the tables of that file in every work area are closed, so
-// that the header a changed table writes on closing is put at rest too. A
-// use that is left by an exception (an error screen ending the program)
-// still closes the table and puts the file at rest.
+// An AtRestUse writes 3 into the first byte when it begins (DATON), whether
+// the byte held 0 or 3, so a file left at 3 by a program killed in the
+// middle of a use is taken like any other; it writes 0 there again when the
+// use ends (DATOFF), after the tables of that file in every work area are
+// closed, so that the header a changed table writes on closing is put at
+// rest too. A use that is left by an exception (an error screen ending the
+// program) still closes the table and puts the file at rest. The top bit
+// of the byte (memo fields) is kept.
 //
-// A file that cannot be prepared (read only, refused by the system, or one
-// whose first byte is neither 0 nor 3, which is left untouched) is the open
-// error of its name: offered for retry through the work areas' hook,
-// thrown as Error without one. A failure to put it at rest again is a write
-// error; a failure to close it is reported after the file is put at rest.
+// Only a file that will open is switched: one whose first byte is neither
+// 0 nor 3, whose header is damaged, or that lacks a field the program
+// needs keeps every byte, and is the open error of its name with the
+// reason; so is a file that may not be written. The error is offered for
+// retry through the work areas' hook, thrown as Error without one. A
+// failure to put the file at rest again is a write error.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "table/field.h"
 #include "table/work_areas.h"
 
 namespace veldora::table {
 
 class AtRestUse {
  public:
-  AtRestUse(WorkAreas& db, std::string file);
+  // `needed`: the fields (name and type) the program reads and writes in
+  // the table.
+  AtRestUse(WorkAreas& db, std::string file, const std::vector<FieldDef>& needed = {});
   ~AtRestUse();
   AtRestUse(const AtRestUse&) = delete;
   AtRestUse& operator=(const AtRestUse&) = delete;
@@ -38,5 +44,10 @@ class AtRestUse {
 
   void close_areas();
 };
+
+// Puts a file that a killed program left in use (3) back to rest, when it
+// would open with the fields `needed`: true when it was switched. Any other
+// file is left as it is.
+bool put_back_to_rest(FileSystem& fs, const std::string& file, const std::vector<FieldDef>& needed);
 
 }  // namespace veldora::table

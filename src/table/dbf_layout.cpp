@@ -15,10 +15,13 @@ void put_u16(char* p, std::uint32_t v) {
 }
 
 // Field lengths that the stored forms allow; anything else is a damaged file.
+// N wider than 20 and F (other programs write both) are numbers as text
+// too; they are kept as bytes.
 bool valid_stored_field(const FieldDef& f) {
   switch (f.type) {
     case 'C': return f.len >= 1 && f.len <= 254;
-    case 'N': return f.len >= 1 && f.len <= 20 && f.dec >= 0 && f.dec < f.len;
+    case 'N':
+    case 'F': return f.len >= 1 && f.len <= 254 && f.dec >= 0 && f.dec < f.len;
     case 'D': return f.len == 8;
     case 'L': return f.len == 1;
     case 'M': return f.len == 10;

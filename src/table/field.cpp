@@ -27,6 +27,26 @@ bool valid_definition(const FieldDef& f) {
   }
 }
 
+bool kept_as_bytes(const FieldDef& f) { return f.type == 'F' || (f.type == 'N' && f.len > 20); }
+
+std::string unusable_field(const FieldDef& f) {
+  std::string s = "field " + f.name + " has type " + std::string(1, f.type);
+  if (f.type == 'N') s += " and " + std::to_string(f.len) + " positions";
+  return s;
+}
+
+std::string field_mismatch(const std::vector<FieldDef>& have, const std::vector<FieldDef>& wanted) {
+  for (const FieldDef& w : wanted) {
+    const FieldDef* h = nullptr;
+    for (const FieldDef& f : have)
+      if (same_name(f.name, w.name)) h = &f;
+    if (!h) return "field " + upper_ascii(w.name) + " is missing";
+    if (kept_as_bytes(*h)) return unusable_field(*h);
+    if (h->type != w.type) return "field " + h->name + " has type " + std::string(1, h->type);
+  }
+  return {};
+}
+
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)

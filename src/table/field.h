@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/date.h"
 
@@ -27,6 +28,19 @@ struct FieldDef {
 
 // True when a definition can be written into a dBASE III header.
 bool valid_definition(const FieldDef& f);
+// Fields other dBASE programs write that this engine keeps as their bytes
+// without reading them as values: F (floating point) and N wider than 20.
+// A table with such fields opens and keeps them as they are; reading or
+// writing one by its value, or keying an index on it, is refused with
+// unusable_field().
+bool kept_as_bytes(const FieldDef& f);
+// "field DIST has type F", "field DIST has type N and 24 positions".
+std::string unusable_field(const FieldDef& f);
+// Why a table with the fields `have` cannot serve a program that reads and
+// writes the fields `wanted` by name and type (lengths aside): "" when it
+// can, else "field LOCNEU is missing", "field CALL has type N" or what
+// unusable_field() says.
+std::string field_mismatch(const std::vector<FieldDef>& have, const std::vector<FieldDef>& wanted);
 // True when a name may stand in a header: a letter, then letters, digits, '_'.
 bool valid_field_name(std::string_view name);
 

@@ -1,5 +1,9 @@
 #include "table/file_replacement.h"
 
+#include <cstring>
+
+#include "table/notice.h"
+
 
 namespace veldora::table {
 
@@ -65,8 +69,15 @@ int FileReplacement::commit() {
   if (int err = fs_.copy_mode(path_, temp_)) return failed(err, "keeping the permissions of " + whole_path(path_));
   if (int err = fs_.rename(temp_, path_)) return failed(err, "renaming " + whole_path(temp_) + " to " + whole_path(path_));
   committed_ = true;
-  if (!durable_) return 0;
-  return failed(fs_.sync_dir(dir_of(path_)), "flushing the directory " + whole_path(dir_of(path_)));
+  // The new file is in place and every reader sees it: a failed flush of
+  // the directory only leaves a crash of the machine able to bring back
+  // the old one. That is told, but it is no failure of the replacement,
+  // which could not be taken back anyway.
+  if (durable_)
+    if (int err = fs_.sync_dir(dir_of(path_)))
+      notice(whole_path(path_) + " was replaced, but flushing the directory " + whole_path(dir_of(path_)) +
+             " failed: " + std::strerror(err));
+  return 0;
 }
 
 std::unique_ptr<File> FileReplacement::release() { return std::move(file_); }

@@ -34,6 +34,8 @@ class FileReplacement {
   int open();
   // Appends bytes (buffered); 0 or errno.
   int write(const char* data, std::size_t n);
+  // Flushes the bytes and renames the file into place; 0 once it is there
+  // (a failed flush of the directory after the rename is told as a notice).
   int commit();
   bool committed() const { return committed_; }
   // The open file, which after commit() is the file at `path`.

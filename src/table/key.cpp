@@ -96,8 +96,12 @@ Parsed parse_fields(std::string_view expr, const Layout& layout) {
       p.name = name;
       break;
     }
-    // Only text is cut, and only to a length the field has.
     const FieldDef& f = layout.fields[static_cast<std::size_t>(found)];
+    if (kept_as_bytes(f)) {
+      p.text = unusable_field(f);
+      break;
+    }
+    // Only text is cut, and only to a length the field has.
     if (is_left && (f.type != 'C' || left < 1 || left > f.len)) {
       p.cls = ErrorClass::expression;
       p.text = "expression error";

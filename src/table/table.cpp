@@ -7,6 +7,8 @@
 #include "table/file_replacement.h"
 #include "table/hash.h"
 #include "table/index_file.h"
+#include "table/notice.h"
+#include "table/unfinished_append.h"
 
 namespace veldora::table {
 
@@ -28,12 +30,14 @@ ErrorReport refused(const Site& site, const std::string& name, const HeaderCheck
 bool refused_by_permissions(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
 // Reads and checks the header of an open table file into header and
-// layout. `closed`: a table stored closed (first byte 0), which gives
-// neither a table nor an error. Else `err` tells a failed read, and the
-// result a file refused.
-HeaderCheck read_header(File& file, std::string& header, Layout& layout, int& err, bool& closed) {
+// layout, and the file's size. `closed`: a table stored closed (first byte
+// 0), which gives neither a table nor an error; its layout is read as if
+// the byte were 3. Else `err` tells a failed read, and the result a file
+// refused.
+HeaderCheck read_header(File& file, std::string& header, Layout& layout, std::uint64_t& size, int& err,
+                        bool& closed) {
   closed = false;
-  std::uint64_t size = 0;
+  size = 0;
   if ((err = file.size(size))) return {};
   char prefix[kHeaderPrefix];
   std::size_t got = 0;
@@ -48,6 +52,9 @@ HeaderCheck read_header(File& file, std::string& header, Layout& layout, int& er
     header.resize(got);
     if (stored_closed(header, size)) {
       closed = true;
+      std::string opened = header;
+      opened[0] = static_cast<char>(opened[0] | 0x03);
+      parse_header(opened, size, layout);
       return {};
     }
   }
@@ -57,6 +64,38 @@ HeaderCheck read_header(File& file, std::string& header, Layout& layout, int& er
     check = parse_header(std::string_view(header).substr(0, got), size, layout);
   }
   return check;
+}
+
+// What follows the counted records when it is not the end mark 0x1A: the
+// rest of an append that a killed program left unfinished, cut off inside
+// its record or after the record and before its count. The count is what
+// makes a record part of the table (a failed count write is taken back),
+// so those bytes are cut off and the end mark put back: readers that read
+// up to 0x1A rather than by the count then see the same records as the
+// count. A file that may not be written is left as it is; the count still
+// rules what this engine reads. The notice names the file and what was cut.
+void mend_unfinished_append(File& file, const Layout& l, std::uint64_t size, const std::string& path) {
+  const std::uint64_t end = l.header_len + std::uint64_t{l.count} * l.record_len;
+  if (size <= end || !file.writable()) return;
+  char at_end = 0;
+  std::size_t got = 0;
+  if (file.read_at(end, &at_end, 1, got) || got != 1 || at_end == kEndOfData) return;
+  const std::uint64_t tail = size - end;
+  char last = 0;
+  if (file.read_at(size - 1, &last, 1, got) || got != 1) return;
+  const std::uint64_t body = last == kEndOfData ? tail - 1 : tail;
+  const std::uint64_t whole = body / l.record_len, torn = body % l.record_len;
+  std::string what;
+  if (whole) what = std::to_string(whole) + (whole == 1 ? " whole record" : " whole records");
+  if (torn) what += (what.empty() ? "" : " and ") + std::to_string(torn) + " bytes of a record";
+  int err = file.write_at(end, &kEndOfData, 1);
+  if (!err) err = file.truncate(end + 1);
+  if (!err) err = file.sync();
+  if (err)
+    notice(path + ": could not cut off what an interrupted save left after its last counted record (" + what +
+           "): " + std::strerror(err));
+  else
+    notice(path + ": cut off what an interrupted save left after its last counted record (" + what + ")");
 }
 
 }  // namespace
@@ -76,7 +115,8 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
     return out;
   }
   bool closed = false;
-  const HeaderCheck check = read_header(*t->file_, t->header_, t->layout_, err, closed);
+  std::uint64_t size = 0;
+  const HeaderCheck check = read_header(*t->file_, t->header_, t->layout_, size, err, closed);
   if (err) {
     out.error = open_error(site, name, err);
     return out;
@@ -108,6 +148,7 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
                                                    " records could be read"});
     return out;
   }
+  mend_unfinished_append(*t->file_, t->layout_, size, t->path_);
   t->go_top();
   out.table = std::move(t);
   return out;
@@ -124,7 +165,8 @@ Table::Counted Table::count_records(FileSystem& fs, const std::string& name, con
   std::string header;
   Layout layout;
   bool closed = false;
-  const HeaderCheck check = read_header(*file, header, layout, err, closed);
+  std::uint64_t size = 0;
+  const HeaderCheck check = read_header(*file, header, layout, size, err, closed);
   if (err)
     out.error = open_error(site, name, err);
   else if (!closed && !check.good())
@@ -132,6 +174,19 @@ Table::Counted Table::count_records(FileSystem& fs, const std::string& name, con
   else if (!closed)
     out.count = layout.count;
   return out;
+}
+
+void mend_unfinished_append(FileSystem& fs, const std::string& name) {
+  int err = 0;
+  const std::string path = fs.resolve(name);
+  auto file = fs.open(path, err);
+  if (!file) return;
+  std::string header;
+  Layout layout;
+  bool closed = false;
+  std::uint64_t size = 0;
+  const HeaderCheck check = read_header(*file, header, layout, size, err, closed);
+  if (!err && (closed || check.good()) && layout.record_len > 0) mend_unfinished_append(*file, layout, size, path);
 }
 
 void Table::init_memory() {
@@ -240,13 +295,21 @@ std::optional<int> Table::find_field_slowly(std::string_view name) const {
   return std::nullopt;
 }
 
+void Table::refuse_field(const FieldDef& f) const {
+  ErrorReport r = make_report(*site_, ErrorClass::data, unusable_field(f));
+  r.detail = name_ + " keeps it as its bytes, and the program reads or writes it as a value";
+  throw Error(std::move(r));
+}
+
 void Table::undefined(std::string_view name) const {
   raise(*site_, ErrorClass::undefined, "undefined identifier", upper_ascii(name));
 }
 
 int Table::typed_field(std::string_view name, char type) const {
   int i = field(name);
-  if (layout_.fields[static_cast<std::size_t>(i)].type != type) raise(*site_, ErrorClass::expression, "type mismatch");
+  const FieldDef& f = layout_.fields[static_cast<std::size_t>(i)];
+  if (kept_as_bytes(f)) refuse_field(f);
+  if (f.type != type) raise(*site_, ErrorClass::expression, "type mismatch");
   return i;
 }
 
@@ -294,15 +357,22 @@ void Table::append_image(const char* records, std::uint32_t n, bool changed_firs
   reserve_records(last);
   std::string bytes(records, bytes_len);
   bytes += kEndOfData;
-  // Changed before the writes: should one fail, closing puts the header's
-  // count back to the records held and cuts off what came after them.
   if (changed_first) touched();
-  // The records first, the count after: a crash in between leaves records
-  // beyond the count, which readers ignore.
-  write(offset_of(first), bytes.data(), bytes.size());
+  // The records first, the count after: the count makes them part of the
+  // table. A failure of either write takes back what reached the file, so
+  // the table is as it was before the append.
+  const std::uint64_t end = offset_of(first);
+  if (int err = file_->write_at(end, bytes.data(), bytes.size())) {
+    take_back_append(end, false);
+    fail_write(err);
+  }
   char count[4];
   put_u32(count, last);
-  write(4, count, 4);
+  if (int err = file_->write_at(4, count, 4)) {
+    take_back_append(end, true);
+    fail_write(err);
+  }
+  print_.reset();
   put_u32(header_.data() + 4, last);
   std::memcpy(record_at(first), bytes.data(), bytes_len);
   layout_.count = last;
@@ -318,6 +388,21 @@ void Table::append_image(const char* records, std::uint32_t n, bool changed_firs
     ix->key_hash.reset();
   }
   on(last);
+}
+
+void Table::take_back_append(std::uint64_t end, bool count_written) {
+  int err = 0;
+  if (count_written) {
+    char count[4];
+    put_u32(count, layout_.count);
+    err = file_->write_at(4, count, 4);
+  }
+  if (!err) err = file_->write_at(end, &kEndOfData, 1);
+  if (!err) err = file_->truncate(end + 1);
+  // What could not be taken back now, closing tries again (the header's
+  // count, the end mark, the cut); what it cannot, the next opening cuts
+  // off after the count.
+  if (err) touched();
 }
 
 void Table::append(const FieldValue* values, std::size_t n) {
@@ -347,7 +432,11 @@ void Table::replace_fields(const FieldValue* values, std::size_t n) {
   if (lo == rl) return;
   while (hi > lo && image_[hi - 1] == rec[hi - 1]) --hi;
   require_writable();
-  write(offset_of(recno_) + lo, image_.data() + lo, hi - lo);
+  if (int err = file_->write_at(offset_of(recno_) + lo, image_.data() + lo, hi - lo)) {
+    // Part of the bytes may have reached the file: the old ones go back.
+    file_->write_at(offset_of(recno_) + lo, rec + lo, hi - lo);
+    fail_write(err);
+  }
   // Old keys are taken before the record changes.
   for (auto& ix : indexes_) {
     ix->old_key.resize(ix->key.length());
@@ -371,7 +460,10 @@ void Table::mark_deleted() {
   if (!on_record() || record()[0] == '*') return;
   require_writable();
   const char star = '*';
-  write(offset_of(recno_), &star, 1);
+  if (int err = file_->write_at(offset_of(recno_), &star, 1)) {
+    file_->write_at(offset_of(recno_), record(), 1);
+    fail_write(err);
+  }
   record_at(recno_)[0] = '*';
   touched();
 }

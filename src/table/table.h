@@ -218,6 +218,10 @@ class Table {
   void append_texts(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows);
   void mark_deleted();
   void pack();
+  // Removes the current record, and with it every record marked deleted,
+  // as mark_deleted() then pack() would; a failure leaves the file and the
+  // table as they were, the record unmarked.
+  void delete_and_pack();
   // Writes the records that pass the filter, in the order of the key
   // fields, to a new table with the same fields; this table stays as it is.
   void sort_to(const std::string& target, const std::vector<std::string>& key_fields);
@@ -279,6 +283,7 @@ class Table {
   bool is_field(std::size_t i, std::string_view name) const { return info_[i].name == pack(name); }
   std::optional<int> find_field_slowly(std::string_view name) const;
   [[noreturn]] void undefined(std::string_view name) const;
+  [[noreturn]] void refuse_field(const FieldDef& f) const;  // one kept as bytes (kept_as_bytes)
   std::vector<std::unique_ptr<OpenIndex>> indexes_;
   Filter filter_;
   std::uint32_t recno_ = 1;
@@ -318,6 +323,9 @@ class Table {
   // Appends n complete records in one write, then the count; with
   // `changed_first` the table counts as changed even if a write fails.
   void append_image(const char* records, std::uint32_t n, bool changed_first);
+  // After a failed append: the old count (when its write was tried), the
+  // end mark at `end` and the file cut there.
+  void take_back_append(std::uint64_t end, bool count_written);
   void replace_fields(const FieldValue* values, std::size_t n);
   // Stores a value into its field of a record image.
   void put_value(const FieldValue& value, char* record) const;
@@ -362,6 +370,8 @@ class Table {
   std::optional<Preloaded> read_fitting(const std::string& file, const Key& key) const;
   void write_dirty_indexes();
   std::string new_header(std::uint32_t count) const;
+  // Packs away the records marked deleted and record `gone` (0: none).
+  void pack_without(std::uint32_t gone);
 };
 
 }  // namespace veldora::table

@@ -314,11 +314,18 @@ std::string Table::new_header(std::uint32_t count) const {
   return h;
 }
 
-void Table::pack() {
+void Table::pack() { pack_without(0); }
+
+void Table::delete_and_pack() {
+  if (on_record()) pack_without(recno_);
+}
+
+void Table::pack_without(std::uint32_t gone) {
   const std::size_t rl = layout_.record_len;
+  auto stays = [&](std::uint32_t r) { return r != gone && record_at(r)[0] != '*'; };
   std::uint32_t live = 0;
   for (std::uint32_t r = 1; r <= layout_.count; ++r)
-    if (record_at(r)[0] != '*') ++live;
+    if (stays(r)) ++live;
   if (live == layout_.count) {
     go_top();
     return;
@@ -331,19 +338,20 @@ void Table::pack() {
   int err = out.open();
   if (!err) err = out.write(head.data(), head.size());
   for (std::uint32_t r = 1; !err && r <= layout_.count; ++r)
-    if (record_at(r)[0] != '*') err = out.write(record_at(r), rl);
+    if (stays(r)) err = out.write(record_at(r), rl);
   if (!err) err = out.write(&kEndOfData, 1);
   if (!err) err = out.commit();
-  if (err && !out.committed()) fail_write(err, out.failed_step());
+  // Until the new file is in place the old one is as it was: the record
+  // to delete was never marked in it.
+  if (err) fail_write(err, out.failed_step());
 
-  // The new file is in place: memory follows it even if the last step failed.
   file_ = out.release();
   header_ = head;
   // renumbered[r]: the number record r gets, 0 for one packed away.
   std::vector<std::uint32_t> renumbered(std::size_t{layout_.count} + 1, 0);
   std::uint32_t to = 1;
   for (std::uint32_t r = 1; r <= layout_.count; ++r) {
-    if (record_at(r)[0] == '*') continue;
+    if (!stays(r)) continue;
     if (to != r) std::memcpy(record_at(to), record_at(r), rl);
     renumbered[r] = to++;
   }
@@ -373,12 +381,15 @@ void Table::pack() {
   }
   pos_version_ = ~0ull;
   go_top();
-  if (err) fail_write(err, out.failed_step());
 }
 
 void Table::sort_to(const std::string& target, const std::vector<std::string>& key_fields) {
   std::vector<int> fields;
-  for (const auto& f : key_fields) fields.push_back(field(f));
+  for (const auto& name : key_fields) {
+    fields.push_back(field(name));
+    const FieldDef& f = layout_.fields[static_cast<std::size_t>(fields.back())];
+    if (kept_as_bytes(f)) refuse_field(f);
+  }
   const Key key = Key::of_fields(fields, layout_);
   const std::string target_path = fs_.resolve(target);
   if (same_name(target_path, path_)) raise(*site_, ErrorClass::data, "file already open", target);

@@ -90,6 +90,9 @@ void WorkAreas::mark_deleted() {
 void WorkAreas::pack() {
   if (Table* t = table()) t->pack();
 }
+void WorkAreas::delete_and_pack() {
+  if (Table* t = table()) t->delete_and_pack();
+}
 bool WorkAreas::seek(std::string_view value) {
   Table* t = table();
   return t && t->seek(value);

@@ -73,6 +73,7 @@ class WorkAreas {
   }
   void mark_deleted();
   void pack();
+  void delete_and_pack();  // the current record, as one step (Table::delete_and_pack)
   bool seek(std::string_view value);
   bool seek(double value);  // an index on a number
   bool seek(Date value);    // an index on a date

@@ -105,8 +105,8 @@ TEST_F(CrashTest, AKilledWriterLosesNothingThatWasStored) {
   auto out = testing::run_interop("count" + copies);
   ASSERT_TRUE(out);
   // Every copy reads in dbfread. It reads up to 0x1A and not by the
-  // header's count, so it may also see the one record whose append was cut
-  // off between writing the record and writing the count.
+  // header's count: what an append cut off between writing the record and
+  // writing the count left was cut off when the table was reopened.
   for (int round = 0; round < 12; ++round) {
     const std::string copy = "copy" + std::to_string(round) + ".dat";
     WorkAreas db;
@@ -115,7 +115,7 @@ TEST_F(CrashTest, AKilledWriterLosesNothingThatWasStored) {
     const auto at = out->find(head);
     ASSERT_NE(at, std::string::npos) << *out;
     const unsigned long n = std::stoul(out->substr(at + head.size()));
-    EXPECT_TRUE(n == db.reccount() || n == db.reccount() + 1) << copy << ": " << n << " vs " << db.reccount();
+    EXPECT_EQ(n, db.reccount()) << copy;
   }
 }
 

@@ -1,13 +1,21 @@
 // A run of table operations in which the Nth call that changes a file
 // fails (once, or from then on as on a full disk), for every N until a run
-// passes without a failure. The files live in memory; the crash test runs
-// on the disk. After each run the files must open cleanly,
-// hold the state before or after the operation that failed, and carry
-// indexes that agree with them.
+// passes without a failure; and the same run in a child process killed at
+// its Nth call. After each run the files must open cleanly, carry indexes
+// that agree with them, and read in other dBASE readers with the records
+// the header counts. A failure that was reported leaves the table as it
+// was before the step; a kill leaves it before or after the step.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "faulty_file_system.h"
+#include "interop.h"
 #include "table/memory_file_system.h"
+#include "table/notice.h"
+#include "table_fixture.h"
 #include <gtest/gtest.h>
 
 #include "table/work_areas.h"
@@ -60,6 +68,8 @@ std::vector<Step> script() {
   s.push_back([](WorkAreas& db) { db.mark_deleted(); });
   s.push_back([](WorkAreas& db) { db.pack(); });
   add("B1", 99);
+  s.push_back([](WorkAreas& db) { db.go_to(2); });
+  s.push_back([](WorkAreas& db) { db.delete_and_pack(); });
   s.push_back([](WorkAreas& db) { db.sort_to("S.DAT", {"N"}); });
   s.push_back([](WorkAreas& db) { db.build_index("N", "N.IDX"); });
   s.push_back([](WorkAreas& db) { db.use("T.DAT", {"C.IDX", "N.IDX"}); });
@@ -99,17 +109,71 @@ std::vector<std::vector<std::string>> reference() {
   return states;
 }
 
+// The byte after the records the header counts: 0x1A, where readers that
+// read up to it (python3-dbfread) stop.
+char after_counted(const std::string& bytes) {
+  const std::uint32_t count = get_u32(bytes.data() + 4);
+  const std::size_t hl = static_cast<unsigned char>(bytes[8]) | (static_cast<unsigned char>(bytes[9]) << 8);
+  const std::size_t rl = static_cast<unsigned char>(bytes[10]) | (static_cast<unsigned char>(bytes[11]) << 8);
+  const std::size_t end = hl + std::size_t{count} * rl;
+  return end < bytes.size() ? bytes[end] : '\0';
+}
+
+// Reopens T.DAT with both indexes on `fs` and checks it: the records are
+// `before` (exactly, when `exact`) or lie between it and `after`, the
+// controlling index names every record once in key order, and the sorted
+// copy opens. The records found.
+std::vector<std::string> check_reopened(FileSystem& fs, const std::vector<std::string>& before,
+                                        const std::vector<std::string>& after, bool exact) {
+  WorkAreas check(fs);
+  check.use("T.DAT", {"C.IDX", "N.IDX"});
+  EXPECT_NE(check.table(), nullptr);
+  if (!check.table()) return {};
+  const auto got = dump(*check.table());
+  if (exact)
+    EXPECT_EQ(got, before) << "a failure that was reported must leave the table as it was";
+  else
+    EXPECT_TRUE(between(got, before, after)) << ::testing::PrintToString(got) << "\n"
+                                             << ::testing::PrintToString(before) << "\n"
+                                             << ::testing::PrintToString(after);
+  std::vector<std::pair<std::string, std::uint32_t>> want, order;
+  for (std::uint32_t r = 1; r <= got.size(); ++r) want.emplace_back(got[r - 1].substr(1, 6), r);
+  std::sort(want.begin(), want.end());
+  for (check.go_top(); !check.eof(); check.skip(1)) order.emplace_back(check.text("CALL"), check.recno());
+  EXPECT_EQ(order, want);
+  if (fs.exists("S.DAT")) {
+    check.select(2);
+    check.use("S.DAT");
+    EXPECT_NE(check.table(), nullptr);
+  }
+  check.close_all();
+  return got;
+}
+
+// The notices the engine gives while it lives.
+class Notices {
+ public:
+  Notices() : old_(set_notice_sink([this](const std::string& l) { lines.push_back(l); })) {}
+  ~Notices() { set_notice_sink(std::move(old_)); }
+  std::vector<std::string> lines;
+
+ private:
+  NoticeSink old_;
+};
+
 TEST(FaultTest, EveryFailedWriteLeavesConsistentFiles) {
   const auto states = reference();
   for (bool sticky : {false, true}) {
     for (long n = 1;; ++n) {
       SCOPED_TRACE((sticky ? "full disk at call " : "failed call ") + std::to_string(n));
+      Notices told;
       MemoryFileSystem disk;
       start(disk);
       testing::FaultyFileSystem faulty(disk);
       faulty.fail_at = n;
       faulty.sticky = sticky;
       std::size_t done = 0;  // steps that returned
+      bool threw = false;
       {
         WorkAreas db(faulty);
         db.use("T.DAT", {"C.IDX"});
@@ -117,6 +181,7 @@ TEST(FaultTest, EveryFailedWriteLeavesConsistentFiles) {
         try {
           for (; done < steps.size(); ++done) steps[done](db);
         } catch (const Error& e) {
+          threw = true;
           EXPECT_EQ(e.report().text, "write error");
           EXPECT_EQ(e.report().os_error, ENOSPC);
           // The line names the file and the system's reason.
@@ -133,28 +198,15 @@ TEST(FaultTest, EveryFailedWriteLeavesConsistentFiles) {
         }
       }
 
-      WorkAreas check(disk);
-      check.use("T.DAT", {"C.IDX", "N.IDX"});
-      ASSERT_NE(check.table(), nullptr);
-      const auto got = dump(*check.table());
+      told.lines.clear();
       const auto& before = states[done];
       const auto& after = states[std::min(done + 1, states.size() - 1)];
-      EXPECT_TRUE(between(got, before, after)) << "after " << done << " steps\n"
-                                               << ::testing::PrintToString(got) << "\n"
-                                               << ::testing::PrintToString(before) << "\n"
-                                               << ::testing::PrintToString(after);
-      // The controlling index holds every record once, in key order.
-      std::vector<std::pair<std::string, std::uint32_t>> want, order;
-      for (std::uint32_t r = 1; r <= got.size(); ++r) want.emplace_back(got[r - 1].substr(1, 6), r);
-      std::sort(want.begin(), want.end());
-      for (check.go_top(); !check.eof(); check.skip(1)) order.emplace_back(check.text("CALL"), check.recno());
-      EXPECT_EQ(order, want);
-      if (disk.exists("S.DAT")) {
-        check.select(2);
-        check.use("S.DAT");
-        EXPECT_NE(check.table(), nullptr);
+      const auto got = check_reopened(disk, before, after, threw && !sticky);
+      // A failure once is taken back at once: nothing is left to mend.
+      if (!sticky) {
+        EXPECT_EQ(told.lines, std::vector<std::string>{});
       }
-      check.close_all();
+      EXPECT_EQ(after_counted(disk.bytes("T.DAT")), 0x1A) << "other readers would see other records";
       if (!faulty.failed) {
         EXPECT_EQ(done, script().size());
         EXPECT_EQ(got, states.back());
@@ -163,6 +215,82 @@ TEST(FaultTest, EveryFailedWriteLeavesConsistentFiles) {
       }
       ASSERT_LT(n, 2000) << "the script never completed";
     }
+  }
+}
+
+class KillTest : public testing::TempDir {};
+
+// The script in a child process on the disk, killed inside its Nth call
+// that changes a file, for every N: a crash at every write of an append,
+// a replace, a delete mark, a pack, a sort and an index build.
+TEST_F(KillTest, AKillAtEveryWriteLeavesFilesEveryReaderAgreesOn) {
+  const auto states = reference();
+  std::filesystem::create_directory("copies");
+  std::vector<std::pair<std::string, std::size_t>> copies;  // with the engine's count
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE("killed at call " + std::to_string(n));
+    for (const char* f : {"T.DAT", "C.IDX", "N.IDX", "S.DAT"}) std::filesystem::remove(f);
+    start(posix_file_system());
+    int progress[2];
+    ASSERT_EQ(::pipe(progress), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(progress[0]);
+      testing::FaultyFileSystem faulty(posix_file_system());
+      faulty.fail_at = n;
+      faulty.kill = true;
+      WorkAreas db(faulty);
+      db.use("T.DAT", {"C.IDX"});
+      for (auto& step : script()) {
+        step(db);
+        if (::write(progress[1], "s", 1) != 1) ::_exit(3);
+      }
+      db.close_all();
+      ::_exit(0);
+    }
+    ::close(progress[1]);
+    std::size_t done = 0;
+    char c;
+    while (::read(progress[0], &c, 1) == 1) ++done;
+    ::close(progress[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child crashed";
+    const bool killed = WEXITSTATUS(status) == testing::FaultyFileSystem::kKilled;
+    ASSERT_TRUE(killed || WEXITSTATUS(status) == 0) << "status " << WEXITSTATUS(status);
+
+    Notices told;
+    const auto& before = states[done];
+    const auto& after = states[std::min(done + 1, states.size() - 1)];
+    const auto got = check_reopened(posix_file_system(), before, after, false);
+    for (const auto& line : told.lines) EXPECT_EQ(line.rfind("T.DAT: cut off what an interrupted save left", 0), 0u) << line;
+    const std::string bytes = testing::slurp("T.DAT");
+    EXPECT_EQ(after_counted(bytes), 0x1A) << "other readers would see other records";
+    const std::string copy = "copies/k" + std::to_string(n) + ".dat";
+    testing::spit(copy, bytes);
+    copies.emplace_back(copy, got.size());
+    if (!killed) {
+      EXPECT_EQ(got, states.back());
+      EXPECT_GT(n, 60);
+      break;
+    }
+    ASSERT_LT(n, 2000) << "the script never completed";
+  }
+  // python3-dbfread reads up to 0x1A, not by the count: it must find the
+  // records the engine found, deleted ones apart.
+  std::string args;
+  for (const auto& [copy, count] : copies) args += " " + copy;
+  auto out = testing::run_interop("count" + args);
+  ASSERT_TRUE(out);
+  for (const auto& [copy, count] : copies) {
+    const std::string head = "dbfread|" + copy + "|";
+    const auto at = out->find(head);
+    ASSERT_NE(at, std::string::npos) << *out;
+    std::size_t used = 0;
+    const unsigned long records = std::stoul(out->substr(at + head.size()), &used);
+    const unsigned long deleted = std::stoul(out->substr(at + head.size() + used + 1));
+    EXPECT_EQ(records + deleted, count) << copy;
   }
 }
 

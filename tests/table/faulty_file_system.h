@@ -4,8 +4,13 @@
 // remove) counts; the call numbered `fail_at` fails with ENOSPC, and with
 // `sticky` so does every later one (a full disk). A failing write first
 // stores half its bytes, as a short write on a full disk does; with `torn`
-// off it stores nothing, as an I/O error that refuses the whole write.
+// off it stores nothing, as an I/O error that refuses the whole write. With
+// `kill` the process ends there instead (_exit with kKilled), after the
+// write, as a program killed inside that call: for a child process on the
+// real file system.
 #pragma once
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <memory>
@@ -18,10 +23,13 @@ class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
 
+  static constexpr int kKilled = 77;
+
   long calls = 0;
   long fail_at = -1;  // never
   bool sticky = false;
   bool torn = true;
+  bool kill = false;
   bool failed = false;
 
   // True when this call is to fail.
@@ -31,13 +39,19 @@ class FaultyFileSystem : public FileSystem {
     failed = failed || f;
     return f;
   }
+  // A failing call that does nothing: with `kill` the process ends here.
+  bool hit_and_die() {
+    const bool f = hit();
+    if (f && kill) ::_exit(kKilled);
+    return f;
+  }
 
   std::unique_ptr<File> open(const std::string& path, int& err) override {
     auto f = base_.open(path, err);
     return f ? std::make_unique<FaultyFile>(*this, std::move(f)) : nullptr;
   }
   std::unique_ptr<File> create(const std::string& path, int& err) override {
-    if (hit()) {
+    if (hit_and_die()) {
       err = ENOSPC;
       return nullptr;
     }
@@ -45,12 +59,12 @@ class FaultyFileSystem : public FileSystem {
     return f ? std::make_unique<FaultyFile>(*this, std::move(f)) : nullptr;
   }
   int rename(const std::string& from, const std::string& to) override {
-    return hit() ? ENOSPC : base_.rename(from, to);
+    return hit_and_die() ? ENOSPC : base_.rename(from, to);
   }
-  int remove(const std::string& path) override { return hit() ? ENOSPC : base_.remove(path); }
+  int remove(const std::string& path) override { return hit_and_die() ? ENOSPC : base_.remove(path); }
   bool exists(const std::string& path) override { return base_.exists(path); }
   int list(const std::string& dir, std::vector<std::string>& names) override { return base_.list(dir, names); }
-  int sync_dir(const std::string& dir) override { return hit() ? ENOSPC : base_.sync_dir(dir); }
+  int sync_dir(const std::string& dir) override { return hit_and_die() ? ENOSPC : base_.sync_dir(dir); }
   int copy_mode(const std::string& from, const std::string& to) override { return base_.copy_mode(from, to); }
 
  private:
@@ -62,12 +76,13 @@ class FaultyFileSystem : public FileSystem {
     int write_at(std::uint64_t o, const char* d, std::size_t n) override {
       if (fs_.hit()) {
         if (fs_.torn && n > 1) f_->write_at(o, d, n / 2);
+        if (fs_.kill) ::_exit(kKilled);
         return ENOSPC;
       }
       return f_->write_at(o, d, n);
     }
-    int truncate(std::uint64_t s) override { return fs_.hit() ? ENOSPC : f_->truncate(s); }
-    int sync() override { return fs_.hit() ? ENOSPC : f_->sync(); }
+    int truncate(std::uint64_t s) override { return fs_.hit_and_die() ? ENOSPC : f_->truncate(s); }
+    int sync() override { return fs_.hit_and_die() ? ENOSPC : f_->sync(); }
     bool writable() const override { return f_->writable(); }
 
    private:

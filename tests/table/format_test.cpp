@@ -6,10 +6,15 @@
 #include <cstring>
 #include <functional>
 
+#include "table/at_rest.h"
 #include "table/dbf_layout.h"
 #include "faulty_file_system.h"
+#include "interop.h"
 #include "table/dir_lock.h"
+#include "read_only_file_system.h"
 #include "table/memory_file_system.h"
+#include "table/notice.h"
+#include "table/unfinished_append.h"
 #include "table/work_files.h"
 #include "table_fixture.h"
 
@@ -166,6 +171,64 @@ TEST_F(FormatTest, HeaderCountSmallerThanTheDataIsHonoured) {
   EXPECT_EQ(slurp("LOG.DAT").size(), 161u + 2 * 25 + 1);
 }
 
+// An append writes the record (0x1A after it), then the count; a program
+// killed in between, or inside the record, leaves bytes after the counted
+// records that readers going up to 0x1A take for records. The count rules:
+// opening cuts them off and says so; a table stored closed is mended
+// without opening it; the end mark followed by other bytes, and a file
+// that may not be written, are left alone.
+TEST_F(FormatTest, WhatAnInterruptedAppendLeftIsCutOffAndTold) {
+  make_log();
+  const std::string good = slurp("LOG.DAT");  // 2 records of 25 bytes from offset 161
+  const std::string rec = good.substr(161 + 25, 25);
+  std::vector<std::string> told;
+  const NoticeSink old = set_notice_sink([&](const std::string& l) { told.push_back(l); });
+  struct Case {
+    const char* what;
+    std::string tail;   // after the two counted records
+    std::string kept;   // what stays after them
+    const char* notice; // "" for none
+  } cases[] = {
+      {"a whole record before its count", rec + "\x1A", "\x1A", "1 whole record"},
+      {"a record cut short", rec.substr(0, 9), "\x1A", "9 bytes of a record"},
+      {"a bulk append cut short", rec + rec + rec.substr(0, 3), "\x1A", "2 whole records and 3 bytes of a record"},
+      {"the end mark, then bytes of another program", "\x1A" + rec, "\x1A" + rec, ""},
+      {"no end mark at all", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    for (bool closed : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (closed ? ", stored closed" : ""));
+      told.clear();
+      std::string f = good.substr(0, 161 + 50) + c.tail;
+      if (closed) f[0] = 0;
+      spit("LOG.DAT", f);
+      if (closed) {
+        mend_unfinished_append(db.fs(), "log.dat");
+      } else {
+        db.use("LOG.DAT");
+        EXPECT_EQ(db.reccount(), 2u);
+        db.close();
+      }
+      EXPECT_EQ(slurp("LOG.DAT"), f.substr(0, 161 + 50) + c.kept);
+      if (*c.notice)
+        EXPECT_EQ(told, std::vector<std::string>{"LOG.DAT: cut off what an interrupted save left after its last "
+                                                 "counted record (" + std::string(c.notice) + ")"});
+      else
+        EXPECT_EQ(told, std::vector<std::string>{});
+    }
+  }
+  // Where nothing may be written, the count still rules what is read.
+  const std::string f = good.substr(0, 161 + 50) + rec.substr(0, 9);
+  spit("LOG.DAT", f);
+  testing::ReadOnlyFileSystem ro(posix_file_system());
+  WorkAreas rdb(ro);
+  rdb.use("LOG.DAT");
+  EXPECT_EQ(rdb.reccount(), 2u);
+  rdb.close();
+  EXPECT_EQ(slurp("LOG.DAT"), f);
+  set_notice_sink(old);
+}
+
 // A first byte 0 (or 0x80) before a sound header is a table stored closed:
 // the area stays empty without a word. Any other first byte but 3 is not a
 // dBASE III table, and the open error says so.
@@ -229,6 +292,66 @@ TEST_F(FormatTest, DatonAndDatoffSwitchTheCallbookOnAndOff) {
   EXPECT_FALSE(file_exists("nothere.dat")) << "DATON must not create the file";
 }
 
+// The callbook is switched between rest (0) and use (3) only when it will
+// open: any other file placed under its name keeps every byte, and the
+// open error says why. A memo table keeps its top bit through the switch.
+TEST_F(FormatTest, OnlyATableThatWillOpenIsSwitchedBetweenRestAndUse) {
+  const std::vector<FieldDef> book = {{"CALL", 'C', 10, 0}, {"LOCNEU", 'C', 6, 0}};
+  make_table(db, "CALLBOOK.DAT", {{"NAME", 'C', 10, 0}, {"NOTES", 'C', 10, 0}}, {{"HANS", "0000000001"}});
+  std::string memo = slurp("CALLBOOK.DAT");
+  memo[0] = static_cast<char>(0x83);
+  memo[64 + 11] = 'M';
+  make_table(db, "CALLBOOK.DAT", {{"CALL", 'C', 10, 0}, {"LOCNEU", 'C', 6, 0}, {"NOTES", 'C', 10, 0}},
+             {{"DL1ABC", "JO31AA", "0000000001"}});
+  std::string good_memo = slurp("CALLBOOK.DAT");
+  good_memo[0] = static_cast<char>(0x83);
+  good_memo[96 + 11] = 'M';
+  std::string damaged = good_memo;
+  damaged[0] = 3;
+  put_u32(damaged.data() + 4, 9);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;  // "" when it is switched
+  } cases[] = {
+      {"a dBASE III+ memo table of other fields", memo, "field CALL is missing"},
+      {"the same at rest", std::string(1, '\0') + memo.substr(1), "field CALL is missing"},
+      {"a damaged callbook left in use", damaged, "damaged"},
+      {"a text file", "CALL;LOCNEU\nDL1ABC;JO31AA\n", "not a dBASE table"},
+      {"a callbook with a memo field", good_memo, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    spit("CALLBOOK.DAT", c.bytes);
+    try {
+      AtRestUse use(db, "callbook.dat", book);
+      EXPECT_STREQ(c.reason, "");
+      db.use("CALLBOOK.DAT");
+      ASSERT_NE(db.table(), nullptr);
+      EXPECT_EQ(static_cast<unsigned char>(slurp("CALLBOOK.DAT")[0]), 0x83);
+      EXPECT_EQ(testing::trimmed(db.text("CALL")), "DL1ABC");
+      use.end();
+      EXPECT_EQ(static_cast<unsigned char>(slurp("CALLBOOK.DAT")[0]), 0x80) << "at rest, the memo mark kept";
+      EXPECT_FALSE(put_back_to_rest(db.fs(), "CALLBOOK.DAT", book)) << "already at rest";
+      spit("CALLBOOK.DAT", c.bytes);  // left in use by a killed program
+      EXPECT_TRUE(put_back_to_rest(db.fs(), "CALLBOOK.DAT", book));
+      EXPECT_EQ(static_cast<unsigned char>(slurp("CALLBOOK.DAT")[0]), 0x80);
+    } catch (const Error& e) {
+      EXPECT_EQ(report_line(e.report()), std::string("Proc MAIN line 0, open error callbook.dat (") + c.reason + ")");
+      EXPECT_NE(e.report().detail.find("left as it is"), std::string::npos) << e.report().detail;
+      EXPECT_EQ(slurp("CALLBOOK.DAT"), c.bytes);
+      EXPECT_FALSE(put_back_to_rest(db.fs(), "CALLBOOK.DAT", book));
+      EXPECT_EQ(slurp("CALLBOOK.DAT"), c.bytes);
+      // DATON and DATOFF know no fields, but no table is no table.
+      if (std::string(c.reason).find("field") == std::string::npos) {
+        EXPECT_FALSE(DATON("CALLBOOK.DAT"));
+        EXPECT_FALSE(DATOFF("CALLBOOK.DAT"));
+        EXPECT_EQ(slurp("CALLBOOK.DAT"), c.bytes);
+      }
+    }
+  }
+}
+
 TEST_F(FormatTest, DamagedFilesAreOpenErrorsAndStayUntouched) {
   make_log();
   const std::string good = slurp("LOG.DAT");
@@ -289,6 +412,68 @@ TEST_F(FormatTest, DamagedFilesAreOpenErrorsAndStayUntouched) {
     }
     EXPECT_EQ(slurp("LOG.DAT"), f) << c.what << ": written to";
   }
+}
+
+// Other dBASE programs write F fields and N fields wider than 20 into
+// dBASE III files. Such a table opens and keeps those fields as they are;
+// only reading or writing one by its value, or keying on it, is refused,
+// with the field named.
+TEST_F(FormatTest, FieldsKeptAsBytesOpenAndStayAsTheyAre) {
+  make_table(db, "FOREIGN.DAT", {{"CALL", 'C', 10, 0}, {"ALT", 'N', 12, 3}, {"BIG", 'C', 24, 0}},
+             {{"DL1ABC", "0", ""}, {"OH2BH", "0", ""}});
+  std::string f = slurp("FOREIGN.DAT");
+  f[64 + 11] = 'F';  // ALT F 12.3
+  f[96 + 11] = 'N';  // BIG N 24
+  const std::size_t hl = 32 + 3 * 32 + 1, rl = 1 + 10 + 12 + 24;
+  for (std::size_t r = 0; r < 2; ++r) {
+    std::memcpy(f.data() + hl + r * rl + 11, "   -1234.500", 12);
+    std::memcpy(f.data() + hl + r * rl + 23, "   123456789012345678901", 24);
+  }
+  spit("FOREIGN.DAT", f);
+
+  db.use("FOREIGN.DAT");
+  ASSERT_NE(db.table(), nullptr);
+  db.go_to(2);
+  db.replace("CALL", "OH2XYZ");
+  db.append({{"CALL", "G4NEW"}});
+  db.close();
+  const std::string g = slurp("FOREIGN.DAT");
+  for (std::size_t r = 0; r < 2; ++r)
+    EXPECT_EQ(g.substr(hl + r * rl + 11, 36), f.substr(hl + r * rl + 11, 36)) << "record " << r + 1;
+  EXPECT_EQ(g.substr(hl + rl + 1, 10), "OH2XYZ    ");
+  EXPECT_EQ(g.substr(hl + 2 * rl + 11, 36), std::string(36, ' '));
+  auto out = testing::run_interop("count FOREIGN.DAT");
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out, "dbfread|FOREIGN.DAT|3|0\n");
+
+  db.use("FOREIGN.DAT");
+  using Use = std::function<void()>;
+  struct Case {
+    const char* what;
+    Use use;
+    const char* text;
+  } cases[] = {
+      {"reading F", [&] { db.number("ALT"); }, "field ALT has type F"},
+      {"reading a wide N", [&] { db.number("BIG"); }, "field BIG has type N and 24 positions"},
+      {"writing F", [&] { db.replace("ALT", 1.5); }, "field ALT has type F"},
+      {"keying on a wide N", [&] { db.build_index("BIG", "BIG.IDX"); }, "field BIG has type N and 24 positions"},
+      {"sorting on F", [&] { db.sort_to("S.DAT", {"ALT"}); }, "field ALT has type F"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.use();
+      ADD_FAILURE() << c.what;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.report().text, c.text) << c.what;
+    }
+  }
+  db.close();
+  EXPECT_EQ(field_mismatch(Layout().fields, {{"CALL", 'C', 10, 0}}), "field CALL is missing");
+  const std::vector<FieldDef> have = {{"CALL", 'C', 10, 0}, {"ALT", 'F', 12, 3}, {"BIG", 'N', 24, 0}};
+  EXPECT_EQ(field_mismatch(have, {{"CALL", 'C', 6, 0}}), "") << "lengths are the caller's concern";
+  EXPECT_EQ(field_mismatch(have, {{"call", 'N', 10, 0}}), "field CALL has type C");
+  EXPECT_EQ(field_mismatch(have, {{"CALL", 'C', 10, 0}, {"ALT", 'N', 12, 3}}), "field ALT has type F");
+  EXPECT_EQ(field_mismatch(have, {{"BIG", 'N', 20, 0}}), "field BIG has type N and 24 positions");
 }
 
 TEST_F(FormatTest, MissingFilesAreOpenErrorsWithRetry) {

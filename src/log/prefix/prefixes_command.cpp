@@ -11,7 +11,7 @@
 #include "log/prefix/prefix_lookup.h"
 #include "log/prefix/prefix_rows.h"
 #include "log/prefix/prefix_table_file.h"
-#include "table/command_lock.h"
+#include "schema/data_dir.h"
 
 namespace veldora::prefix {
 namespace {
@@ -28,7 +28,7 @@ int convert(const std::string& cty_path, const std::string& dir, std::ostream& o
     return 2;
   }
   table::DirLock lock;
-  if (std::string problem = table::lock_data_dir(lock, dir); !problem.empty()) {
+  if (std::string problem = schema::lock_data_dir(lock, dir); !problem.empty()) {
     err << "veldora prefixes: " << problem << "\n";
     return 2;
   }
