@@ -92,8 +92,7 @@ bool OPEN_STAT(state::Context& cx) {
 bool INSTALL_MA(state::Context& cx) {
   state::Globals& G = cx.G;
   ui::Console& con = cx.con;
-  const int this_year = Date::today().year();
-  G.JAHR = this_year;
+  G.JAHR = Date::today().year();
   G.TR_QRB = 0;
   ui::C_WIN1(con);
   con.box(11, 19, 13, 52, false);
@@ -101,9 +100,9 @@ bool INSTALL_MA(state::Context& cx) {
   con.set_color("/W");
   double jahr = G.JAHR;
   ui::Form f(con);
-  f.add(12, 45, jahr, "9999", [this_year](const ui::FieldValue& v) {
+  f.add(12, 45, jahr, "9999", [](const ui::FieldValue& v) {
     const double y = std::get<double>(v);
-    return y == 0 || (y >= 1961 && y <= this_year);
+    return y == static_cast<int>(y) && statistics_year(static_cast<int>(y));
   }, "JAHR");
   const int k = f.read();
   G.JAHR = static_cast<int>(jahr);

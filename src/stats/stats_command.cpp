@@ -71,7 +71,9 @@ std::string parse(const std::vector<std::string>& args, Env env, bool map, Args&
       if (!value(v)) return "option " + w + " needs a value";
       long n = 0;
       if (w == "--year") {
-        if (!whole_number(v, 0, 9999, n) || (n != 0 && n < 1961)) return "--year takes 0 (all years) or a year from 1961: " + v;
+        if (!whole_number(v, 0, 9999, n) || !statistics_year(static_cast<int>(n)))
+          return "--year takes 0 (all years) or a year from " + std::to_string(kFirstLogYear) + " to " +
+                 std::to_string(Date::today().year()) + ": " + v;
         a.year = static_cast<int>(n);
       } else if (w == "--locator") {
         a.locator = upper(v);

@@ -32,6 +32,15 @@ class Command : public StatDir {
     std::ostringstream out, err;
     Run r;
     r.status = run_stats_command(args, out, err, no_env);
+    return lines_of(r, out, err);
+  }
+  Run map(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    Run r;
+    r.status = run_map_command(args, out, err, no_env);
+    return lines_of(r, out, err);
+  }
+  static Run lines_of(Run& r, const std::ostringstream& out, const std::ostringstream& err) {
     std::istringstream in(out.str());
     for (std::string l; std::getline(in, l);) r.lines.push_back(l);
     r.err = err.str();
@@ -96,13 +105,16 @@ TEST_F(Command, QsoListAndCsv) {
 
 TEST_F(Command, RefusalsAreOneLineAndStatus2) {
   write_log();
+  const std::string next = std::to_string(Date::today().year() + 1);
+  const std::string years = "takes 0 (all years) or a year from 1961 to " + std::to_string(Date::today().year());
   struct Case {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
       {{"--year", "1992", "--report", "countries"}, "veldora: needs the own locator: give --locator LOC or set VELDORA_LOCATOR\n"},
       {{"--report", "weather", "--locator", "JN58TD"}, "veldora: usage: veldora stats [DIR] --year Y --report countries|squares|months|qsos|contest [--csv]\n"},
-      {{"--year", "1960", "--report", "months", "--locator", "JN58TD"}, "veldora: --year takes 0 (all years) or a year from 1961: 1960\n"},
+      {{"--year", "1960", "--report", "months", "--locator", "JN58TD"}, "veldora: --year " + years + ": 1960\n"},
+      {{"--year", next, "--report", "months", "--locator", "JN58TD"}, "veldora: --year " + years + ": " + next + "\n"},
       {{"nowhere", "--report", "months", "--locator", "JN58TD"}, "veldora: cannot lock the data directory nowhere: No such file or directory\n"},
   };
   for (const auto& c : cases) {
@@ -111,6 +123,11 @@ TEST_F(Command, RefusalsAreOneLineAndStatus2) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_TRUE(r.lines.empty());
   }
+  // The map takes the years the statistics take.
+  const Run m = map({"--svg", "x.svg", "--year", next, "--locator", "JN58TD"});
+  EXPECT_EQ(m.status, 2);
+  EXPECT_EQ(m.err, "veldora: --year " + years + ": " + next + "\n");
+  EXPECT_FALSE(std::filesystem::exists("x.svg"));
   std::filesystem::remove("CALLS.QSO");
   const Run r = stats({"--report", "months", "--locator", "JN58TD"});
   EXPECT_EQ(r.status, 2);
