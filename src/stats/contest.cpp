@@ -54,6 +54,7 @@ void print_contest_log(state::Context& cx, const std::vector<StatRecord>& record
 }
 
 void KON_LOG(state::Context& cx) {
+  ui::Proc proc(cx.con, "KON_LOG");
   if (!ui::MELDUNG(cx.con, 3, " ready for printing ? ")) return;
   table::WorkAreas& db = *cx.db;
   db.use(schema::kStatKon.file);

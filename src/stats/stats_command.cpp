@@ -110,7 +110,12 @@ std::string parse(const std::vector<std::string>& args, Env env, bool map, Args&
   return {};
 }
 
-class Quiet : public CollectObserver {};
+// Counts the QSOs whose call is not in the log; tells nothing.
+class NotInLog : public CollectObserver {
+ public:
+  void not_found(const StatRecord&) override { ++n; }
+  long n = 0;
+};
 
 std::string trim(std::string_view s) {
   const auto b = s.find_first_not_of(' ');
@@ -167,7 +172,18 @@ void write_lines(std::ostream& out, const std::vector<std::string>& lines) {
   out << buf;
 }
 
-void report(const Args& a, const std::vector<StatRecord>& records, std::ostream& out) {
+// Why QSOs have no country: calls not in the log, and calls logged
+// without a WAE code (the rest of the QSOs without one).
+std::string without_country(const state::Globals& G, long not_in_log) {
+  std::string why;
+  if (not_in_log > 0) why = std::to_string(not_in_log) + " of calls not in the log";
+  if (const long logged = G.WAE_OHNE - not_in_log; logged > 0)
+    why += (why.empty() ? "" : ", ") + std::to_string(logged) + " of calls logged without one";
+  return std::to_string(G.WAE_OHNE) + " QSOs without WAE country are not counted (" + why + ")";
+}
+
+void report(const Args& a, const LogRecords& log, std::ostream& out) {
+  const std::vector<StatRecord>& records = log.records;
   state::Globals G;
   if (a.report == "countries") {
     count_country_table(G, records);
@@ -183,7 +199,7 @@ void report(const Args& a, const std::vector<StatRecord>& records, std::ostream&
     }
     out << " WAE        TR   AU   ES   MS  TOTAL\n";
     write_lines(out, country_lines(G));
-    if (G.WAE_OHNE > 0) out << G.WAE_OHNE << " QSOs without country (call not in the log) are not counted\n";
+    if (G.WAE_OHNE > 0) out << without_country(G, log.not_in_log) << "\n";
   } else if (a.report == "squares") {
     count_square_table(G, records);
     if (a.csv) {
@@ -282,7 +298,7 @@ int locked(const Args& a, std::ostream& err, Body body) {
 
 }  // namespace
 
-std::vector<StatRecord> stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR) {
+LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR) {
   table::FileSystem& fs = table::posix_file_system();
   std::string proc = "STATS";
   int line = 0;
@@ -297,10 +313,11 @@ std::vector<StatRecord> stat_records_of_log(const std::string& dir, const std::s
   };
   auto calls = open(schema::kCalls.file);
   auto qsos = open(schema::kQso.file);
-  Quiet quiet;
-  std::vector<StatRecord> records = collect(*calls, *qsos, MYLOC, JAHR, quiet);
-  sort_as_stat_dat(records);
-  return records;
+  NotInLog observer;
+  LogRecords out{collect(*calls, *qsos, MYLOC, JAHR, observer), 0};
+  out.not_in_log = observer.n;
+  sort_as_stat_dat(out.records);
+  return out;
 }
 
 void count_country_table(state::Globals& G, const std::vector<StatRecord>& records) {
@@ -348,7 +365,7 @@ int run_map_command(const std::vector<std::string>& args, std::ostream& out, std
     return 2;
   }
   return locked(a, err, [&] {
-    const std::vector<StatRecord> records = stat_records_of_log(a.dir, a.locator, a.year);
+    const std::vector<StatRecord> records = stat_records_of_log(a.dir, a.locator, a.year).records;
     const SquareMap map = square_map(records, a.locator);
     write_svg_file(a.svg, map);
     out << "veldora: " << map.squares.size() << " worked squares drawn into " << a.svg << "\n";

@@ -74,7 +74,7 @@ TEST_F(Command, TablesEqualTheScreens) {
   ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
   ASSERT_EQ(countries.lines.size(), 8u);
   EXPECT_EQ(from(countries.lines, 1, 6), screen_rows(6, 6, 20, 36));
-  EXPECT_EQ(countries.lines[7], "1 QSOs without country (call not in the log) are not counted");
+  EXPECT_EQ(countries.lines[7], "1 QSOs without WAE country are not counted (1 of calls not in the log)");
 
   ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
   ASSERT_EQ(squares.lines.size(), 5u);
@@ -85,6 +85,21 @@ TEST_F(Command, TablesEqualTheScreens) {
 
   ASSERT_TRUE(h.run("\"n\"", [&] { KON_P(cx); }));
   EXPECT_EQ(from(contest.lines, 0, 7), screen_rows(10, 7, 3, 72));
+}
+
+// A country is blank for a QSO whose call is not in the log, and for a
+// call logged without a WAE code (an import that found no prefix for it).
+TEST_F(Command, TheNoteSaysWhyCountriesAreBlank) {
+  testing::Rows calls = testing::kCalls;
+  calls.push_back({"", "4U1ITU", "", "JN36BK", "19920401", "SSB", "TR", "", ""});
+  write_log(calls, testing::kQsos);
+  const Run r = stats({"--year", "1992", "--report", "countries", "--locator", "JN58TD"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines.back(),
+            "2 QSOs without WAE country are not counted (1 of calls not in the log, 1 of calls logged without one)");
+  write_log(calls, {});
+  EXPECT_EQ(stats({"--year", "1992", "--report", "countries", "--locator", "JN58TD"}).lines.back(),
+            "1 QSOs without WAE country are not counted (1 of calls logged without one)");
 }
 
 TEST_F(Command, QsoListAndCsv) {

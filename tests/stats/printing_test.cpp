@@ -136,5 +136,20 @@ TEST_F(Printing, ContestLogPages) {
   }
 }
 
+// A printer that fails while the contest log goes out is the contest
+// log's failure, not the evaluation's.
+TEST_F(Printing, APrinterErrorOfTheContestLogNamesItsRoutine) {
+  write_stat({rec("G", "G4XYZ", "IO91WM", "19920305", "CW", "MS", 921)});
+  std::filesystem::create_directory("PRINTER.TXT");
+  printer.proc_at = &h.con.proc;
+  try {
+    h.run("\"y\" \"y\"", [&] { KON_P(cx); });
+    ADD_FAILURE() << "the printer error was not reported";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.report().cls, ErrorClass::printer);
+    EXPECT_EQ(e.report().routine, "KON_LOG");
+  }
+}
+
 }  // namespace
 }  // namespace veldora::stats

@@ -42,7 +42,9 @@ TEST_F(Tables, TheQsoWhoseCallIsNotInTheLogHasNoRow) {
   install_1992();
   const std::size_t before = h.be.waits().size();
   ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
-  EXPECT_EQ(h.be.waits().at(before).text_at(23, 4, 61), "1 QSOs without country (call not in the log) are not counted ");
+  // The statistics file cannot tell a call not in the log from a call
+  // logged without a WAE code: the note says only what the table did.
+  EXPECT_EQ(h.be.waits().at(before).text_at(23, 4, 43), "1 QSOs without WAE country are not counted ");
   EXPECT_EQ(G.WAE_OHNE, 1);
 }
 
