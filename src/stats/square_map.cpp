@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "stats/counts.h"
+#include "stats/square_index.h"
 
 namespace veldora::stats {
 
@@ -49,10 +50,7 @@ const char* map_prop_colour(MapProp p) {
 }
 
 std::string map_square_of(std::string_view loc) {
-  if (loc.size() < 4) return {};
-  auto letter = [](char c) { return c >= 'A' && c <= 'R'; };
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (!letter(loc[0]) || !letter(loc[1]) || !digit(loc[2]) || !digit(loc[3])) return {};
+  if (grid_square(loc) == 0) return {};
   return std::string(loc.substr(0, 4));
 }
 

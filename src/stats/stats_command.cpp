@@ -197,24 +197,26 @@ void report(const Args& a, const LogRecords& log, std::ostream& out) {
       write_count_rows(out, G, names, at, "WAE");
       return;
     }
-    out << " WAE        TR   AU   ES   MS  TOTAL\n";
-    write_lines(out, country_lines(G));
+    const CountWidths w = fitted_country_widths(G);
+    out << count_titles(" WAE", 5, w) << "\n";
+    write_lines(out, country_lines(G, w));
     if (G.WAE_OHNE > 0) out << without_country(G, log.not_in_log) << "\n";
   } else if (a.report == "squares") {
     count_square_table(G, records);
     if (a.csv) {
       std::vector<std::string> names;
       std::vector<std::size_t> at;
-      for (int d = 1; d <= kSquares; ++d)
-        if (G.WAE_GES[static_cast<std::size_t>(d - 1)] > 0) {
-          names.push_back(LOC_INDEX(d));
-          at.push_back(static_cast<std::size_t>(d - 1));
+      for (std::size_t i = 0; i < G.WAE_GES.size(); ++i)
+        if (G.WAE_GES[i] > 0) {
+          names.push_back(grid_square_name(static_cast<int>(i) + 1));
+          at.push_back(i);
         }
       write_count_rows(out, G, names, at, "SQUARE");
       return;
     }
-    out << " LOCATOR    TR   AU   ES   MS  TOTAL\n";
-    write_lines(out, square_lines(G));
+    const CountWidths w = fitted_square_widths(G);
+    out << count_titles(" LOCATOR", 4, w) << "\n";
+    write_lines(out, square_lines(G, w));
   } else if (a.report == "months") {
     const MonthTotals t = count_month_table(G, records, a.minimum);
     if (a.csv) {
@@ -227,7 +229,7 @@ void report(const Args& a, const LogRecords& log, std::ostream& out) {
                       std::to_string((*v)[3]), std::to_string((*v)[4])});
       return;
     }
-    write_lines(out, month_screen(G, t));
+    write_lines(out, month_screen(G, t, true));
   } else if (a.report == "qsos") {
     if (a.csv) csv_row(out, {"date", "call", "mode", "loc", "qrb", "prop"});
     else out << "DATE      CALL       MODE  LOC      QRB PROP\n" << std::string(44, '-') << "\n";
@@ -256,18 +258,27 @@ void report(const Args& a, const LogRecords& log, std::ostream& out) {
   } else {
     const std::vector<StatRecord> kon = contest_records(records);
     count_square_table(G, records);
-    const int squares = worked_squares(G);
+    const int squares = contest_squares(G);
+    const long points = static_cast<long>(kon.size());
     if (a.csv) {
+      // The log, then after an empty line the result.
       csv_row(out, {"nr", "call", "date", "loc", "mode", "prop", "qrb"});
       for (std::size_t i = 0; i < kon.size(); ++i)
         csv_row(out, {std::to_string(i + 1), trim(kon[i].call), iso(kon[i].datum),
                       trim(kon[i].loc), trim(kon[i].mode), trim(kon[i].prop), std::to_string(kon[i].dist)});
+      out << "\n";
+      csv_row(out, {"qso_points", "squares", "total_points"});
+      csv_row(out, {std::to_string(points), std::to_string(squares), std::to_string(points * squares)});
       return;
     }
-    write_lines(out, contest_result(static_cast<int>(kon.size()), squares));
-    out << "\nNR.  CALL         DATE       LOC      MODE   PROP   QRB\n" << std::string(56, '-') << "\n";
+    write_lines(out, contest_result(static_cast<int>(points), squares, true));
+    // The running number widens the log as the calls need it.
+    const int number = std::max(3, digits(points));
+    out << "\nNR." << std::string(static_cast<std::size_t>(number - 3), ' ')
+        << "  CALL         DATE       LOC      MODE   PROP   QRB\n"
+        << std::string(static_cast<std::size_t>(53 + number), '-') << "\n";
     std::string buf;
-    for (std::size_t i = 0; i < kon.size(); ++i) add_line(buf, contest_line(static_cast<int>(i) + 1, kon[i]));
+    for (std::size_t i = 0; i < kon.size(); ++i) add_line(buf, contest_line(static_cast<int>(i) + 1, kon[i], number));
     out << buf;
   }
 }

@@ -32,6 +32,17 @@ TEST(SquareIndex, FieldsImToLp) {
   EXPECT_EQ(LOC_INDEX(1600), "LP99");
 }
 
+// The square table's numbers: the whole grid, by field and then square.
+TEST(SquareIndex, GridAa00ToRr99) {
+  struct Case {
+    const char* loc;
+    int n;
+  } cases[] = {{"AA00", 1},     {"AA99", 100},  {"AB00", 101},  {"HP94TA", 14195}, {"IL18", 15519},
+               {"RR99", 32400}, {"SA00", 0},    {"AS00", 0},    {"JN5A", 0},      {"jn58", 0}, {"JN", 0}};
+  for (const auto& c : cases) EXPECT_EQ(grid_square(c.loc), c.n) << c.loc;
+  for (int n = 1; n <= kGridSquares; ++n) ASSERT_EQ(grid_square(grid_square_name(n)), n) << n;
+}
+
 TEST(Figures, RightAlignedOrAsterisks) {
   EXPECT_EQ(figure(7, 3), "  7");
   EXPECT_EQ(figure(999, 3), "999");
@@ -44,6 +55,20 @@ TEST(Lines, QsoListAndContestLog) {
   EXPECT_EQ(qso_list_line(r), "05.03.93  DL1ABC      SSB  JO62QM   523  TR");
   EXPECT_EQ(contest_line(7, r), "  7  DL1ABC       05.03.93   JO62QM   SSB    TR      523");
   EXPECT_EQ(contest_line(7, r).size(), 56u);
+  // DIST holds 5 digits: an EME QSO to the far side of the earth prints
+  // whole, in the same columns, with the headers' "QRB" over it.
+  struct Far {
+    int dist;
+    const char* list_tail;
+    const char* log_tail;
+  } far[] = {{9999, "JO62QM  9999  TR", "TR     9999"}, {16247, "JO62QM 16247  TR", "TR    16247"}};
+  for (const auto& f : far) {
+    StatRecord e = r;
+    e.dist = f.dist;
+    EXPECT_EQ(qso_list_line(e).substr(27), f.list_tail);
+    EXPECT_EQ(contest_line(7, e).substr(45), f.log_tail);
+    EXPECT_EQ(contest_line(7, e).size(), 56u);
+  }
   r.datum = Date();
   EXPECT_EQ(contest_line(1000, r).substr(0, 28), "***  DL1ABC         .  .    ");
   EXPECT_EQ(qso_list_line(r).substr(0, 10), "  .  .    ");
