@@ -224,11 +224,10 @@ void INSTALL_P(state::Context& cx) {
   notice(con, " creating contest-file ... ");
   G.DX_CALLS = build_contest_file(cx, stat_new, kon_new);
 
-  // Everything is built: the new statistics replace the old ones. An old
-  // contest file goes first, so that no step in between pairs it with the
-  // new statistics file (the contest item rebuilds a missing one).
+  // Everything is built: the new statistics replace the old ones, each
+  // file by a rename, so that whatever stops the install leaves every file
+  // old or new and none missing.
   remove_if_there(cx, schema::kStatKonIndexFile);
-  remove_if_there(cx, schema::kStatKon.file);
   replace_file(cx, stat_new, schema::kStat.file);
   replace_file(cx, wae_new, schema::kStatWaeIndex.file);
   replace_file(cx, loc_new, schema::kStatLocIndex.file);

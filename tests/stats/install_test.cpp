@@ -149,14 +149,17 @@ TEST_F(Install, RefusedWithoutOwnLocator) {
 }
 
 // Every failure of the file system during the install, at any step, leaves
-// the old STAT.DAT as it was or the complete new one, never a part.
+// the old STAT.DAT and STAT_KON.DAT as they were or the complete new ones,
+// never a part and never none.
 TEST_F(Install, AnInterruptedInstallLeavesTheOldStatisticsWhole) {
   write_log();
   ASSERT_TRUE(install("1991", ""));
   const std::string old_stat = table::testing::slurp("STAT.DAT");
+  const std::string old_kon = table::testing::slurp("STAT_KON.DAT");
   ASSERT_TRUE(install("1992"));
   const std::string new_stat = table::testing::slurp("STAT.DAT");
   const std::string new_kon = table::testing::slurp("STAT_KON.DAT");
+  ASSERT_NE(old_kon, new_kon);
   bool completed = false;
   for (long fail_at = 1; !completed && fail_at < 200; ++fail_at) {
     ASSERT_TRUE(install("1991", ""));
@@ -177,9 +180,9 @@ TEST_F(Install, AnInterruptedInstallLeavesTheOldStatisticsWhole) {
     }
     const std::string now = table::testing::slurp("STAT.DAT");
     EXPECT_TRUE(now == old_stat || now == new_stat) << "failure at call " << fail_at;
-    if (now == new_stat && exists("STAT_KON.DAT")) {
-      EXPECT_EQ(table::testing::slurp("STAT_KON.DAT"), new_kon) << fail_at;
-    }
+    ASSERT_TRUE(exists("STAT_KON.DAT")) << "failure at call " << fail_at;
+    const std::string kon = table::testing::slurp("STAT_KON.DAT");
+    EXPECT_TRUE(kon == old_kon || kon == new_kon) << "failure at call " << fail_at;
   }
   EXPECT_TRUE(completed);
 }
