@@ -170,11 +170,8 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
     out.flush();
     if (!out) throw Failure{"cannot write to standard output"};
   } else {
-    table::FileReplacement file(table::posix_file_system(), w.file);
-    int e = file.open();
-    if (!e) e = file.write(r.text.data(), r.text.size());
-    if (!e) e = file.commit();
-    if (e) throw Failure{"cannot write " + w.file + ": " + std::strerror(e)};
+    if (int e = table::replace_whole_file(table::posix_file_system(), w.file, r.text))
+      throw Failure{"cannot write " + w.file + ": " + std::strerror(e)};
   }
   err << "veldora: adif export: " << r.qsos << " QSOs written to " << (to_stdout ? "standard output" : w.file);
   if (r.left_out.empty()) {

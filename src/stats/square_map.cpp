@@ -1,16 +1,15 @@
 #include "stats/square_map.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "base/error.h"
 #include "stats/counts.h"
 #include "stats/square_index.h"
+#include "table/file_replacement.h"
 
 namespace veldora::stats {
 
@@ -204,18 +203,16 @@ std::string svg(const SquareMap& map) {
   return o.str();
 }
 
-void write_svg_file(const std::string& path, const SquareMap& map) {
-  const std::string text = svg(map);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << text;
-  out.close();
-  if (!out) {
+void write_svg_file(table::FileSystem& fs, const std::string& path, const SquareMap& map) {
+  std::string step;
+  if (const int err = table::replace_whole_file(fs, path, svg(map), &step)) {
     ErrorReport r;
     r.cls = ErrorClass::data;
     r.routine = "MAP";
     r.text = "write error";
     r.name = path;
-    r.os_error = errno;
+    r.os_error = err;
+    r.detail = step;
     throw Error(r);
   }
 }

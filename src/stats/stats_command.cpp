@@ -378,7 +378,7 @@ int run_map_command(const std::vector<std::string>& args, std::ostream& out, std
   return locked(a, err, [&] {
     const std::vector<StatRecord> records = stat_records_of_log(a.dir, a.locator, a.year).records;
     const SquareMap map = square_map(records, a.locator);
-    write_svg_file(a.svg, map);
+    write_svg_file(table::posix_file_system(), a.svg, map);
     out << "veldora: " << map.squares.size() << " worked squares drawn into " << a.svg << "\n";
     return 0;
   });

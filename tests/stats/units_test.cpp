@@ -14,6 +14,7 @@
 #include "stats/square_map.h"
 #include "stats/square_index.h"
 #include "stats/stat_record.h"
+#include "table/faulty_file_system.h"
 #include "table/table_fixture.h"
 
 namespace veldora::stats {
@@ -138,6 +139,31 @@ TEST(Map, RingsAcrossTheDateLineAreNotJoinedAcrossThePicture) {
 }
 
 using Engine = table::testing::TempDir;
+
+// A failure at any step of writing the picture leaves the old picture as
+// it was, or the whole new one: never an empty or a cut file.
+TEST_F(Engine, APictureIsReplacedWholeOrNotAtAll) {
+  const SquareMap map = square_map({{"G    ", "G4XYZ     ", "IO91WM", Date::from_ymd(1992, 3, 5).value(), "CW ", "MS", 921, "Q"}},
+                                   "JN58TD");
+  const std::string picture = svg(map);
+  bool done = false;
+  for (long fail_at = 1; !done && fail_at < 20; ++fail_at) {
+    table::testing::spit("map.svg", "the old picture");
+    table::testing::FaultyFileSystem faulty(table::posix_file_system());
+    faulty.fail_at = fail_at;
+    try {
+      write_svg_file(faulty, "map.svg", map);
+      done = !faulty.failed;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.report().name, "map.svg");
+      EXPECT_EQ(e.report().os_error, ENOSPC);
+    }
+    const std::string now = table::testing::slurp("map.svg");
+    EXPECT_TRUE(now == "the old picture" || now == picture) << fail_at;
+  }
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(std::filesystem::exists("map.svg.new"));
+}
 
 // The install step sorts on date, country and call and relies on equal
 // keys keeping their order of copying, with few records and with many.
