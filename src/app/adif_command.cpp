@@ -97,17 +97,6 @@ std::string utc_timestamp() {
   return buf;
 }
 
-// "cannot read FILE: reason" and the like, for a failure of the tables.
-std::string error_line(const Error& e) {
-  const ErrorReport& r = e.report();
-  std::string why = r.os_error ? std::strerror(r.os_error) : !r.reason.empty() ? r.reason : r.text;
-  if (!r.detail.empty()) why += " (" + r.detail + ")";
-  if (r.name.empty()) return why;
-  if (r.cls == ErrorClass::open) return "cannot read " + r.name + ": " + why;
-  if (r.text == "write error") return "cannot write " + r.name + ": " + why;
-  return r.text + " " + r.name + (why == r.text ? "" : ": " + why);
-}
-
 // Holds the data directory's lock, after checking that it holds a log.
 void lock_log(table::DirLock& lock, const std::string& dir) {
   const std::string shown = dir.empty() ? "." : dir;
@@ -255,7 +244,7 @@ int run_import(const std::vector<std::string>& args, std::ostream& err, const Ad
   } catch (const Error& e) {
     if (s.records == 0) throw;
     if (env.progress) err << "\n";  // below the bar
-    throw Failure{error_line(e) + "; " + std::to_string(s.calls_added) + " calls and " + std::to_string(s.qsos_added) +
+    throw Failure{failure_line(e.report()) + "; " + std::to_string(s.calls_added) + " calls and " + std::to_string(s.qsos_added) +
                   " further QSOs went in before it"};
   }
   print_summary(err, w.file, opt.dir, opt.dry_run, s);
@@ -274,7 +263,7 @@ int run_adif_command(const std::vector<std::string>& args, std::ostream& out, st
   } catch (const Failure& f) {
     err << "veldora: adif " << what << ": " << f.line << "\n";
   } catch (const Error& e) {
-    err << "veldora: adif " << what << ": " << error_line(e) << "\n";
+    err << "veldora: adif " << what << ": " << failure_line(e.report()) << "\n";
   } catch (const std::bad_alloc&) {
     err << "veldora: adif " << what << ": out of memory\n";
   }

@@ -11,6 +11,7 @@
 
 #include "base/cp437.h"
 #include "base/error.h"
+#include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "table/command_lock.h"
 #include "table/file_replacement.h"
@@ -66,12 +67,8 @@ std::string build_prefix_index(const std::string& table_path, const std::string&
   table::FileSystem& fs = table::posix_file_system();
   table::Table::Opened o = table::Table::open(fs, table_path, s.site);
   if (!o.table) return fs.resolve(table_path) + " is not a readable table";
-  for (const table::FieldDef& want : schema::kPrefix.fields) {
-    bool found = false;
-    for (const table::FieldDef& f : o.table->fields()) found = found || (f.name == want.name && f.type == want.type);
-    if (!found)
-      return fs.resolve(table_path) + " has the wrong fields for a prefix table: no text field " + want.name;
-  }
+  if (const std::string what = schema::missing_field(*o.table, schema::kPrefix); !what.empty())
+    return fs.resolve(table_path) + " has the wrong fields for a prefix table: " + what;
   o.table->build_index(schema::kPrefixIndex.key, index_path);
   o.table->close();
   return {};
@@ -100,12 +97,6 @@ void store_at_rest(const std::string& path) {
     InitSite s;
     table::raise(s.site, ErrorClass::data, "write error", path, errno);
   }
-}
-
-std::string write_failure(const Error& e) {
-  const ErrorReport& r = e.report();
-  return (r.text == "read error" ? "cannot read " : "cannot write ") + r.name + ": " +
-         (r.os_error ? std::strerror(r.os_error) : utf8(r.text));
 }
 
 std::string make_data_dir(const std::string& dir) {
@@ -207,7 +198,7 @@ int init_data_dir(const std::string& dir, const std::vector<std::string>& places
     }
     install_prefix_table(dir, places, out);
   } catch (const Error& e) {
-    err << "veldora: " << write_failure(e) << "\n";
+    err << "veldora: " << failure_line(e.report()) << "\n";
     return 2;
   }
   return 0;

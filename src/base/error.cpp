@@ -36,6 +36,16 @@ std::string report_full(const ErrorReport& r) {
   return s;
 }
 
+std::string failure_line(const ErrorReport& r) {
+  if (r.reason == kWrongFields && !r.name.empty()) return r.name + " " + r.detail;
+  std::string why = r.os_error ? std::strerror(r.os_error) : !r.reason.empty() ? r.reason : r.text;
+  if (!r.detail.empty()) why += " (" + r.detail + ")";
+  if (r.name.empty()) return why;
+  if (r.cls == ErrorClass::open || r.text == "read error") return "cannot read " + r.name + ": " + why;
+  if (r.text == "write error") return "cannot write " + r.name + ": " + why;
+  return r.text + " " + r.name + (why == r.text ? "" : ": " + why);
+}
+
 Error::Error(ErrorReport r) : std::runtime_error(report_full(r)), report_(std::move(r)) {}
 
 }  // namespace veldora

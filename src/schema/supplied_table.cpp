@@ -20,12 +20,14 @@ class NoRetry {
   std::function<void(const ErrorReport&)> saved_;
 };
 
-bool has_fields(const table::Table& t, const TableDef& def) {
-  for (const table::FieldDef& want : def.fields) {
-    const auto i = t.find_field(want.name);
-    if (!i || t.fields()[static_cast<std::size_t>(*i)].type != want.type) return false;
+const char* type_name(char type) {
+  switch (type) {
+    case 'C': return "text";
+    case 'N': return "numeric";
+    case 'D': return "date";
+    case 'L': return "logical";
+    default: return "of another type";
   }
-  return true;
 }
 
 // Empties the area after a failure; what closing may report adds nothing.
@@ -38,20 +40,54 @@ void drop(table::WorkAreas& db) {
 
 }  // namespace
 
+std::string missing_field(const table::Table& t, const TableDef& def) {
+  for (const table::FieldDef& want : def.fields) {
+    const auto i = t.find_field(want.name);
+    if (!i) return std::string("no ") + type_name(want.type) + " field " + want.name;
+    const char type = t.fields()[static_cast<std::size_t>(*i)].type;
+    if (type != want.type) return "field " + want.name + " is " + type_name(type) + ", not " + type_name(want.type);
+  }
+  return {};
+}
+
+std::string wrong_fields(const table::Table& t, const TableDef& def, const Fits& fits) {
+  std::string what = missing_field(t, def);
+  if (what.empty() && fits) what = fits(t);
+  return what;
+}
+
+ErrorReport wrong_fields_report(const table::Site& site, const std::string& name, const std::string& what) {
+  ErrorReport r = table::make_report(site, ErrorClass::open, "open error", name, 0);
+  r.reason = kWrongFields;
+  r.detail = "has the wrong fields: " + what;
+  return r;
+}
+
+void check_fields(const table::Table& t, const TableDef& def, const std::string& name, const table::Site& site) {
+  if (const std::string what = missing_field(t, def); !what.empty()) throw Error(wrong_fields_report(site, name, what));
+}
+
+TableDef with_indexes(const TableDef& def, std::vector<table::IndexFile> indexes) {
+  return {def.file, def.fields, std::move(indexes), def.versions};
+}
+
 std::optional<ErrorReport> try_use_supplied(table::WorkAreas& db, const TableDef& def, const Fits& fits) {
   NoRetry no_retry(db);
   try {
-    db.use(def.file);
+    db.use(def.file, {}, def.versions);
     table::Table* t = db.table();
-    if (!t || !has_fields(*t, def) || (fits && !fits(*t))) {
+    // A table stored closed (0 in its first byte) is none the program can read.
+    const std::string what = t ? wrong_fields(*t, def, fits) : "";
+    if (!t || !what.empty()) {
       drop(db);
-      return table::make_report(db.site, ErrorClass::open, "open error", def.file, 0);
+      if (!t) return table::make_report(db.site, ErrorClass::open, "open error", def.file, 0);
+      return wrong_fields_report(db.site, def.file, what);
     }
     // A missing index is built, which makes it the only one; the others
     // are opened after it and the first one named controls again.
     for (const table::IndexFile& ix : def.indexes)
       if (!db.exists(ix.file)) db.build_index(ix.key, ix.file);
-    if (!def.indexes.empty()) db.use(def.file, def.indexes);
+    if (!def.indexes.empty()) db.use(def.file, def.indexes, def.versions);
     return std::nullopt;
   } catch (const Error& e) {
     if (e.report().cls == ErrorClass::fatal) throw;  // out of memory is no fault of the file

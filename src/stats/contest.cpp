@@ -77,7 +77,7 @@ void KON_LOG(state::Context& cx) {
   ui::Proc proc(cx.con, "KON_LOG");
   if (!ui::MELDUNG(cx.con, 3, " ready for printing ? ")) return;
   table::WorkAreas& db = *cx.db;
-  db.use(schema::kStatKon.file);
+  use_stat_table(cx, schema::kStatKon.file);
   std::vector<StatRecord> records;
   if (table::Table* t = db.table()) {
     RecordReader reader(*t);
@@ -99,7 +99,7 @@ void KON_P(state::Context& cx) {
     con.flush();
     G.DX_CALLS = build_contest_file(cx, schema::kStat.file, schema::kStatKon.file);
   } else {
-    db.use(schema::kStatKon.file);
+    use_stat_table(cx, schema::kStatKon.file);
     G.DX_CALLS = static_cast<int>(db.reccount());
     db.close();
   }

@@ -4,8 +4,10 @@
 
 #include "base/cp437.h"
 #include "log/log_menu.h"
+#include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "stats/stat_record.h"
+#include "stats/stat_screens.h"
 #include "table/work_areas.h"
 #include "table/work_files.h"
 #include "ui/form.h"
@@ -82,7 +84,7 @@ bool OPEN_STAT(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   if (!db.exists(schema::kCalls.file) || !db.exists(schema::kQso.file)) return false;
   if (!db.exists(schema::kCallIndex.file)) {
-    db.use(schema::kCalls.file);
+    schema::use_supplied(db, schema::with_indexes(schema::kCalls, {}));
     logbook::build_missing_index(cx, schema::kCallIndex);
     db.close_all();
   }
@@ -145,7 +147,7 @@ bool UPD(state::Context& cx) {
 
 int build_contest_file(state::Context& cx, const std::string& source, const std::string& target) {
   table::WorkAreas& db = *cx.db;
-  db.use(source);
+  use_stat_table(cx, source);
   table::Table* t = db.table();
   if (!t) return 0;
   // The first record of each call at 500 km or more, in the order of the
@@ -190,9 +192,9 @@ void INSTALL_P(state::Context& cx) {
 
   notice(con, " scanning your VHF-DX-mainfile ...  ");
   db.select(1);
-  db.use(schema::kCalls.file, {schema::kCallIndex});
+  schema::use_supplied(db, schema::with_indexes(schema::kCalls, {schema::kCallIndex}));
   db.select(2);
-  db.use(schema::kQso.file);
+  schema::use_supplied(db, schema::kQso);
   con.cursor_on(false);
   con.box(14, 19, 16, 52, false);
   InstallScreen screen(con);

@@ -1,5 +1,7 @@
 #include "stats/square_index.h"
 
+#include "geo/locator.h"
+
 namespace veldora::stats {
 
 namespace {
@@ -26,10 +28,7 @@ std::string LOC_INDEX(int index) {
 }
 
 int grid_square(std::string_view loc) {
-  if (loc.size() < 4) return 0;
-  auto letter = [](char c) { return c >= 'A' && c <= 'R'; };
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (!letter(loc[0]) || !letter(loc[1]) || !digit(loc[2]) || !digit(loc[3])) return 0;
+  if (!geo::valid_square_form(loc.substr(0, 4))) return 0;
   return ((loc[0] - 'A') * 18 + (loc[1] - 'A')) * 100 + (loc[2] - '0') * 10 + (loc[3] - '0') + 1;
 }
 

@@ -8,6 +8,7 @@
 #include "base/cp437.h"
 #include "base/error.h"
 #include "geo/locator.h"
+#include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "stats/contest.h"
 #include "stats/square_index.h"
@@ -295,12 +296,9 @@ int locked(const Args& a, std::ostream& err, Body body) {
   try {
     return body();
   } catch (const Error& e) {
-    const ErrorReport& r = e.report();
-    err << "veldora: " << (r.name.empty() ? a.dir : r.name) << ": " << r.text;
-    if (r.os_error) err << " (" << std::strerror(r.os_error) << ")";
-    else if (!r.reason.empty()) err << " (" << r.reason << ")";
-    if (!r.detail.empty()) err << ": " << r.detail;
-    err << "\n";
+    ErrorReport r = e.report();
+    if (r.name.empty()) r.name = a.dir;
+    err << "veldora: " << failure_line(r) << "\n";
   } catch (const std::bad_alloc&) {
     err << "veldora: " << a.dir << ": out of memory\n";
   }
@@ -314,16 +312,19 @@ LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC,
   std::string proc = "STATS";
   int line = 0;
   table::Site site{&proc, &line};
-  auto open = [&](const std::string& file) {
-    const std::string path = fs.resolve(dir + "/" + file);
-    if (!fs.exists(path)) table::raise(site, ErrorClass::open, "not found", dir + "/" + file, ENOENT);
+  // Each of the log's tables is checked for the fields the log has before
+  // a record is read.
+  auto open = [&](const schema::TableDef& def) {
+    const std::string name = table::in_dir(dir, def.file), path = fs.resolve(name);
+    if (!fs.exists(path)) table::raise(site, ErrorClass::open, "open error", name, ENOENT);
     table::Table::Opened o = table::Table::open(fs, path, site);
     if (o.error) throw Error(*o.error);
-    if (!o.table) table::raise(site, ErrorClass::open, "not a table", dir + "/" + file);
+    if (!o.table) table::raise(site, ErrorClass::open, "open error", name);
+    schema::check_fields(*o.table, def, name, site);
     return std::move(o.table);
   };
-  auto calls = open(schema::kCalls.file);
-  auto qsos = open(schema::kQso.file);
+  auto calls = open(schema::kCalls);
+  auto qsos = open(schema::kQso);
   NotInLog observer;
   LogRecords out{collect(*calls, *qsos, MYLOC, JAHR, observer), 0};
   out.not_in_log = observer.n;

@@ -31,7 +31,8 @@ bool refused_by_permissions(int err) { return err == EACCES || err == EPERM || e
 // layout. `closed`: a table stored closed (first byte 0), which gives
 // neither a table nor an error. Else `err` tells a failed read, and the
 // result a file refused.
-HeaderCheck read_header(File& file, std::string& header, Layout& layout, int& err, bool& closed) {
+HeaderCheck read_header(File& file, std::string& header, Layout& layout, int& err, bool& closed,
+                        Versions versions = Versions::dbase3) {
   closed = false;
   std::uint64_t size = 0;
   if ((err = file.size(size))) return {};
@@ -39,7 +40,7 @@ HeaderCheck read_header(File& file, std::string& header, Layout& layout, int& er
   std::size_t got = 0;
   if ((err = file.read_at(0, prefix, sizeof prefix, got))) return {};
   std::uint32_t header_len = 0;
-  HeaderCheck check = header_length({prefix, got}, size, header_len);
+  HeaderCheck check = header_length({prefix, got}, size, header_len, versions);
   if (check.result == HeaderCheck::not_a_table && got == kHeaderPrefix) {
     // Perhaps a table stored closed: then the area stays empty without a
     // word, as the callbook expects.
@@ -54,7 +55,7 @@ HeaderCheck read_header(File& file, std::string& header, Layout& layout, int& er
   if (check.good()) {
     header.resize(header_len);
     if ((err = file.read_at(0, header.data(), header_len, got))) return {};
-    check = parse_header(std::string_view(header).substr(0, got), size, layout);
+    check = parse_header(std::string_view(header).substr(0, got), size, layout, versions);
   }
   return check;
 }
@@ -63,7 +64,8 @@ HeaderCheck read_header(File& file, std::string& header, Layout& layout, int& er
 
 Table::~Table() = default;
 
-Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& site, bool with_indexes) {
+Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& site, bool with_indexes,
+                          Versions versions) {
   Opened out;
   std::unique_ptr<Table> t(new Table(fs, site));
   t->name_ = name;
@@ -76,7 +78,7 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
     return out;
   }
   bool closed = false;
-  const HeaderCheck check = read_header(*t->file_, t->header_, t->layout_, err, closed);
+  const HeaderCheck check = read_header(*t->file_, t->header_, t->layout_, err, closed, versions);
   if (err) {
     out.error = open_error(site, name, err);
     return out;

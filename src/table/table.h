@@ -90,8 +90,9 @@ class Table {
   // never written to. A first byte 0 before a sound header (a table stored
   // closed) gives neither table nor error. `with_indexes`: index files
   // will be opened with it (their check is then prepared while the records
-  // are read).
-  static Opened open(FileSystem& fs, const std::string& name, const Site& site, bool with_indexes = false);
+  // are read). `versions`: the first bytes taken (dbf_layout.h).
+  static Opened open(FileSystem& fs, const std::string& name, const Site& site, bool with_indexes = false,
+                     Versions versions = Versions::dbase3);
   // The record count of a table file from its header alone, with the
   // checks of open(): nullopt with no error for a table stored closed.
   struct Counted {

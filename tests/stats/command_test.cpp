@@ -193,7 +193,7 @@ TEST_F(Command, RefusalsAreOneLineAndStatus2) {
   std::filesystem::remove("CALLS.QSO");
   const Run r = stats({"--report", "months", "--locator", "JN58TD"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "veldora: ./CALLS.QSO: not found (No such file or directory)\n");
+  EXPECT_EQ(r.err, "veldora: cannot read CALLS.QSO: No such file or directory\n");
 }
 
 }  // namespace

@@ -107,6 +107,39 @@ TEST_F(Tables, WithoutStatisticsFileEveryItemSaysSo) {
   EXPECT_TRUE(printed().empty());
 }
 
+// A statistics file or contest file another program made without one of
+// the statistics' fields is refused when it is opened, naming the file
+// and the field.
+TEST_F(Tables, AStatisticsFileWithoutItsFieldsIsRefusedAtOpen) {
+  std::vector<table::FieldDef> no_dist;
+  for (const auto& f : schema::kStatFields)
+    if (f.name != "DIST") no_dist.push_back(f);
+  const testing::Rows rows = {{"DL", "DL1ABC", "JN58TD", "19920101", "SSB", "TR", " "}};
+  struct Case {
+    const char* file;
+    const char* keys;
+    void (*item)(state::Context&);
+  } cases[] = {{"STAT.DAT", "", WAE_P},        {"STAT.DAT", "", SQUARE_P}, {"STAT.DAT", "Enter", PROP_P},
+               {"STAT.DAT", "Enter Enter", LIST_P}, {"STAT.DAT", "", KON_P},    {"STAT_KON.DAT", "", KON_P}};
+  for (const auto& c : cases) {
+    write_stat({rec("DL", "DL1ABC", "JN58TD", "19920101", "SSB", "TR", 0)});
+    std::filesystem::remove("STAT_KON.DAT");
+    table::testing::make_table(db, c.file, no_dist, rows);
+    G.WAE_FLAG = G.SQUARE_FLA = false;
+    try {
+      h.run(c.keys, [&] { c.item(cx); });
+      ADD_FAILURE() << c.file << " " << c.keys << ": not refused";
+    } catch (const Error& e) {
+      const std::string full = report_full(e.report());
+      EXPECT_EQ(full.substr(full.find("open error")),
+                std::string("open error ") + c.file + " (wrong fields): has the wrong fields: no numeric field DIST")
+          << c.keys;
+    }
+    EXPECT_EQ(h.be.keys_left(), 0u) << c.keys;
+    db.close_all();
+  }
+}
+
 TEST_F(Tables, SquaresInSquareOrder) {
   install_1992();
   ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
