@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/options.h"
+#include "base/text.h"
 #include "log/adif/adif_export.h"
 #include "log/adif/adif_import.h"
 #include "log/adif/adif_values.h"
@@ -56,7 +57,7 @@ Words split(const std::vector<std::string>& args, const std::vector<std::string>
       const std::string value = a.substr(eq + 1);
       a.resize(eq);
       if (among(flags)) throw Failure{"option " + a + " takes no value"};
-      if (!among(with_value)) throw Failure{"unknown option: " + a};
+      if (!among(with_value)) throw Failure{"unknown option: " + escaped(a)};
       w.options.emplace_back(a, value);
     } else if (among(with_value)) {
       if (i + 1 >= args.size()) throw Failure{"option " + a + " needs a value"};
@@ -64,9 +65,9 @@ Words split(const std::vector<std::string>& args, const std::vector<std::string>
     } else if (among(flags)) {
       w.options.emplace_back(a, "");
     } else if (a.size() > 1 && a[0] == '-') {
-      throw Failure{"unknown option: " + a};
+      throw Failure{"unknown option: " + escaped(a)};
     } else if (!w.file.empty()) {
-      throw Failure{"one file only: " + a};
+      throw Failure{"one file only: " + escaped(a)};
     } else {
       w.file = a;
     }
@@ -130,10 +131,10 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string value, from;
     if (const std::string* v = w.get(option)) {
       value = *v;
-      from = std::string(option) + " " + *v;
+      from = std::string(option) + " " + escaped(*v);
     } else if (auto e = env.env ? env.env(var) : std::nullopt; e && !e->empty()) {
       value = *e;
-      from = std::string(var) + "=" + *e;
+      from = std::string(var) + "=" + escaped(*e);
     }
     value = table::upper_ascii(value);
     if (!value.empty())

@@ -17,19 +17,16 @@ inline bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::
 inline std::string_view trimmed(std::string_view s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
 
 // The text as a message may show it to a terminal: printable ASCII as it
-// stands, a backslash doubled, every other byte (control characters, an
-// escape sequence's ESC, bytes of 0x80 and above) as \xNN, so that a
-// value typed or read from a file can be echoed without reaching the
-// terminal as anything but text.
+// stands, every other byte (control characters, an escape sequence's ESC,
+// bytes of 0x80 and above) as \xNN, so that a value typed or read from a
+// file can be echoed without reaching the terminal as anything but text.
 inline std::string escaped(std::string_view s) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
     const auto b = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (b >= 0x20 && b < 0x7F) {
+    if (b >= 0x20 && b < 0x7F) {
       out += c;
     } else {
       out += "\\x";

@@ -7,6 +7,7 @@
 
 #include "base/cp437.h"
 #include "base/error.h"
+#include "base/text.h"
 #include "geo/locator.h"
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
@@ -74,21 +75,21 @@ std::string parse(const std::vector<std::string>& args, Env env, bool map, Args&
       if (w == "--year") {
         if (!whole_number(v, 0, 9999, n) || !statistics_year(static_cast<int>(n)))
           return "--year takes 0 (all years) or a year from " + std::to_string(kFirstLogYear) + " to " +
-                 std::to_string(Date::today().year()) + ": " + v;
+                 std::to_string(Date::today().year()) + ": " + escaped(v);
         a.year = static_cast<int>(n);
       } else if (w == "--locator") {
         a.locator = upper(v);
       } else if (w == "--report" && !map) {
         a.report = v;
       } else if (w == "--min" && !map) {
-        if (!whole_number(v, 0, 9999, n)) return "--min takes a distance of 0 to 9999 km: " + v;
+        if (!whole_number(v, 0, 9999, n)) return "--min takes a distance of 0 to 9999 km: " + escaped(v);
         a.minimum = static_cast<double>(n);
       } else if (w == "--prop" && !map) {
         a.prop = padded(upper(v), 2);
       } else if (w == "--svg" && map) {
         a.svg = v;
       } else {
-        return "unknown option: " + w;
+        return "unknown option: " + escaped(w);
       }
     } else if (w == "--csv" && !map) {
       a.csv = true;
@@ -96,11 +97,11 @@ std::string parse(const std::vector<std::string>& args, Env env, bool map, Args&
       a.dir = w;
       have_dir = true;
     } else {
-      return "unknown option: " + w;
+      return "unknown option: " + escaped(w);
     }
   }
   if (a.locator.empty()) return "needs the own locator: give --locator LOC or set VELDORA_LOCATOR";
-  if (!geo::valid_locator_form(a.locator)) return "not a 6-character locator such as JN58TD: " + a.locator;
+  if (!geo::valid_locator_form(a.locator)) return "not a 6-character locator such as JN58TD: " + escaped(a.locator);
   if (map) {
     if (a.svg.empty()) return "usage: veldora map [DIR] --svg FILE [--year Y] [--locator LOC]";
   } else {

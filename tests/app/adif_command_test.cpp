@@ -111,6 +111,9 @@ TEST_F(AdifCommand, RefusalsEndWithOneLineAndStatus2) {
        "veldora: adif export: --locator JN58: not a 6-character locator such as JN58TD\n"},
       {{"export", "--call", "DL0VDA/P/MM", "--dir", "log"},
        "veldora: adif export: --call DL0VDA/P/MM: call sign longer than 10 characters\n"},
+      // A refused value reaches the terminal as text, never as its control bytes.
+      {{"export", "--call", "\x1b[2JDL1\xC4", "--dir", "log"},
+       "veldora: adif export: --call \\x1B[2JDL1\\xC4: call sign may hold only letters, digits and '/'\n"},
       {{"export", "no/such/dir/x.adi", "--dir", "log"}, "veldora: adif export: cannot write no/such/dir/x.adi: No such file or directory\n"},
       {{"import", "adir", "--dir", "log"}, "veldora: adif import: cannot read adir: Is a directory\n"},
       {{"export", "--dir", "broken"}, "veldora: adif export: cannot read broken/CALLS.DAT: " + kNotATable},

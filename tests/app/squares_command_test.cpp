@@ -140,7 +140,7 @@ TEST_F(SquaresCommand, RefusesABusyDirectoryAndWhatItCannotUse) {
       {{"sub", "--call", "DLABC"}, "veldora: call sign DLABC cannot name a square file: a call sign has a letter and a digit\n"},
       // What a terminal would take for commands is shown, not sent.
       {{"sub", "--call", "\x1b]0;X\x07" "DL1\\\xC4"},
-       "veldora: call sign \\x1B]0;X\\x07DL1\\\\\\xC4 cannot name a square file: only letters and digits name one\n"},
+       "veldora: call sign \\x1B]0;X\\x07DL1\\\\xC4 cannot name a square file: only letters and digits name one\n"},
       {{"nowhere"}, "veldora: nowhere is not a directory\n"},
       {{"sub", "sub"}, "veldora: usage: veldora squares [DIR] [--call CALL] [--replace]\n"},
       {{"sub", "--call"}, "veldora: option --call needs a value\n"},
