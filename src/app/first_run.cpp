@@ -174,10 +174,10 @@ int init_data_dir(const std::string& dir, const std::vector<std::string>& places
   bool missing = !file_exists(in_dir(dir, kPrefixTable)) || !file_exists(in_dir(dir, kPrefixIndex));
   for (const auto& t : tables) missing = missing || !file_exists(in_dir(dir, t.def.file));
   const std::string shown = dir.empty() ? "." : dir;
-  // Only a directory that gets a file needs the lock: a running program
-  // must not see its tables appear under it.
+  // A running program must not see its tables appear under it, nor be
+  // told its directory is a new installation's: init waits for none.
   table::DirLock lock;
-  if (std::string problem = missing ? table::lock_data_dir(lock, shown) : ""; !problem.empty()) {
+  if (std::string problem = table::lock_data_dir(lock, shown); !problem.empty()) {
     err << "veldora: " << problem << "\n";
     return 2;
   }
