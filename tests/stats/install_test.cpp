@@ -35,9 +35,10 @@ class Install : public StatDir {
     for (const auto& r : rs) out.push_back(trimmed(r.call) + "/" + r.datum.ymd());
     return out;
   }
-  bool notice_shown(const std::string& text) {
-    for (const auto& s : h.be.shown())
-      if (s.text_at(23, 3, static_cast<int>(text.size())) == text) return true;
+  // Whether a notice was shown, since screen `from` was shown.
+  bool notice_shown(const std::string& text, std::size_t from = 0) {
+    for (std::size_t i = from; i < h.be.shown().size(); ++i)
+      if (h.be.shown()[i].text_at(23, 3, static_cast<int>(text.size())) == text) return true;
     return false;
   }
 };
@@ -121,6 +122,39 @@ TEST_F(Install, AllYearsAndAYearWithoutQsos) {
   write_log(kCalls, {});
   ASSERT_TRUE(install("1991", ""));
   EXPECT_EQ(calls_of(read_stat()), (std::vector<std::string>{"I1XYZ/19910704"}));
+}
+
+// A record is in the year of its date; one without a date is in no year
+// and is taken only when all years are.
+TEST_F(Install, EachYearTakesTheRecordsOfItsDates) {
+  write_log({{"DL", "DL1ABC", "", "JO62QM", "19920301", "SSB", "TR", "", ""},
+             {"DL", "DL2ABC", "", "JO62QM", "", "SSB", "TR", "", ""}},
+            {{"DL1ABC", "", "CW", "MS"}, {"DL2ABC", "19920401", "CW", "MS"}, {"DL1ABC", "19930101", "CW", "MS"}});
+  struct Case {
+    const char* year;
+    std::vector<std::string> records;
+  } cases[] = {{"1992", {"DL1ABC/19920301", "DL2ABC/19920401"}},
+               {"1993", {"DL1ABC/19930101"}},
+               {"0", {"DL1ABC/        ", "DL2ABC/        ", "DL1ABC/19920301", "DL2ABC/19920401", "DL1ABC/19930101"}}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(install(c.year, ""));
+    EXPECT_EQ(calls_of(read_stat()), c.records) << c.year;
+  }
+}
+
+// Only a call record farther than 4000 km is told; 4000 km itself is not.
+TEST_F(Install, OnlyACallRecordBeyond4000KmIsTold) {
+  struct Case {
+    const char* loc;
+    bool told;
+  } cases[] = {{"GN79SU", false}, {"GN79RX", false}, {"GN79RW", true}};
+  for (const auto& c : cases) {
+    write_log({{"EA8", "EA8XX", "", c.loc, "19920301", "SSB", "ES", "", ""}}, {});
+    const std::size_t from = h.be.shown().size();
+    ASSERT_TRUE(install("1992", c.told ? "Enter" : ""));
+    EXPECT_EQ(notice_shown("invalid Locator: EA8XX", from), c.told) << c.loc << " " << read_stat().at(0).dist;
+  }
+  EXPECT_EQ(stat_distance("JN58TD", "GN79RX"), kFarthestUsual);
 }
 
 TEST_F(Install, TheYearFieldTakesOnlyYearsOfTheLog) {
