@@ -221,6 +221,21 @@ TEST_F(Install, AnInterruptedInstallLeavesTheOldStatisticsWhole) {
   EXPECT_TRUE(completed);
 }
 
+// A CALLS.DAT that is not a log is refused when the statistics open it,
+// before its call index is built on it.
+TEST_F(Install, ALogOfOtherFieldsIsRefusedAtOpen) {
+  write_log();
+  table::testing::make_table(db, schema::kCalls.file, {{"CALL", 'C', 10, 0}, {"NAME", 'C', 14, 0}}, {{"DL1ABC", "HANS"}});
+  try {
+    h.run("Esc", [&] { STAT(cx); });
+    ADD_FAILURE() << "not refused";
+  } catch (const Error& e) {
+    EXPECT_EQ(report_full(e.report()),
+              "Proc OPEN_STAT line 1, open error CALLS.DAT (wrong fields): has the wrong fields: no text field WAE");
+  }
+  EXPECT_FALSE(exists("CALL.IDX"));
+}
+
 TEST_F(Install, UpdFindsTheWholeCall) {
   write_log({{"DL", "DL1ABC", "", "JO62QM", "19920101", "SSB", "TR", "", ""}}, {});
   db.use(schema::kCalls.file);
