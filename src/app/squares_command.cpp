@@ -77,7 +77,7 @@ Held squares_held(const std::string& path, const schema::TableDef& def, const ta
     if (!r.detail.empty()) held.problem += ": " + r.detail;
     return held;
   }
-  if (std::string what = schema::wrong_fields(*t, def, schema::square_file_fits); !what.empty()) {
+  if (std::string what = schema::wrong_fields(t->fields(), def, schema::square_file_fits); !what.empty()) {
     held.problem = "it has the wrong fields: " + what;
     return held;
   }

@@ -1,5 +1,6 @@
 #include "schema/supplied_table.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace veldora::schema {
@@ -40,19 +41,18 @@ void drop(table::WorkAreas& db) {
 
 }  // namespace
 
-std::string missing_field(const table::Table& t, const TableDef& def) {
+std::string missing_field(const std::vector<table::FieldDef>& fields, const TableDef& def) {
   for (const table::FieldDef& want : def.fields) {
-    const auto i = t.find_field(want.name);
-    if (!i) return std::string("no ") + type_name(want.type) + " field " + want.name;
-    const char type = t.fields()[static_cast<std::size_t>(*i)].type;
-    if (type != want.type) return "field " + want.name + " is " + type_name(type) + ", not " + type_name(want.type);
+    const auto f = std::find_if(fields.begin(), fields.end(), [&](const table::FieldDef& g) { return g.name == want.name; });
+    if (f == fields.end()) return std::string("no ") + type_name(want.type) + " field " + want.name;
+    if (f->type != want.type) return "field " + want.name + " is " + type_name(f->type) + ", not " + type_name(want.type);
   }
   return {};
 }
 
-std::string wrong_fields(const table::Table& t, const TableDef& def, const Fits& fits) {
-  std::string what = missing_field(t, def);
-  if (what.empty() && fits) what = fits(t);
+std::string wrong_fields(const std::vector<table::FieldDef>& fields, const TableDef& def, const Fits& fits) {
+  std::string what = missing_field(fields, def);
+  if (what.empty() && fits) what = fits(fields);
   return what;
 }
 
@@ -74,20 +74,25 @@ TableDef with_indexes(const TableDef& def, std::vector<table::IndexFile> indexes
 std::optional<ErrorReport> try_use_supplied(table::WorkAreas& db, const TableDef& def, const Fits& fits) {
   NoRetry no_retry(db);
   try {
-    db.use(def.file, {}, def.versions);
-    table::Table* t = db.table();
+    // The fields are checked from the header, before a record is read or
+    // an index opened on them.
+    db.close();
+    const table::Table::Counted c = table::Table::count_records(db.fs(), def.file, db.site, def.versions);
+    if (c.error) return c.error;
     // A table stored closed (0 in its first byte) is none the program can read.
-    const std::string what = t ? wrong_fields(*t, def, fits) : "";
-    if (!t || !what.empty()) {
-      drop(db);
-      if (!t) return table::make_report(db.site, ErrorClass::open, "open error", def.file, 0);
+    if (!c.count) return table::make_report(db.site, ErrorClass::open, "open error", def.file, 0);
+    if (const std::string what = wrong_fields(c.fields, def, fits); !what.empty())
       return wrong_fields_report(db.site, def.file, what);
-    }
     // A missing index is built, which makes it the only one; the others
     // are opened after it and the first one named controls again.
-    for (const table::IndexFile& ix : def.indexes)
-      if (!db.exists(ix.file)) db.build_index(ix.key, ix.file);
-    if (!def.indexes.empty()) db.use(def.file, def.indexes, def.versions);
+    bool missing = false;
+    for (const table::IndexFile& ix : def.indexes) missing = missing || !db.exists(ix.file);
+    if (missing) {
+      db.use(def.file, {}, def.versions);
+      for (const table::IndexFile& ix : def.indexes)
+        if (!db.exists(ix.file)) db.build_index(ix.key, ix.file);
+    }
+    db.use(def.file, def.indexes, def.versions);
     return std::nullopt;
   } catch (const Error& e) {
     if (e.report().cls == ErrorClass::fatal) throw;  // out of memory is no fault of the file

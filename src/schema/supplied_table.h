@@ -23,16 +23,18 @@
 
 namespace veldora::schema {
 
-// What the caller asks of the table beyond its fields: "" when it fits,
-// else what is wrong ("field SQR is narrower than 4").
-using Fits = std::function<std::string(const table::Table&)>;
+// What the caller asks of the table's fields beyond those of its
+// definition: "" when they fit, else what is wrong ("field SQR is
+// narrower than 4").
+using Fits = std::function<std::string(const std::vector<table::FieldDef>&)>;
 
-// "" when the table has every field of def with its type, else the first
+// "" when the fields hold every field of def with its type, else the first
 // that is missing or of another type: "no numeric field DIST", "field
 // DIST is text, not numeric".
-std::string missing_field(const table::Table& t, const TableDef& def);
-// "" when the table has the fields of def and fits, else what is wrong.
-std::string wrong_fields(const table::Table& t, const TableDef& def, const Fits& fits = {});
+std::string missing_field(const std::vector<table::FieldDef>& fields, const TableDef& def);
+inline std::string missing_field(const table::Table& t, const TableDef& def) { return missing_field(t.fields(), def); }
+// "" when the fields are those of def and fit, else what is wrong.
+std::string wrong_fields(const std::vector<table::FieldDef>& fields, const TableDef& def, const Fits& fits = {});
 // The open error of a table whose fields are wrong; `what` as above.
 ErrorReport wrong_fields_report(const table::Site& site, const std::string& name, const std::string& what);
 // Throws that open error when the table at `name` is not one of def.

@@ -27,9 +27,9 @@ std::optional<TableDef> square_file(std::string_view call) {
   return TableDef{stem + ".SQR", kSquareFields, {table::IndexFile(stem + ".IDX", kSquareKey)}, table::Versions::foxpro_too};
 }
 
-std::string square_file_fits(const table::Table& t) {
-  const auto f = t.find_field(kSquareField);
-  if (f && t.fields()[static_cast<std::size_t>(*f)].len >= kSquareLength) return {};
+std::string square_file_fits(const std::vector<table::FieldDef>& fields) {
+  for (const table::FieldDef& f : fields)
+    if (f.name == kSquareField && f.len >= kSquareLength) return {};
   return "field " + kSquareField + " is narrower than " + std::to_string(kSquareLength);
 }
 

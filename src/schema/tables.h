@@ -110,7 +110,7 @@ std::optional<TableDef> square_file(std::string_view call);
 std::string square_file_problem(std::string_view call);
 // What a square file needs beyond its field SQR: room for a square; ""
 // when it has it, else what is wrong.
-std::string square_file_fits(const table::Table& t);
+std::string square_file_fits(const std::vector<table::FieldDef>& fields);
 
 // --- the statistics
 

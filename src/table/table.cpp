@@ -115,7 +115,7 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
   return out;
 }
 
-Table::Counted Table::count_records(FileSystem& fs, const std::string& name, const Site& site) {
+Table::Counted Table::count_records(FileSystem& fs, const std::string& name, const Site& site, Versions versions) {
   Counted out;
   int err = 0;
   auto file = fs.open(fs.resolve(name), err);
@@ -126,13 +126,15 @@ Table::Counted Table::count_records(FileSystem& fs, const std::string& name, con
   std::string header;
   Layout layout;
   bool closed = false;
-  const HeaderCheck check = read_header(*file, header, layout, err, closed);
-  if (err)
+  const HeaderCheck check = read_header(*file, header, layout, err, closed, versions);
+  if (err) {
     out.error = open_error(site, name, err);
-  else if (!closed && !check.good())
+  } else if (!closed && !check.good()) {
     out.error = refused(site, name, check);
-  else if (!closed)
+  } else if (!closed) {
     out.count = layout.count;
+    out.fields = std::move(layout.fields);
+  }
   return out;
 }
 

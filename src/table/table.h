@@ -93,13 +93,16 @@ class Table {
   // are read). `versions`: the first bytes taken (dbf_layout.h).
   static Opened open(FileSystem& fs, const std::string& name, const Site& site, bool with_indexes = false,
                      Versions versions = Versions::dbase3);
-  // The record count of a table file from its header alone, with the
-  // checks of open(): nullopt with no error for a table stored closed.
+  // The record count and the fields of a table file from its header
+  // alone, with the checks of open(): nullopt with no error for a table
+  // stored closed.
   struct Counted {
     std::optional<std::uint32_t> count;
     std::optional<ErrorReport> error;
+    std::vector<FieldDef> fields;
   };
-  static Counted count_records(FileSystem& fs, const std::string& name, const Site& site);
+  static Counted count_records(FileSystem& fs, const std::string& name, const Site& site,
+                               Versions versions = Versions::dbase3);
   // Creates an empty table with these fields (replacing a file of that
   // name) and opens it. Invalid definitions are a data error.
   static std::unique_ptr<Table> create(FileSystem& fs, const std::string& name, const std::vector<FieldDef>& fields,
