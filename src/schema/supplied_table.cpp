@@ -67,6 +67,17 @@ void check_fields(const table::Table& t, const TableDef& def, const std::string&
   if (const std::string what = missing_field(t, def); !what.empty()) throw Error(wrong_fields_report(site, name, what));
 }
 
+std::optional<ErrorReport> check_table_file(table::WorkAreas& db, const TableDef& def, const Fits& fits,
+                                            const std::string& name) {
+  const std::string& file = name.empty() ? def.file : name;
+  table::Table::Counted c = table::Table::count_records(db.fs(), file, db.site, def.versions);
+  if (c.error) return c.error;
+  if (!c.count) return table::make_report(db.site, ErrorClass::open, "open error", file, 0);
+  if (const std::string what = wrong_fields(c.fields, def, fits); !what.empty())
+    return wrong_fields_report(db.site, file, what);
+  return std::nullopt;
+}
+
 TableDef with_indexes(const TableDef& def, std::vector<table::IndexFile> indexes) {
   return {def.file, def.fields, std::move(indexes), def.versions};
 }
@@ -77,12 +88,7 @@ std::optional<ErrorReport> try_use_supplied(table::WorkAreas& db, const TableDef
     // The fields are checked from the header, before a record is read or
     // an index opened on them.
     db.close();
-    const table::Table::Counted c = table::Table::count_records(db.fs(), def.file, db.site, def.versions);
-    if (c.error) return c.error;
-    // A table stored closed (0 in its first byte) is none the program can read.
-    if (!c.count) return table::make_report(db.site, ErrorClass::open, "open error", def.file, 0);
-    if (const std::string what = wrong_fields(c.fields, def, fits); !what.empty())
-      return wrong_fields_report(db.site, def.file, what);
+    if (auto report = check_table_file(db, def, fits)) return report;
     // A missing index is built, which makes it the only one; the others
     // are opened after it and the first one named controls again.
     bool missing = false;

@@ -39,6 +39,12 @@ std::string wrong_fields(const std::vector<table::FieldDef>& fields, const Table
 ErrorReport wrong_fields_report(const table::Site& site, const std::string& name, const std::string& what);
 // Throws that open error when the table at `name` is not one of def.
 void check_fields(const table::Table& t, const TableDef& def, const std::string& name, const table::Site& site);
+// Checks the table file `name` (def.file when empty) from its header
+// alone, before a record is read or an index opened on its fields: nullopt
+// when it is a table with the fields of def that fits, else the open error
+// to report (a table stored closed is one without a reason).
+std::optional<ErrorReport> check_table_file(table::WorkAreas& db, const TableDef& def, const Fits& fits = {},
+                                            const std::string& name = {});
 
 // Opens the table in the current area with its indexes, the first one
 // controlling, on its first record; without the retry screen: nullopt when

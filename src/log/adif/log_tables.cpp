@@ -6,13 +6,14 @@ namespace veldora::adif {
 
 table::Table& open_log_table(table::WorkAreas& db, const std::string& path, const schema::TableDef& def,
                              const std::vector<table::IndexFile>& indexes) {
-  db.use(path);
+  if (auto report = schema::check_table_file(db, def, {}, path)) {
+    if (report->reason.empty() && !report->os_error) report->text = "not a table";
+    throw Error(*report);
+  }
+  db.use(path, indexes);
   table::Table* t = db.table();
   if (!t) throw Error(table::make_report(db.site, ErrorClass::open, "not a table", path));
-  schema::check_fields(*t, def, path, db.site);
-  if (indexes.empty()) return *t;
-  db.use(path, indexes);
-  return *db.table();
+  return *t;
 }
 
 }  // namespace veldora::adif
