@@ -11,7 +11,7 @@ _veldora_options()
         "") echo "--call --locator --dir --printer --help --version" ;;
         init | prefixes) echo "--help" ;;
         demo) echo "--size --seed --help" ;;
-        squares) echo "--call --help" ;;
+        squares) echo "--call --replace --help" ;;
         "callbook import") echo "--replace --help" ;;
         "adif export") echo "--dir --year --band --time-on --call --locator --help" ;;
         "adif import") echo "--dir --band --prop --mode-map --dry-run --help" ;;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/options.h"
+#include "base/text.h"
 #include "log/adif/adif_export.h"
 #include "log/adif/adif_import.h"
 #include "log/adif/adif_values.h"
@@ -56,7 +57,7 @@ Words split(const std::vector<std::string>& args, const std::vector<std::string>
       const std::string value = a.substr(eq + 1);
       a.resize(eq);
       if (among(flags)) throw Failure{"option " + a + " takes no value"};
-      if (!among(with_value)) throw Failure{"unknown option: " + a};
+      if (!among(with_value)) throw Failure{"unknown option: " + escaped(a)};
       w.options.emplace_back(a, value);
     } else if (among(with_value)) {
       if (i + 1 >= args.size()) throw Failure{"option " + a + " needs a value"};
@@ -64,9 +65,9 @@ Words split(const std::vector<std::string>& args, const std::vector<std::string>
     } else if (among(flags)) {
       w.options.emplace_back(a, "");
     } else if (a.size() > 1 && a[0] == '-') {
-      throw Failure{"unknown option: " + a};
+      throw Failure{"unknown option: " + escaped(a)};
     } else if (!w.file.empty()) {
-      throw Failure{"one file only: " + a};
+      throw Failure{"one file only: " + escaped(a)};
     } else {
       w.file = a;
     }
@@ -95,17 +96,6 @@ std::string utc_timestamp() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%d %H%M%S", &tm);
   return buf;
-}
-
-// "cannot read FILE: reason" and the like, for a failure of the tables.
-std::string error_line(const Error& e) {
-  const ErrorReport& r = e.report();
-  std::string why = r.os_error ? std::strerror(r.os_error) : !r.reason.empty() ? r.reason : r.text;
-  if (!r.detail.empty()) why += " (" + r.detail + ")";
-  if (r.name.empty()) return why;
-  if (r.cls == ErrorClass::open) return "cannot read " + r.name + ": " + why;
-  if (r.text == "write error") return "cannot write " + r.name + ": " + why;
-  return r.text + " " + r.name + (why == r.text ? "" : ": " + why);
 }
 
 // Holds the data directory's lock, after checking that it holds a log.
@@ -141,10 +131,10 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string value, from;
     if (const std::string* v = w.get(option)) {
       value = *v;
-      from = std::string(option) + " " + *v;
+      from = std::string(option) + " " + escaped(*v);
     } else if (auto e = env.env ? env.env(var) : std::nullopt; e && !e->empty()) {
       value = *e;
-      from = std::string(var) + "=" + *e;
+      from = std::string(var) + "=" + escaped(*e);
     }
     value = table::upper_ascii(value);
     if (!value.empty())
@@ -170,11 +160,8 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
     out.flush();
     if (!out) throw Failure{"cannot write to standard output"};
   } else {
-    table::FileReplacement file(table::posix_file_system(), w.file);
-    int e = file.open();
-    if (!e) e = file.write(r.text.data(), r.text.size());
-    if (!e) e = file.commit();
-    if (e) throw Failure{"cannot write " + w.file + ": " + std::strerror(e)};
+    if (int e = table::replace_whole_file(table::posix_file_system(), w.file, r.text))
+      throw Failure{"cannot write " + w.file + ": " + std::strerror(e)};
   }
   err << "veldora: adif export: " << r.qsos << " QSOs written to " << (to_stdout ? "standard output" : w.file);
   if (r.left_out.empty()) {
@@ -258,7 +245,7 @@ int run_import(const std::vector<std::string>& args, std::ostream& err, const Ad
   } catch (const Error& e) {
     if (s.records == 0) throw;
     if (env.progress) err << "\n";  // below the bar
-    throw Failure{error_line(e) + "; " + std::to_string(s.calls_added) + " calls and " + std::to_string(s.qsos_added) +
+    throw Failure{failure_line(e.report()) + "; " + std::to_string(s.calls_added) + " calls and " + std::to_string(s.qsos_added) +
                   " further QSOs went in before it"};
   }
   print_summary(err, w.file, opt.dir, opt.dry_run, s);
@@ -277,7 +264,7 @@ int run_adif_command(const std::vector<std::string>& args, std::ostream& out, st
   } catch (const Failure& f) {
     err << "veldora: adif " << what << ": " << f.line << "\n";
   } catch (const Error& e) {
-    err << "veldora: adif " << what << ": " << error_line(e) << "\n";
+    err << "veldora: adif " << what << ": " << failure_line(e.report()) << "\n";
   } catch (const std::bad_alloc&) {
     err << "veldora: adif " << what << ": out of memory\n";
   }

@@ -173,7 +173,7 @@ int run_demo_command(const std::vector<std::string>& args, std::ostream& out, st
   try {
     return make_station(q, out, err);
   } catch (const Error& e) {
-    err << "veldora: " << write_failure(e) << "\n";
+    err << "veldora: " << failure_line(e.report()) << "\n";
     return 2;
   } catch (const std::bad_alloc&) {
     err << "veldora: out of memory making the demonstration data\n";

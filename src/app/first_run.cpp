@@ -12,6 +12,7 @@
 #include "base/cp437.h"
 #include "base/error.h"
 #include "schema/data_dir.h"
+#include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "table/file_replacement.h"
 #include "table/file_system.h"
@@ -66,12 +67,8 @@ std::string build_prefix_index(const std::string& table_path, const std::string&
   table::FileSystem& fs = table::posix_file_system();
   table::Table::Opened o = table::Table::open(fs, table_path, s.site);
   if (!o.table) return fs.resolve(table_path) + " is not a readable table";
-  for (const table::FieldDef& want : schema::kPrefix.fields) {
-    bool found = false;
-    for (const table::FieldDef& f : o.table->fields()) found = found || (f.name == want.name && f.type == want.type);
-    if (!found)
-      return fs.resolve(table_path) + " has the wrong fields for a prefix table: no text field " + want.name;
-  }
+  if (const std::string what = schema::missing_field(*o.table, schema::kPrefix); !what.empty())
+    return fs.resolve(table_path) + " has the wrong fields for a prefix table: " + what;
   o.table->build_index(schema::kPrefixIndex.key, index_path);
   o.table->close();
   return {};
@@ -100,12 +97,6 @@ void store_at_rest(const std::string& path) {
     InitSite s;
     table::raise(s.site, ErrorClass::data, "write error", path, errno);
   }
-}
-
-std::string write_failure(const Error& e) {
-  const ErrorReport& r = e.report();
-  return (r.text == "read error" ? "cannot read " : "cannot write ") + r.name + ": " +
-         (r.os_error ? std::strerror(r.os_error) : utf8(r.text));
 }
 
 std::string make_data_dir(const std::string& dir) {
@@ -184,10 +175,10 @@ int init_data_dir(const std::string& dir, const std::vector<std::string>& places
   bool missing = !file_exists(in_dir(dir, kPrefixTable)) || !file_exists(in_dir(dir, kPrefixIndex));
   for (const auto& t : tables) missing = missing || !file_exists(in_dir(dir, t.def.file));
   const std::string shown = dir.empty() ? "." : dir;
-  // Only a directory that gets a file needs the lock: a running program
-  // must not see its tables appear under it.
+  // A running program must not see its tables appear under it, nor be
+  // told its directory is a new installation's: init waits for none.
   table::DirLock lock;
-  if (std::string problem = missing ? schema::lock_data_dir(lock, shown) : ""; !problem.empty()) {
+  if (std::string problem = schema::lock_data_dir(lock, shown); !problem.empty()) {
     err << "veldora: " << problem << "\n";
     return 2;
   }
@@ -208,7 +199,7 @@ int init_data_dir(const std::string& dir, const std::vector<std::string>& places
     }
     install_prefix_table(dir, places, out);
   } catch (const Error& e) {
-    err << "veldora: " << write_failure(e) << "\n";
+    err << "veldora: " << failure_line(e.report()) << "\n";
     return 2;
   }
   return 0;

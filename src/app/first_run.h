@@ -52,7 +52,5 @@ std::string make_data_dir(const std::string& dir);
 void tell(std::ostream& out, const std::string& outcome, const std::string& name, const std::string& note);
 // Puts 0 into the first byte of the callbook at path; a failure is an Error.
 void store_at_rest(const std::string& path);
-// "cannot write FILE: reason" (or read) for a failed copy or write.
-std::string write_failure(const Error& e);
 
 }  // namespace veldora::app

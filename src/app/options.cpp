@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/text.h"
 #include "geo/locator.h"
 #include "geo/own_locator.h"
 #include "platform/printer.h"
@@ -49,7 +50,7 @@ ParseResult parse_options(const std::vector<std::string>& args, std::optional<st
   if (env)
     for (const auto& n : named)
       if (n.variable)
-        if (auto v = env(n.variable); v && !v->empty()) *n.setting = {*v, std::string(n.variable) + "=" + *v};
+        if (auto v = env(n.variable); v && !v->empty()) *n.setting = {*v, std::string(n.variable) + "=" + escaped(*v)};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -67,7 +68,7 @@ ParseResult parse_options(const std::vector<std::string>& args, std::optional<st
     for (const auto& c : named)
       if (name == c.option) n = &c;
     if (!n) {
-      r.error = "unknown option: " + a;
+      r.error = "unknown option: " + escaped(a);
       return r;
     }
     std::string value;
@@ -79,7 +80,7 @@ ParseResult parse_options(const std::vector<std::string>& args, std::optional<st
       r.error = "option " + name + " needs a value";
       return r;
     }
-    *n->setting = {value, name + " " + value};
+    *n->setting = {value, name + " " + escaped(value)};
   }
   o.call = table::upper_ascii(call.value);
   o.locator = table::upper_ascii(locator.value);
@@ -97,7 +98,7 @@ std::string usage_text() {
          "       veldora init [DIR]\n"
          "       veldora demo DIR [--size N] [--seed S]\n"
          "       veldora prefixes CTY.DAT [DIR]\n"
-         "       veldora squares [DIR] [--call CALL]\n"
+         "       veldora squares [DIR] [--call CALL] [--replace]\n"
          "       veldora callbook import FILE [DIR] [--replace]\n"
          "       veldora adif export [FILE] [--dir DIR] [--year Y] [--band 2M] [--time-on HHMM]\n"
          "                           [--call CALL] [--locator LOC]\n"
@@ -124,7 +125,8 @@ std::string usage_text() {
          "  prefixes CTY.DAT [DIR]  rebuild the prefix table WAEPRF.DAT from a\n"
          "                  country file (cty.dat)\n"
          "  squares [DIR]   write the own square file CALL.SQR (with CALL.IDX) from the\n"
-         "                  squares of the log, for the new-square alert\n"
+         "                  squares of the log, for the new-square alert; a file there\n"
+         "                  that is no square file stays unless --replace is given\n"
          "  callbook import FILE [DIR] [--replace]  fill the callbook from a CSV file\n"
          "                  (header line naming CALL and a locator column) or an ADIF\n"
          "                  log; --replace lets the file's values replace stored ones\n"

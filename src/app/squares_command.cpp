@@ -10,8 +10,10 @@
 
 #include "app/first_run.h"
 #include "base/error.h"
+#include "base/text.h"
 #include "geo/locator.h"
 #include "schema/data_dir.h"
+#include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "table/field.h"
 #include "table/table_pair.h"
@@ -27,44 +29,67 @@ struct SquaresSite {
   table::Site site{&proc, &line};
 };
 
-// Why a table at path cannot be read, for the one line of the command.
-std::string unreadable(const std::string& path, const ErrorReport& r) {
-  return "cannot read " + path + ": " + (r.os_error ? std::strerror(r.os_error) : "not a dBASE table it can use");
-}
-
 struct LogSquares {
   std::set<std::string> squares;
   std::uint32_t calls = 0;
 };
 
-LogSquares squares_of_log(const std::string& path, const table::Site& site) {
-  table::Table::Opened o = table::Table::open(table::posix_file_system(), path, site);
+// The table at path as the engine opens it; an open error is thrown, a
+// first byte it does not take is an open error too.
+std::unique_ptr<table::Table> open_table(const std::string& path, const table::Site& site,
+                                         table::Versions versions = table::Versions::dbase3) {
+  table::Table::Opened o = table::Table::open(table::posix_file_system(), path, site, false, versions);
   if (!o.table) throw Error(o.error ? *o.error : table::make_report(site, ErrorClass::open, "open error", path, 0));
-  table::Table& t = *o.table;
-  const auto loc = t.find_field("LOC");
-  if (!loc || t.fields()[static_cast<std::size_t>(*loc)].type != 'C')
-    throw Error(table::make_report(site, ErrorClass::open, "open error", path, 0));
+  return std::move(o.table);
+}
+
+LogSquares squares_of_log(const std::string& path, const table::Site& site) {
+  std::unique_ptr<table::Table> t = open_table(path, site);
+  schema::check_fields(*t, schema::kCalls, path, site);
+  const int loc = t->field("LOC");
   LogSquares out;
-  for (std::uint32_t r = 1; r <= t.reccount(); ++r) {
-    t.go_to(r);
-    if (t.deleted()) continue;
+  for (std::uint32_t r = 1; r <= t->reccount(); ++r) {
+    t->go_to(r);
+    if (t->deleted()) continue;
     ++out.calls;
-    const std::string square = geo::square_of(table::upper_ascii(t.raw(*loc)));
+    const std::string square = geo::square_of(table::upper_ascii(t->raw(loc)));
     if (!square.empty()) out.squares.insert(square);
   }
-  t.close();
+  t->close();
   return out;
 }
 
-// The squares the file at path holds now; nothing when it cannot be read.
-std::set<std::string> squares_held(const std::string& path, const table::Site& site) {
-  std::set<std::string> held;
-  table::Table::Opened o = table::Table::open(table::posix_file_system(), path, site);
-  if (!o.table || !schema::square_file_fits(*o.table)) return held;
-  const int sqr = o.table->field(schema::kSquareField);
-  for (std::uint32_t r = 1; r <= o.table->reccount(); ++r) {
-    o.table->go_to(r);
-    if (!o.table->deleted()) held.insert(table::upper_ascii(o.table->raw(sqr).substr(0, schema::kSquareLength)));
+// The squares the square file at path holds (any table with a text field
+// SQR of 4 or more, a dBASE or FoxPro table, whose records hold a square
+// or a locator of it, or nothing), or why it is no such file.
+struct Held {
+  std::set<std::string> squares;
+  std::string problem;
+};
+Held squares_held(const std::string& path, const schema::TableDef& def, const table::Site& site) {
+  Held held;
+  std::unique_ptr<table::Table> t;
+  try {
+    t = open_table(path, site, def.versions);
+  } catch (const Error& e) {
+    const ErrorReport& r = e.report();
+    held.problem = r.os_error ? std::strerror(r.os_error) : r.reason.empty() ? "not a dBASE table" : r.reason;
+    if (!r.detail.empty()) held.problem += ": " + r.detail;
+    return held;
+  }
+  if (std::string what = schema::wrong_fields(t->fields(), def, schema::square_file_fits); !what.empty()) {
+    held.problem = "it has the wrong fields: " + what;
+    return held;
+  }
+  const int sqr = t->field(schema::kSquareField);
+  for (std::uint32_t r = 1; r <= t->reccount() && held.problem.empty(); ++r) {
+    t->go_to(r);
+    const std::string value(trimmed(table::upper_ascii(t->raw(sqr))));
+    if (t->deleted() || value.empty()) continue;
+    if (!geo::valid_square_form(value.substr(0, schema::kSquareLength)))
+      held.problem = "record " + std::to_string(r) + " holds \"" + escaped(value) + "\", which is no square";
+    else
+      held.squares.insert(value.substr(0, schema::kSquareLength));
   }
   return held;
 }
@@ -92,7 +117,7 @@ int fail(std::ostream& err, const std::string& line) {
 int run_squares_command(const std::vector<std::string>& args, std::optional<std::string> (*env)(const char*),
                         std::ostream& out, std::ostream& err) {
   std::string dir, call;
-  bool dir_given = false;
+  bool dir_given = false, replace = false;
   if (env)
     if (auto v = env("VELDORA_CALL")) call = table::upper_ascii(*v);
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -100,8 +125,10 @@ int run_squares_command(const std::vector<std::string>& args, std::optional<std:
     if (a == "--call") {
       if (i + 1 >= args.size()) return fail(err, "option --call needs a value");
       call = table::upper_ascii(args[++i]);
+    } else if (a == "--replace") {
+      replace = true;
     } else if (a.empty() || a[0] == '-' || dir_given) {
-      return fail(err, "usage: veldora squares [DIR] [--call CALL]");
+      return fail(err, "usage: veldora squares [DIR] [--call CALL] [--replace]");
     } else {
       dir = a;
       dir_given = true;
@@ -109,41 +136,47 @@ int run_squares_command(const std::vector<std::string>& args, std::optional<std:
   }
   const std::string where = dir.empty() ? "." : dir;
   if (call.empty()) return fail(err, "squares needs the own call sign: --call CALL or VELDORA_CALL");
-  const std::optional<schema::TableDef> def = schema::square_file(call);
-  if (!def) return fail(err, "call sign " + call + " cannot name a square file: only letters and digits");
+  if (const std::string why = schema::square_file_problem(call); !why.empty())
+    return fail(err, "call sign " + escaped(call) + " cannot name a square file: " + why);
+  const schema::TableDef def = *schema::square_file(call);
   struct stat st {};
-  if (::stat(where.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(err, where + " is not a directory");
+  if (::stat(where.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(err, escaped(where) + " is not a directory");
 
   table::DirLock lock;
   if (std::string problem = schema::lock_data_dir(lock, where); !problem.empty()) return fail(err, problem);
 
   SquaresSite s;
-  const std::string log_path = in_dir(dir, schema::kCalls.file);
-  const std::string path = in_dir(dir, def->file);
+  const std::string path = in_dir(dir, def.file);
   LogSquares log;
   std::size_t kept = 0;
   const bool existed = file_exists(path);
+  bool replaced = false;
   try {
-    try {
-      log = squares_of_log(log_path, s.site);
-    } catch (const Error& e) {
-      return fail(err, unreadable(log_path, e.report()));
-    }
+    log = squares_of_log(in_dir(dir, schema::kCalls.file), s.site);
     // Squares the operator kept in the old file that the log never held
     // (an old paper log, another band) were worked all the same: they stay.
+    // A file that cannot be read as a square file is the operator's to
+    // look at: it stays as it is unless it is to be replaced.
     std::set<std::string> squares = log.squares;
-    if (existed)
-      for (const std::string& q : squares_held(path, s.site))
+    if (existed) {
+      const Held held = squares_held(path, def, s.site);
+      if (!held.problem.empty() && !replace)
+        return fail(err, table::resolve(path) + " is not a square file it can read (" + held.problem +
+                             "); left as it is: move it away, or give --replace to write it anew");
+      replaced = !held.problem.empty();
+      for (const std::string& q : held.squares)
         if (squares.insert(q).second) ++kept;
-    write_square_file(dir, *def, squares, s.site);
+    }
+    write_square_file(dir, def, squares, s.site);
   } catch (const Error& e) {
-    return fail(err, write_failure(e));
+    return fail(err, failure_line(e.report()));
   } catch (const std::bad_alloc&) {
     return fail(err, "out of memory");
   }
   std::string note = "(" + std::to_string(log.squares.size()) + " squares from " + std::to_string(log.calls) +
-                     " calls, with " + def->indexes.front().file;
+                     " calls, with " + def.indexes.front().file;
   if (kept) note += "; " + std::to_string(kept) + " squares of the old file kept that are not in the log";
+  if (replaced) note += "; the old file, no square file, replaced";
   tell(out, existed ? "rewritten" : "created", table::resolve(path), note + ")");
   return 0;
 }

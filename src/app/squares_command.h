@@ -1,4 +1,5 @@
-// `veldora squares [DIR] [--call CALL]`: the own square file from the log.
+// `veldora squares [DIR] [--call CALL] [--replace]`: the own square file
+// from the log.
 //
 // Writes CALL.SQR with its index CALL.IDX (the square file the new-square
 // alert reads) into DIR, holding once each 4-character square of the
@@ -7,8 +8,11 @@
 // A file that is there is rewritten whole: the new table and index are
 // written beside it and renamed over it, so a reader or a crash sees the
 // old file or the new one, never a part. Squares the old file held that
-// the log lacks are dropped, and the line that tells what was written
-// counts them.
+// the log lacks stay, and the line that tells what was written counts
+// them. An old file it cannot read as a square file (a dBASE or FoxPro
+// table with a text field SQR of 4 or more whose records hold squares or
+// locators) is the operator's: it is refused with its name and the reason
+// and left as it is, unless --replace is given.
 //
 // The call comes from --call or else VELDORA_CALL. The command takes the
 // data directory's lock as the program does.

@@ -41,6 +41,16 @@ std::string reason_of(const ErrorReport& r) {
   return r.reason.empty() ? r.text : r.reason;
 }
 
+std::string failure_line(const ErrorReport& r) {
+  if (r.reason == kWrongFields && !r.name.empty()) return r.name + " " + r.detail;
+  std::string why = reason_of(r);
+  if (!r.detail.empty()) why += " (" + r.detail + ")";
+  if (r.name.empty()) return why;
+  if (r.cls == ErrorClass::open || r.text == "read error") return "cannot read " + r.name + ": " + why;
+  if (r.text == "write error") return "cannot write " + r.name + ": " + why;
+  return r.text + " " + r.name + (why == r.text ? "" : ": " + why);
+}
+
 Error::Error(ErrorReport r) : std::runtime_error(report_full(r)), report_(std::move(r)) {}
 
 }  // namespace veldora

@@ -46,6 +46,14 @@ std::string report_full(const ErrorReport& r);
 // Why, in words: the system's reason for the error number, else the
 // reason, else the text ("Permission denied", "damaged").
 std::string reason_of(const ErrorReport& r);
+// The one line a command without a screen ends with: the file and the
+// reason, "cannot read NAME: reason (detail)", "cannot write NAME: reason
+// (step)", or "NAME has the wrong fields: ..." for a table of other fields.
+std::string failure_line(const ErrorReport& r);
+
+// The reason of an open error for a table whose fields are not the ones
+// the program needs of it.
+inline constexpr const char* kWrongFields = "wrong fields";
 
 class Error : public std::runtime_error {
  public:

@@ -16,6 +16,27 @@ inline bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::
 // The text without its trailing blanks.
 inline std::string_view trimmed(std::string_view s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
 
+// The text as a message may show it to a terminal: printable ASCII as it
+// stands, every other byte (control characters, an escape sequence's ESC,
+// bytes of 0x80 and above) as \xNN, so that a value typed or read from a
+// file can be echoed without reaching the terminal as anything but text.
+inline std::string escaped(std::string_view s) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    }
+  }
+  return out;
+}
+
 inline char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 inline std::string upper_ascii(std::string_view s) {
   std::string out(s);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/text.h"
 #include "callbook/callbook_record.h"
 #include "callbook/csv_rows.h"
 #include "geo/locator.h"
@@ -41,7 +42,7 @@ bool eu_locator(std::string_view s) {
   return s.size() == 5 && letter(s[0]) && letter(s[1]) && digit(s[2]) && digit(s[3]) && letter(s[4]);
 }
 
-std::string quoted(std::string_view v) { return "\"" + std::string(v) + "\""; }
+std::string quoted(std::string_view v) { return "\"" + escaped(v) + "\""; }
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 
 namespace veldora::schema {
 
-std::optional<TableDef> square_file(std::string_view call) {
-  const std::string stem(call.substr(0, call.find_last_not_of(' ') + 1));
+std::string square_file_problem(std::string_view call) {
+  const std::string_view stem = call.substr(0, call.find_last_not_of(' ') + 1);
   bool letter = false, digit = false;
   for (char c : stem) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
@@ -13,15 +13,24 @@ std::optional<TableDef> square_file(std::string_view call) {
     else if (c >= '0' && c <= '9')
       digit = true;
     else
-      return std::nullopt;
+      return "only letters and digits name one";
   }
-  if (stem.size() < 3 || stem.size() > 10 || !letter || !digit) return std::nullopt;
-  return TableDef{stem + ".SQR", kSquareFields, {table::IndexFile(stem + ".IDX", kSquareKey)}};
+  if (stem.size() < 3) return "shorter than 3 characters";
+  if (stem.size() > 10) return "longer than 10 characters";
+  if (!letter || !digit) return "a call sign has a letter and a digit";
+  return {};
 }
 
-bool square_file_fits(const table::Table& t) {
-  const auto f = t.find_field(kSquareField);
-  return f && t.fields()[static_cast<std::size_t>(*f)].len >= kSquareLength;
+std::optional<TableDef> square_file(std::string_view call) {
+  if (!square_file_problem(call).empty()) return std::nullopt;
+  const std::string stem(call.substr(0, call.find_last_not_of(' ') + 1));
+  return TableDef{stem + ".SQR", kSquareFields, {table::IndexFile(stem + ".IDX", kSquareKey)}, table::Versions::foxpro_too};
+}
+
+std::string square_file_fits(const std::vector<table::FieldDef>& fields) {
+  for (const table::FieldDef& f : fields)
+    if (f.name == kSquareField && f.len >= kSquareLength) return {};
+  return "field " + kSquareField + " is narrower than " + std::to_string(kSquareLength);
 }
 
 std::vector<std::string> installed_files() {

@@ -24,6 +24,9 @@ struct TableDef {
   std::string file;
   std::vector<table::FieldDef> fields;
   std::vector<table::IndexFile> indexes;
+  // The operator's own tables, which the program only reads, may also be
+  // FoxPro tables.
+  table::Versions versions = table::Versions::dbase3;
 };
 
 // --- the VHF log
@@ -83,7 +86,8 @@ inline const TableDef kCallbookApp{"CALLBOOK.APP", kCallbook.fields, {}};
 // The friends' list, visited in call order. CALL names the friend's square
 // file; LOC is shown beside it.
 inline const table::IndexFile kUsersIndex{"USERS.IDX", "CALL"};
-inline const TableDef kUsers{"USERS.DAT", {{"CALL", 'C', 8, 0}, {"LOC", 'C', 6, 0}}, {kUsersIndex}};
+inline const TableDef kUsers{"USERS.DAT", {{"CALL", 'C', 8, 0}, {"LOC", 'C', 6, 0}}, {kUsersIndex},
+                             table::Versions::foxpro_too};
 
 // The squares a station has worked: CALL.SQR with its index CALL.IDX.
 // Operators make these files with any dBASE tool, so the structure asked
@@ -101,8 +105,12 @@ inline const std::string kSquareKey = "LEFT(SQR,4)";
 // and digits, with at least one of each, make a file name ("DL1ABC/P" and
 // "../X" do not, nor names of the program's own files such as "CALL").
 std::optional<TableDef> square_file(std::string_view call);
-// What a square file needs beyond its field SQR: room for a square.
-bool square_file_fits(const table::Table& t);
+// Why a call cannot name a square file ("only letters and digits",
+// "shorter than 3 characters", ...), or "" when it can.
+std::string square_file_problem(std::string_view call);
+// What a square file needs beyond its field SQR: room for a square; ""
+// when it has it, else what is wrong.
+std::string square_file_fits(const std::vector<table::FieldDef>& fields);
 
 // --- the statistics
 

@@ -15,24 +15,44 @@
 
 namespace veldora::stats {
 
-std::vector<std::string> contest_result(int DX_CALLS, int SQRS) {
+std::vector<std::string> contest_result(int DX_CALLS, int SQRS, bool fit) {
   auto repeat = [](const char* c, int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += cp437(c);
     return s;
   };
-  std::string row14 = cp437("║             QSO-Points   x     Squares =          Totalpoints        ║");
-  // The figures stand at columns 12, 32 and 46 of the screen.
-  row14.replace(12 - 3, 4, figure(DX_CALLS, 4));
-  row14.replace(32 - 3, 3, figure(SQRS, 3));
-  row14.replace(46 - 3, 8, figure(static_cast<long>(DX_CALLS) * SQRS, 8));
-  return {cp437("╔") + repeat("═", 70) + cp437("╗"),
-          cp437("║         Results of the DX-Contest of the VHF-DX-Group VORNAST        ║"),
-          cp437("╟") + repeat("─", 70) + cp437("╢"),
-          cp437("║") + std::string(70, ' ') + cp437("║"),
-          row14,
-          cp437("║                                          ========                    ║"),
-          cp437("╚") + repeat("═", 70) + cp437("╝")};
+  std::vector<std::string> rows = {cp437("╔") + repeat("═", 70) + cp437("╗"),
+                                   cp437("║         Results of the DX-Contest of the VHF-DX-Group VORNAST        ║"),
+                                   cp437("╟") + repeat("─", 70) + cp437("╢"),
+                                   cp437("║") + std::string(70, ' ') + cp437("║"),
+                                   cp437("║             QSO-Points   x     Squares =          Totalpoints        ║"),
+                                   cp437("║                                          ========                    ║"),
+                                   cp437("╚") + repeat("═", 70) + cp437("╝")};
+  // The figures stand at columns 12, 32 and 46 of the screen (the box
+  // starts at column 3) in 4, 3 and 8 places.
+  struct Place {
+    std::size_t at;
+    int places;
+    long value;
+  } figures[] = {{12 - 3, 4, DX_CALLS}, {32 - 3, 3, SQRS}, {46 - 3, 8, static_cast<long>(DX_CALLS) * SQRS}};
+  std::vector<Widening> wider;
+  int extra = 0;
+  for (const Place& p : figures) {
+    wider.push_back({p.at, fit ? std::max(0, digits(p.value) - p.places) : 0});
+    extra += wider.back().extra;
+  }
+  // The rows of the figures grow before each figure's place (the underline
+  // under the total with it), the others by their last character but the
+  // border.
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    rows[r] = r >= 3 && r <= 5 ? widened(rows[r], wider) : widened(rows[r], {{rows[r].size() - 2, extra}});
+  std::size_t moved = 0;
+  for (std::size_t i = 0; i < std::size(figures); ++i) {
+    const int width = figures[i].places + wider[i].extra;
+    rows[4].replace(figures[i].at + moved, static_cast<std::size_t>(width), figure(figures[i].value, width));
+    moved += static_cast<std::size_t>(wider[i].extra);
+  }
+  return rows;
 }
 
 void print_contest_log(state::Context& cx, const std::vector<StatRecord>& records) {
@@ -54,9 +74,10 @@ void print_contest_log(state::Context& cx, const std::vector<StatRecord>& record
 }
 
 void KON_LOG(state::Context& cx) {
+  ui::Proc proc(cx.con, "KON_LOG");
   if (!ui::MELDUNG(cx.con, 3, " ready for printing ? ")) return;
   table::WorkAreas& db = *cx.db;
-  db.use(schema::kStatKon.file);
+  use_stat_table(cx, schema::kStatKon.file);
   std::vector<StatRecord> records;
   if (table::Table* t = db.table()) {
     RecordReader reader(*t);
@@ -78,7 +99,7 @@ void KON_P(state::Context& cx) {
     con.flush();
     G.DX_CALLS = build_contest_file(cx, schema::kStat.file, schema::kStatKon.file);
   } else {
-    db.use(schema::kStatKon.file);
+    use_stat_table(cx, schema::kStatKon.file);
     G.DX_CALLS = static_cast<int>(db.reccount());
     db.close();
   }
@@ -88,8 +109,10 @@ void KON_P(state::Context& cx) {
   G.SQUARE_FLA = true;
   G.WAE_FLAG = false;
   count_squares(cx, 13, 36, 14, 37);
-  // Every worked square counts, however many lines a list could hold.
-  G.SQRS = square_table_lines(cx, 13, 36, 14, 37);
+  // The table lists every worked square; the contest counts those of the
+  // fields IM to LP.
+  square_table_lines(cx, 13, 36, 14, 37);
+  G.SQRS = contest_squares(G);
   con.cursor_on(true);
   const std::vector<std::string> box = contest_result(G.DX_CALLS, G.SQRS);
   for (std::size_t i = 0; i < box.size(); ++i) con.say(10 + static_cast<int>(i), 3, box[i]);

@@ -17,7 +17,8 @@ void KON_LOG(state::Context& cx);
 // Prints the contest log of these records (margin 10 from then on).
 void print_contest_log(state::Context& cx, const std::vector<StatRecord>& records);
 
-// Rows 10-16 of the result box from column 3, with the three figures.
-std::vector<std::string> contest_result(int DX_CALLS, int SQRS);
+// Rows 10-16 of the result box from column 3, with the three figures;
+// `fit`: the box widened where a figure needs more digits than its place.
+std::vector<std::string> contest_result(int DX_CALLS, int SQRS, bool fit = false);
 
 }  // namespace veldora::stats

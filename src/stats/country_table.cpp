@@ -79,7 +79,7 @@ void WAE_P(state::Context& cx) {
   keep_lines(G, lines);
   con.cursor_on(true);
   if (G.WAE_OHNE > 0)
-    ui::MELDUNG(con, 1, " " + std::to_string(G.WAE_OHNE) + " QSOs without country (call not in the log) are not counted ");
+    ui::MELDUNG(con, 1, " " + std::to_string(G.WAE_OHNE) + " QSOs without WAE country are not counted ");
   con.set_hot_key(key::F3, [&cx](ui::Console&, const std::string&, int, const std::string&) { DRUCK_WAE(cx); });
   list_help(con, "  <PgUp>  <PgDn>  <F3> - PRINT  <Enter> - exit");
   G.WAHL = ui::pick_list(con, 6, 20, 20, 56, lines);

@@ -20,6 +20,20 @@ std::string figure(long n, int width) {
   return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
 
+int digits(long n) { return static_cast<int>(std::to_string(n).size()); }
+
+std::string widened(std::string row, std::vector<Widening> places) {
+  // From the right, so that the places to the left stay where they are.
+  std::sort(places.begin(), places.end(), [](const Widening& a, const Widening& b) { return a.at > b.at; });
+  static const std::string kLines = cp437("═─") + "=";
+  for (const Widening& p : places) {
+    if (p.extra <= 0 || p.at > row.size()) continue;
+    const char c = p.at < row.size() ? row[p.at] : ' ';
+    row.insert(p.at, static_cast<std::size_t>(p.extra), kLines.find(c) != std::string::npos ? c : ' ');
+  }
+  return row;
+}
+
 void clear_tables(state::Globals& G) {
   G.L_QSO.assign(600, std::string());
   G.L_WAE.assign(60, std::string(5, ' '));
@@ -42,14 +56,38 @@ void count_at(state::Globals& G, std::size_t i, std::string_view prop) {
   }
 }
 
-// The four propagation columns (a count or 5 blanks each) and the total.
-std::string count_columns(const state::Globals& G, std::size_t i) {
+// The four propagation columns (a count or blanks each, and two blanks)
+// and the total.
+std::string count_columns(const state::Globals& G, std::size_t i, const CountWidths& w) {
   std::string s;
   for (const auto* a : {&G.WAE_TR, &G.WAE_AU, &G.WAE_ES, &G.WAE_MS}) {
     const long n = static_cast<long>((*a)[i]);
-    s += n == 0 ? std::string(5, ' ') : figure(n, 3) + "  ";
+    s += n == 0 ? std::string(static_cast<std::size_t>(w.prop) + 2, ' ') : figure(n, w.prop) + "  ";
   }
-  return s + figure(static_cast<long>(G.WAE_GES[i]), 4);
+  return s + figure(static_cast<long>(G.WAE_GES[i]), w.total);
+}
+
+// The rows of the country table, or the squares with a QSO.
+std::vector<std::size_t> country_rows(const state::Globals& G) {
+  std::vector<std::size_t> rows;
+  for (std::size_t n = 0; n < G.L_WAE.size() && !blank(G.L_WAE[n]); ++n) rows.push_back(n);
+  return rows;
+}
+std::vector<std::size_t> square_rows(const state::Globals& G) {
+  std::vector<std::size_t> rows;
+  for (std::size_t i = 0; i < G.WAE_GES.size(); ++i)
+    if (G.WAE_GES[i] > 0) rows.push_back(i);
+  return rows;
+}
+
+CountWidths fitted(const state::Globals& G, const std::vector<std::size_t>& rows, CountWidths w) {
+  w.number = std::max(w.number, digits(static_cast<long>(rows.size())));
+  for (std::size_t i : rows) {
+    for (const auto* a : {&G.WAE_TR, &G.WAE_AU, &G.WAE_ES, &G.WAE_MS})
+      w.prop = std::max(w.prop, digits(static_cast<long>((*a)[i])));
+    w.total = std::max(w.total, digits(static_cast<long>(G.WAE_GES[i])));
+  }
+  return w;
 }
 
 }  // namespace
@@ -84,28 +122,39 @@ void CountryCounter::add(std::string_view wae, std::string_view prop) {
 }
 
 bool count_square(state::Globals& G, std::string_view loc, std::string_view prop) {
-  const int d = INDEX_LOC(loc);
-  if (d == 0) return false;
-  count_at(G, static_cast<std::size_t>(d - 1), prop);
+  const int n = grid_square(loc);
+  if (n == 0) return false;
+  count_at(G, static_cast<std::size_t>(n - 1), prop);
   return true;
 }
 
-std::vector<std::string> country_lines(const state::Globals& G) {
+std::vector<std::string> country_lines(const state::Globals& G, CountWidths w) {
   std::vector<std::string> lines;
-  for (std::size_t n = 0; n < G.L_WAE.size() && !blank(G.L_WAE[n]); ++n)
+  for (std::size_t n : country_rows(G))
     // The row number takes the line's leading blank from 100 on.
-    lines.push_back(figure(static_cast<long>(n + 1), 3) + ") " + G.L_WAE[n] + " " + count_columns(G, n) + " ");
+    lines.push_back(figure(static_cast<long>(n + 1), w.number) + ") " + G.L_WAE[n] + " " + count_columns(G, n, w) + " ");
   return lines;
 }
 
-std::vector<std::string> square_lines(const state::Globals& G) {
+std::vector<std::string> square_lines(const state::Globals& G, CountWidths w) {
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(kSquares) && i < G.WAE_GES.size(); ++i) {
-    if (G.WAE_GES[i] <= 0) continue;
-    lines.push_back(figure(static_cast<long>(lines.size() + 1), 4) + ") " + LOC_INDEX(static_cast<int>(i) + 1) + " " +
-                    count_columns(G, i));
-  }
+  for (std::size_t i : square_rows(G))
+    lines.push_back(figure(static_cast<long>(lines.size() + 1), w.number) + ") " +
+                    grid_square_name(static_cast<int>(i) + 1) + " " + count_columns(G, i, w));
   return lines;
+}
+
+CountWidths fitted_country_widths(const state::Globals& G) { return fitted(G, country_rows(G), kCountryWidths); }
+CountWidths fitted_square_widths(const state::Globals& G) { return fitted(G, square_rows(G), kSquareWidths); }
+
+std::string count_titles(std::string_view label, int name, CountWidths w) {
+  // The line number, ") ", the country or square and a blank come before
+  // the first figure.
+  std::string s(label);
+  s.resize(static_cast<std::size_t>(w.number + 3 + name), ' ');
+  for (const char* p : {"TR", "AU", "ES", "MS"}) s += std::string(static_cast<std::size_t>(w.prop) - 2, ' ') + p + "  ";
+  // TOTAL starts where a 4-digit total starts, and ends with a wider one.
+  return s + std::string(static_cast<std::size_t>(std::max(0, w.total - 5)), ' ') + "TOTAL";
 }
 
 void keep_lines(state::Globals& G, const std::vector<std::string>& lines) {
@@ -113,10 +162,10 @@ void keep_lines(state::Globals& G, const std::vector<std::string>& lines) {
   G.L_QSO.resize(std::max<std::size_t>(600, lines.size() + 1));
 }
 
-int worked_squares(const state::Globals& G) {
+int contest_squares(const state::Globals& G) {
   int n = 0;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(kSquares) && i < G.WAE_GES.size(); ++i)
-    if (G.WAE_GES[i] > 0) ++n;
+  for (std::size_t i : square_rows(G))
+    if (INDEX_LOC(grid_square_name(static_cast<int>(i) + 1)) != 0) ++n;
   return n;
 }
 
@@ -207,14 +256,29 @@ std::vector<std::string> month_frame() {
   return rows;
 }
 
-std::vector<std::string> month_screen(const state::Globals& G, const MonthTotals& t) {
-  std::vector<std::string> rows = month_frame();
-  auto place = [&rows](const PlacedFigure& f) {
-    if (f.value == 0) return;
-    rows[static_cast<std::size_t>(f.at.row - 3)].replace(static_cast<std::size_t>(f.at.col - 1),
-                                                        static_cast<std::size_t>(f.at.digits), figure(f.value, f.at.digits));
-  };
-  for (const auto& f : month_figures(G, t)) place(f);
+std::vector<std::string> month_screen(const state::Globals& G, const MonthTotals& t, bool fit) {
+  const std::vector<PlacedFigure> figures = month_figures(G, t);
+  // Every cell grows by as many digits as the widest figure lacks: the
+  // blanks go in at the start of each cell, in every row of the frame.
+  int extra = 0;
+  if (fit)
+    for (const auto& f : figures) extra = std::max(extra, digits(f.value) - f.at.digits);
+  std::vector<Widening> cells;
+  for (const auto& cols : kTotalCol)
+    for (int c : cols) cells.push_back({static_cast<std::size_t>(c - 1), extra});
+  std::vector<std::string> rows;
+  for (const std::string& row : month_frame()) rows.push_back(widened(row, cells));
+  for (const auto& f : figures) {
+    if (f.value == 0) continue;
+    // A figure keeps its right end in its cell: it moves by the blanks put
+    // in before that end and takes as many more digits.
+    const std::size_t end = static_cast<std::size_t>(f.at.col + f.at.digits - 2);
+    std::size_t moved = 0;
+    for (const auto& w : cells) moved += w.at <= end ? static_cast<std::size_t>(extra) : 0;
+    const int width = f.at.digits + extra;
+    rows[static_cast<std::size_t>(f.at.row - 3)].replace(end + moved + 1 - static_cast<std::size_t>(width),
+                                                        static_cast<std::size_t>(width), figure(f.value, width));
+  }
   return rows;
 }
 
@@ -256,8 +320,10 @@ void append_qso_list_line(std::string& out, const StatRecord& r) {
   append_padded(out, r.mode, 3);
   out += "  ";
   append_padded(out, r.loc, 6);
-  out += "  ";
-  out += figure(r.dist, 4);
+  // DIST has 5 digits; the fifth takes the second blank after the
+  // locator, so that nearer QSOs print as they always have.
+  out += " ";
+  out += figure(r.dist, 5);
   out += "  ";
   append_padded(out, r.prop, 2);
 }
@@ -274,11 +340,11 @@ bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum) {
   return blank(prop) || r.prop.view() == padded(prop, 2);
 }
 
-std::string contest_line(int II, const StatRecord& r) {
+std::string contest_line(int II, const StatRecord& r, int number) {
   std::string date;
   append_date(date, r.datum);
-  return figure(II, 3) + "  " + padded(r.call, 10) + "   " + date + "   " + padded(r.loc, 6) + "   " +
-         padded(r.mode, 3) + "    " + padded(r.prop, 2) + "     " + figure(r.dist, 4);
+  return figure(II, number) + "  " + padded(r.call, 10) + "   " + date + "   " + padded(r.loc, 6) + "   " +
+         padded(r.mode, 3) + "    " + padded(r.prop, 2) + "    " + figure(r.dist, 5);
 }
 
 }  // namespace veldora::stats

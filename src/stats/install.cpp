@@ -4,8 +4,10 @@
 
 #include "base/cp437.h"
 #include "log/log_menu.h"
+#include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "stats/stat_record.h"
+#include "stats/stat_screens.h"
 #include "table/work_areas.h"
 #include "table/work_files.h"
 #include "ui/form.h"
@@ -82,7 +84,7 @@ bool OPEN_STAT(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   if (!db.exists(schema::kCalls.file) || !db.exists(schema::kQso.file)) return false;
   if (!db.exists(schema::kCallIndex.file)) {
-    db.use(schema::kCalls.file);
+    schema::use_supplied(db, schema::with_indexes(schema::kCalls, {}));
     logbook::build_missing_index(cx, schema::kCallIndex);
     db.close_all();
   }
@@ -92,8 +94,7 @@ bool OPEN_STAT(state::Context& cx) {
 bool INSTALL_MA(state::Context& cx) {
   state::Globals& G = cx.G;
   ui::Console& con = cx.con;
-  const int this_year = Date::today().year();
-  G.JAHR = this_year;
+  G.JAHR = Date::today().year();
   G.TR_QRB = 0;
   ui::C_WIN1(con);
   con.box(11, 19, 13, 52, false);
@@ -101,9 +102,9 @@ bool INSTALL_MA(state::Context& cx) {
   con.set_color("/W");
   double jahr = G.JAHR;
   ui::Form f(con);
-  f.add(12, 45, jahr, "9999", [this_year](const ui::FieldValue& v) {
+  f.add(12, 45, jahr, "9999", [](const ui::FieldValue& v) {
     const double y = std::get<double>(v);
-    return y == 0 || (y >= 1961 && y <= this_year);
+    return y == static_cast<int>(y) && statistics_year(static_cast<int>(y));
   }, "JAHR");
   const int k = f.read();
   G.JAHR = static_cast<int>(jahr);
@@ -146,7 +147,7 @@ bool UPD(state::Context& cx) {
 
 int build_contest_file(state::Context& cx, const std::string& source, const std::string& target) {
   table::WorkAreas& db = *cx.db;
-  db.use(source);
+  use_stat_table(cx, source);
   table::Table* t = db.table();
   if (!t) return 0;
   // The first record of each call at 500 km or more, in the order of the
@@ -191,9 +192,9 @@ void INSTALL_P(state::Context& cx) {
 
   notice(con, " scanning your VHF-DX-mainfile ...  ");
   db.select(1);
-  db.use(schema::kCalls.file, {schema::kCallIndex});
+  schema::use_supplied(db, schema::with_indexes(schema::kCalls, {schema::kCallIndex}));
   db.select(2);
-  db.use(schema::kQso.file);
+  schema::use_supplied(db, schema::kQso);
   con.cursor_on(false);
   con.box(14, 19, 16, 52, false);
   InstallScreen screen(con);
@@ -225,11 +226,10 @@ void INSTALL_P(state::Context& cx) {
   notice(con, " creating contest-file ... ");
   G.DX_CALLS = build_contest_file(cx, stat_new, kon_new);
 
-  // Everything is built: the new statistics replace the old ones. An old
-  // contest file goes first, so that no step in between pairs it with the
-  // new statistics file (the contest item rebuilds a missing one).
+  // Everything is built: the new statistics replace the old ones, each
+  // file by a rename, so that whatever stops the install leaves every file
+  // old or new and none missing.
   remove_if_there(cx, schema::kStatKonIndexFile);
-  remove_if_there(cx, schema::kStatKon.file);
   replace_file(cx, stat_new, schema::kStat.file);
   replace_file(cx, wae_new, schema::kStatWaeIndex.file);
   replace_file(cx, loc_new, schema::kStatLocIndex.file);

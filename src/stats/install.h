@@ -2,9 +2,9 @@
 // WAE.STA and LOC.STA and the contest file STAT_KON.DAT from the log.
 //
 // The install step writes every new file under a name of its own (the stem
-// with ".NEW") and puts them in place of the old statistics only when all
-// of them are complete, so an interrupted install leaves the old
-// statistics whole. It refuses to run without an own locator, since every
+// with ".NEW") and puts them in place of the old statistics, each by a
+// rename, only when all of them are complete, so an interrupted install
+// leaves every file old or new, and none missing. It refuses to run without an own locator, since every
 // distance is measured from it. A call record farther than 4000 km is
 // shown as a notice ("invalid Locator: ") and stays in the statistics:
 // EME, F2 and many sporadic-E contacts lie beyond.

@@ -38,7 +38,7 @@ void PROP_P(state::Context& cx) {
   clear_months(G, totals);
   const std::vector<std::string> frame = month_frame();
   for (std::size_t i = 0; i < frame.size(); ++i) con.say(3 + static_cast<int>(i), 1, frame[i]);
-  db.use(schema::kStat.file);
+  use_stat_table(cx, schema::kStat.file);
   if (table::Table* t = db.table()) {
     const int datum = t->field("DATUM"), mode = t->field("MODE"), prop = t->field("PROP"), dist = t->field("DIST");
     for (t->go_top(); !t->eof(); t->skip(1))

@@ -55,7 +55,7 @@ void LIST_P(state::Context& cx) {
     con.restore(saved);
     return;
   }
-  db.use(schema::kStat.file);
+  use_stat_table(cx, schema::kStat.file);
   std::vector<StatRecord> selected;
   if (table::Table* t = db.table()) {
     RecordReader reader(*t);

@@ -1,15 +1,15 @@
 #include "stats/square_map.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "base/error.h"
 #include "stats/counts.h"
+#include "stats/square_index.h"
+#include "table/file_replacement.h"
 
 namespace veldora::stats {
 
@@ -49,10 +49,7 @@ const char* map_prop_colour(MapProp p) {
 }
 
 std::string map_square_of(std::string_view loc) {
-  if (loc.size() < 4) return {};
-  auto letter = [](char c) { return c >= 'A' && c <= 'R'; };
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (!letter(loc[0]) || !letter(loc[1]) || !digit(loc[2]) || !digit(loc[3])) return {};
+  if (grid_square(loc) == 0) return {};
   return std::string(loc.substr(0, 4));
 }
 
@@ -206,18 +203,16 @@ std::string svg(const SquareMap& map) {
   return o.str();
 }
 
-void write_svg_file(const std::string& path, const SquareMap& map) {
-  const std::string text = svg(map);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << text;
-  out.close();
-  if (!out) {
+void write_svg_file(table::FileSystem& fs, const std::string& path, const SquareMap& map) {
+  std::string step;
+  if (const int err = table::replace_whole_file(fs, path, svg(map), &step)) {
     ErrorReport r;
     r.cls = ErrorClass::data;
     r.routine = "MAP";
     r.text = "write error";
     r.name = path;
-    r.os_error = errno;
+    r.os_error = err;
+    r.detail = step;
     throw Error(r);
   }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "stats/stat_record.h"
+#include "table/file_system.h"
 
 namespace veldora::stats {
 
@@ -38,7 +39,9 @@ std::string map_square_of(std::string_view loc);
 
 SquareMap square_map(const std::vector<StatRecord>& records, const std::string& own);
 std::string svg(const SquareMap& map);
-// Writes the picture; a failure is an Error naming the file.
-void write_svg_file(const std::string& path, const SquareMap& map);
+// Writes the picture beside the file and renames it over it, so that a
+// failure leaves the old picture whole; a failure is an Error naming the
+// file.
+void write_svg_file(table::FileSystem& fs, const std::string& path, const SquareMap& map);
 
 }  // namespace veldora::stats

@@ -44,6 +44,8 @@ int stat_distance(std::string_view MYLOC, std::string_view loc) { return blank(l
 
 bool in_year(Date d, int JAHR) { return JAHR == 0 || (!d.empty() && d.year() == JAHR); }
 
+bool statistics_year(int JAHR) { return JAHR == 0 || (JAHR >= kFirstLogYear && JAHR <= Date::today().year()); }
+
 std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::string_view MYLOC, int JAHR,
                                 CollectObserver& observer) {
   std::vector<StatRecord> out;

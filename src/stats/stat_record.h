@@ -83,6 +83,10 @@ inline constexpr int kContestDistance = 500;
 // A record is in year JAHR when its date's year equals it; an empty date
 // has year 0; JAHR 0 takes every record.
 bool in_year(Date d, int JAHR);
+// The years statistics are made for: 0 (all years), or 1961 to this year,
+// the years a log holds.
+bool statistics_year(int JAHR);
+inline constexpr int kFirstLogYear = 1961;
 
 // What collect() reports while it copies, for the progress box and the
 // notices of the install step.

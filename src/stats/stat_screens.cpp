@@ -1,6 +1,7 @@
 #include "stats/stat_screens.h"
 
 #include "platform/printer.h"
+#include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "table/work_areas.h"
 #include "ui/frame.h"
@@ -22,11 +23,14 @@ StatScreen::StatScreen(state::Context& cx) : con_(cx.con), saved_(cx.con.save())
 
 StatScreen::~StatScreen() { con_.restore(saved_); }
 
+void use_stat_table(state::Context& cx, const std::string& file, const std::vector<table::IndexFile>& indexes) {
+  schema::TableDef def = schema::with_indexes(schema::kStat, indexes);
+  def.file = file;
+  schema::use_supplied(*cx.db, def);
+}
+
 void use_stat_in_order(state::Context& cx, const table::IndexFile& index) {
-  table::WorkAreas& db = *cx.db;
-  db.use(schema::kStat.file);
-  if (!db.exists(index.file)) db.build_index(index.key, index.file);
-  db.use(schema::kStat.file, {index});
+  use_stat_table(cx, schema::kStat.file, {index});
 }
 
 void list_help(ui::Console& con, const std::string& tail) {

@@ -32,6 +32,10 @@ class StatScreen {
 // statistics file.
 bool have_stat_file(state::Context& cx);
 
+// Opens a statistics table (STAT.DAT or the contest file, or any table of
+// their fields) in the current area with these indexes, missing ones
+// built; one without the statistics' fields is an open error.
+void use_stat_table(state::Context& cx, const std::string& file, const std::vector<table::IndexFile>& indexes = {});
 // Opens the statistics file in the order of `index`, building the index
 // first when its file is missing.
 void use_stat_in_order(state::Context& cx, const table::IndexFile& index);

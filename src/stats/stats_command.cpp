@@ -7,8 +7,10 @@
 
 #include "base/cp437.h"
 #include "base/error.h"
+#include "base/text.h"
 #include "geo/locator.h"
 #include "schema/data_dir.h"
+#include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "stats/contest.h"
 #include "stats/square_index.h"
@@ -71,21 +73,23 @@ std::string parse(const std::vector<std::string>& args, Env env, bool map, Args&
       if (!value(v)) return "option " + w + " needs a value";
       long n = 0;
       if (w == "--year") {
-        if (!whole_number(v, 0, 9999, n) || (n != 0 && n < 1961)) return "--year takes 0 (all years) or a year from 1961: " + v;
+        if (!whole_number(v, 0, 9999, n) || !statistics_year(static_cast<int>(n)))
+          return "--year takes 0 (all years) or a year from " + std::to_string(kFirstLogYear) + " to " +
+                 std::to_string(Date::today().year()) + ": " + escaped(v);
         a.year = static_cast<int>(n);
       } else if (w == "--locator") {
         a.locator = upper(v);
       } else if (w == "--report" && !map) {
         a.report = v;
       } else if (w == "--min" && !map) {
-        if (!whole_number(v, 0, 9999, n)) return "--min takes a distance of 0 to 9999 km: " + v;
+        if (!whole_number(v, 0, 9999, n)) return "--min takes a distance of 0 to 9999 km: " + escaped(v);
         a.minimum = static_cast<double>(n);
       } else if (w == "--prop" && !map) {
         a.prop = padded(upper(v), 2);
       } else if (w == "--svg" && map) {
         a.svg = v;
       } else {
-        return "unknown option: " + w;
+        return "unknown option: " + escaped(w);
       }
     } else if (w == "--csv" && !map) {
       a.csv = true;
@@ -93,11 +97,11 @@ std::string parse(const std::vector<std::string>& args, Env env, bool map, Args&
       a.dir = w;
       have_dir = true;
     } else {
-      return "unknown option: " + w;
+      return "unknown option: " + escaped(w);
     }
   }
   if (a.locator.empty()) return "needs the own locator: give --locator LOC or set VELDORA_LOCATOR";
-  if (!geo::valid_locator_form(a.locator)) return "not a 6-character locator such as JN58TD: " + a.locator;
+  if (!geo::valid_locator_form(a.locator)) return "not a 6-character locator such as JN58TD: " + escaped(a.locator);
   if (map) {
     if (a.svg.empty()) return "usage: veldora map [DIR] --svg FILE [--year Y] [--locator LOC]";
   } else {
@@ -108,7 +112,12 @@ std::string parse(const std::vector<std::string>& args, Env env, bool map, Args&
   return {};
 }
 
-class Quiet : public CollectObserver {};
+// Counts the QSOs whose call is not in the log; tells nothing.
+class NotInLog : public CollectObserver {
+ public:
+  void not_found(const StatRecord&) override { ++n; }
+  long n = 0;
+};
 
 std::string trim(std::string_view s) {
   const auto b = s.find_first_not_of(' ');
@@ -165,7 +174,18 @@ void write_lines(std::ostream& out, const std::vector<std::string>& lines) {
   out << buf;
 }
 
-void report(const Args& a, const std::vector<StatRecord>& records, std::ostream& out) {
+// Why QSOs have no country: calls not in the log, and calls logged
+// without a WAE code (the rest of the QSOs without one).
+std::string without_country(const state::Globals& G, long not_in_log) {
+  std::string why;
+  if (not_in_log > 0) why = std::to_string(not_in_log) + " of calls not in the log";
+  if (const long logged = G.WAE_OHNE - not_in_log; logged > 0)
+    why += (why.empty() ? "" : ", ") + std::to_string(logged) + " of calls logged without one";
+  return std::to_string(G.WAE_OHNE) + " QSOs without WAE country are not counted (" + why + ")";
+}
+
+void report(const Args& a, const LogRecords& log, std::ostream& out) {
+  const std::vector<StatRecord>& records = log.records;
   state::Globals G;
   if (a.report == "countries") {
     count_country_table(G, records);
@@ -179,24 +199,26 @@ void report(const Args& a, const std::vector<StatRecord>& records, std::ostream&
       write_count_rows(out, G, names, at, "WAE");
       return;
     }
-    out << " WAE        TR   AU   ES   MS  TOTAL\n";
-    write_lines(out, country_lines(G));
-    if (G.WAE_OHNE > 0) out << G.WAE_OHNE << " QSOs without country (call not in the log) are not counted\n";
+    const CountWidths w = fitted_country_widths(G);
+    out << count_titles(" WAE", 5, w) << "\n";
+    write_lines(out, country_lines(G, w));
+    if (G.WAE_OHNE > 0) out << without_country(G, log.not_in_log) << "\n";
   } else if (a.report == "squares") {
     count_square_table(G, records);
     if (a.csv) {
       std::vector<std::string> names;
       std::vector<std::size_t> at;
-      for (int d = 1; d <= kSquares; ++d)
-        if (G.WAE_GES[static_cast<std::size_t>(d - 1)] > 0) {
-          names.push_back(LOC_INDEX(d));
-          at.push_back(static_cast<std::size_t>(d - 1));
+      for (std::size_t i = 0; i < G.WAE_GES.size(); ++i)
+        if (G.WAE_GES[i] > 0) {
+          names.push_back(grid_square_name(static_cast<int>(i) + 1));
+          at.push_back(i);
         }
       write_count_rows(out, G, names, at, "SQUARE");
       return;
     }
-    out << " LOCATOR    TR   AU   ES   MS  TOTAL\n";
-    write_lines(out, square_lines(G));
+    const CountWidths w = fitted_square_widths(G);
+    out << count_titles(" LOCATOR", 4, w) << "\n";
+    write_lines(out, square_lines(G, w));
   } else if (a.report == "months") {
     const MonthTotals t = count_month_table(G, records, a.minimum);
     if (a.csv) {
@@ -209,7 +231,7 @@ void report(const Args& a, const std::vector<StatRecord>& records, std::ostream&
                       std::to_string((*v)[3]), std::to_string((*v)[4])});
       return;
     }
-    write_lines(out, month_screen(G, t));
+    write_lines(out, month_screen(G, t, true));
   } else if (a.report == "qsos") {
     if (a.csv) csv_row(out, {"date", "call", "mode", "loc", "qrb", "prop"});
     else out << "DATE      CALL       MODE  LOC      QRB PROP\n" << std::string(44, '-') << "\n";
@@ -238,18 +260,27 @@ void report(const Args& a, const std::vector<StatRecord>& records, std::ostream&
   } else {
     const std::vector<StatRecord> kon = contest_records(records);
     count_square_table(G, records);
-    const int squares = worked_squares(G);
+    const int squares = contest_squares(G);
+    const long points = static_cast<long>(kon.size());
     if (a.csv) {
+      // The log, then after an empty line the result.
       csv_row(out, {"nr", "call", "date", "loc", "mode", "prop", "qrb"});
       for (std::size_t i = 0; i < kon.size(); ++i)
         csv_row(out, {std::to_string(i + 1), trim(kon[i].call), iso(kon[i].datum),
                       trim(kon[i].loc), trim(kon[i].mode), trim(kon[i].prop), std::to_string(kon[i].dist)});
+      out << "\n";
+      csv_row(out, {"qso_points", "squares", "total_points"});
+      csv_row(out, {std::to_string(points), std::to_string(squares), std::to_string(points * squares)});
       return;
     }
-    write_lines(out, contest_result(static_cast<int>(kon.size()), squares));
-    out << "\nNR.  CALL         DATE       LOC      MODE   PROP   QRB\n" << std::string(56, '-') << "\n";
+    write_lines(out, contest_result(static_cast<int>(points), squares, true));
+    // The running number widens the log as the calls need it.
+    const int number = std::max(3, digits(points));
+    out << "\nNR." << std::string(static_cast<std::size_t>(number - 3), ' ')
+        << "  CALL         DATE       LOC      MODE   PROP   QRB\n"
+        << std::string(static_cast<std::size_t>(53 + number), '-') << "\n";
     std::string buf;
-    for (std::size_t i = 0; i < kon.size(); ++i) add_line(buf, contest_line(static_cast<int>(i) + 1, kon[i]));
+    for (std::size_t i = 0; i < kon.size(); ++i) add_line(buf, contest_line(static_cast<int>(i) + 1, kon[i], number));
     out << buf;
   }
 }
@@ -266,12 +297,9 @@ int locked(const Args& a, std::ostream& err, Body body) {
   try {
     return body();
   } catch (const Error& e) {
-    const ErrorReport& r = e.report();
-    err << "veldora: " << (r.name.empty() ? a.dir : r.name) << ": " << r.text;
-    if (r.os_error) err << " (" << std::strerror(r.os_error) << ")";
-    else if (!r.reason.empty()) err << " (" << r.reason << ")";
-    if (!r.detail.empty()) err << ": " << r.detail;
-    err << "\n";
+    ErrorReport r = e.report();
+    if (r.name.empty()) r.name = a.dir;
+    err << "veldora: " << failure_line(r) << "\n";
   } catch (const std::bad_alloc&) {
     err << "veldora: " << a.dir << ": out of memory\n";
   }
@@ -280,25 +308,29 @@ int locked(const Args& a, std::ostream& err, Body body) {
 
 }  // namespace
 
-std::vector<StatRecord> stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR) {
+LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR) {
   table::FileSystem& fs = table::posix_file_system();
   std::string proc = "STATS";
   int line = 0;
   table::Site site{&proc, &line};
-  auto open = [&](const std::string& file) {
-    const std::string path = fs.resolve(dir + "/" + file);
-    if (!fs.exists(path)) table::raise(site, ErrorClass::open, "not found", dir + "/" + file, ENOENT);
+  // Each of the log's tables is checked for the fields the log has before
+  // a record is read.
+  auto open = [&](const schema::TableDef& def) {
+    const std::string name = table::in_dir(dir, def.file), path = fs.resolve(name);
+    if (!fs.exists(path)) table::raise(site, ErrorClass::open, "open error", name, ENOENT);
     table::Table::Opened o = table::Table::open(fs, path, site);
     if (o.error) throw Error(*o.error);
-    if (!o.table) table::raise(site, ErrorClass::open, "not a table", dir + "/" + file);
+    if (!o.table) table::raise(site, ErrorClass::open, "open error", name);
+    schema::check_fields(*o.table, def, name, site);
     return std::move(o.table);
   };
-  auto calls = open(schema::kCalls.file);
-  auto qsos = open(schema::kQso.file);
-  Quiet quiet;
-  std::vector<StatRecord> records = collect(*calls, *qsos, MYLOC, JAHR, quiet);
-  sort_as_stat_dat(records);
-  return records;
+  auto calls = open(schema::kCalls);
+  auto qsos = open(schema::kQso);
+  NotInLog observer;
+  LogRecords out{collect(*calls, *qsos, MYLOC, JAHR, observer), 0};
+  out.not_in_log = observer.n;
+  sort_as_stat_dat(out.records);
+  return out;
 }
 
 void count_country_table(state::Globals& G, const std::vector<StatRecord>& records) {
@@ -346,9 +378,9 @@ int run_map_command(const std::vector<std::string>& args, std::ostream& out, std
     return 2;
   }
   return locked(a, err, [&] {
-    const std::vector<StatRecord> records = stat_records_of_log(a.dir, a.locator, a.year);
+    const std::vector<StatRecord> records = stat_records_of_log(a.dir, a.locator, a.year).records;
     const SquareMap map = square_map(records, a.locator);
-    write_svg_file(a.svg, map);
+    write_svg_file(table::posix_file_system(), a.svg, map);
     out << "veldora: " << map.squares.size() << " worked squares drawn into " << a.svg << "\n";
     return 0;
   });

@@ -28,9 +28,14 @@ using Env = std::optional<std::string> (*)(const char*);
 int run_stats_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env);
 int run_map_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env);
 
-// The statistics file's records of a log in memory, in STAT.DAT order.
-// Throws Error when a table cannot be read.
-std::vector<StatRecord> stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR);
+// The statistics file's records of a log in memory, in STAT.DAT order,
+// and how many of them are QSOs whose call is not in the log. Throws Error
+// when a table cannot be read.
+struct LogRecords {
+  std::vector<StatRecord> records;
+  long not_in_log = 0;
+};
+LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR);
 
 // The tables of the screens from records in STAT.DAT order, into G.
 void count_country_table(state::Globals& G, const std::vector<StatRecord>& records);

@@ -41,11 +41,17 @@ HeaderCheck damaged(std::string why) { return refuse(HeaderCheck::damaged, std::
 std::string n(std::uint64_t v) { return std::to_string(v); }
 std::string records(std::uint64_t v) { return n(v) + (v == 1 ? " record" : " records"); }
 
+bool known_version(unsigned char first, Versions versions) {
+  if ((first & 0x7F) == 0x03) return true;
+  return versions == Versions::foxpro_too && (first == 0x30 || first == 0x31 || first == 0x32 || first == 0xF5);
+}
+
 }  // namespace
 
-HeaderCheck header_length(std::string_view prefix, std::uint64_t file_size, std::uint32_t& header_len) {
+HeaderCheck header_length(std::string_view prefix, std::uint64_t file_size, std::uint32_t& header_len,
+                          Versions versions) {
   if (prefix.empty()) return damaged("the file is empty");
-  if ((static_cast<unsigned char>(prefix[0]) & 0x7F) != 0x03) {
+  if (!known_version(static_cast<unsigned char>(prefix[0]), versions)) {
     char why[64];
     std::snprintf(why, sizeof why, "first byte 0x%02X, where a dBASE III table has 0x03",
                   static_cast<unsigned char>(prefix[0]));
@@ -60,9 +66,9 @@ HeaderCheck header_length(std::string_view prefix, std::uint64_t file_size, std:
   return {};
 }
 
-HeaderCheck parse_header(std::string_view h, std::uint64_t file_size, Layout& out) {
+HeaderCheck parse_header(std::string_view h, std::uint64_t file_size, Layout& out, Versions versions) {
   std::uint32_t header_len = 0;
-  if (auto c = header_length(h, file_size, header_len); !c.good()) return c;
+  if (auto c = header_length(h, file_size, header_len, versions); !c.good()) return c;
   if (h.size() < header_len) return damaged("header length " + n(header_len) + " but only " + n(h.size()) + " bytes read");
   Layout l;
   l.version = static_cast<std::uint8_t>(h[0]);

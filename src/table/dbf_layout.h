@@ -46,11 +46,20 @@ struct HeaderCheck {
   bool good() const { return result == ok; }
 };
 
+// The first bytes a table may have: 3 with or without the memo bit, or
+// also those of the tables FoxPro and Visual FoxPro write (0x30, 0x31,
+// 0x32, 0xF5), whose records and descriptors are the same behind a header
+// that may be longer. The program's own tables are dBASE III tables; the
+// ones the operator supplies, which it only reads, may be either.
+enum class Versions { dbase3, foxpro_too };
+
 // The header length stated in the first 32 bytes; refused when those bytes
 // already rule the file out.
-HeaderCheck header_length(std::string_view prefix, std::uint64_t file_size, std::uint32_t& header_len);
+HeaderCheck header_length(std::string_view prefix, std::uint64_t file_size, std::uint32_t& header_len,
+                          Versions versions = Versions::dbase3);
 // Decodes the whole header (header_len bytes) of a file of file_size bytes.
-HeaderCheck parse_header(std::string_view header, std::uint64_t file_size, Layout& out);
+HeaderCheck parse_header(std::string_view header, std::uint64_t file_size, Layout& out,
+                         Versions versions = Versions::dbase3);
 // True for a first byte of 0 (top bit aside) before an otherwise sound
 // header: a table stored closed, which leaves the area empty without a word.
 bool stored_closed(std::string_view header, std::uint64_t file_size);

@@ -82,4 +82,13 @@ int FileReplacement::commit() {
 
 std::unique_ptr<File> FileReplacement::release() { return std::move(file_); }
 
+int replace_whole_file(FileSystem& fs, const std::string& path, std::string_view bytes, std::string* failed_step) {
+  FileReplacement file(fs, path);
+  int err = file.open();
+  if (!err) err = file.write(bytes.data(), bytes.size());
+  if (!err) err = file.commit();
+  if (err && failed_step) *failed_step = file.failed_step();
+  return err;
+}
+
 }  // namespace veldora::table

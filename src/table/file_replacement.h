@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "table/file_system.h"
 
@@ -21,6 +22,11 @@ std::string replacement_path(const std::string& path);
 // Removes what an interrupted replacement of path left; a leftover that
 // cannot be removed (a directory that may only be read) stays.
 void remove_leftover(FileSystem& fs, const std::string& path);
+
+// Puts `bytes` in place of the file at path through a FileReplacement; 0
+// or the errno of the step that failed, which `failed_step` then names.
+int replace_whole_file(FileSystem& fs, const std::string& path, std::string_view bytes,
+                       std::string* failed_step = nullptr);
 
 class FileReplacement {
  public:

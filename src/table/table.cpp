@@ -35,7 +35,7 @@ bool refused_by_permissions(int err) { return err == EACCES || err == EPERM || e
 // the byte were 3. Else `err` tells a failed read, and the result a file
 // refused.
 HeaderCheck read_header(File& file, std::string& header, Layout& layout, std::uint64_t& size, int& err,
-                        bool& closed) {
+                        bool& closed, Versions versions = Versions::dbase3) {
   closed = false;
   size = 0;
   if ((err = file.size(size))) return {};
@@ -43,7 +43,7 @@ HeaderCheck read_header(File& file, std::string& header, Layout& layout, std::ui
   std::size_t got = 0;
   if ((err = file.read_at(0, prefix, sizeof prefix, got))) return {};
   std::uint32_t header_len = 0;
-  HeaderCheck check = header_length({prefix, got}, size, header_len);
+  HeaderCheck check = header_length({prefix, got}, size, header_len, versions);
   if (check.result == HeaderCheck::not_a_table && got == kHeaderPrefix) {
     // Perhaps a table stored closed: then the area stays empty without a
     // word, as the callbook expects.
@@ -61,7 +61,7 @@ HeaderCheck read_header(File& file, std::string& header, Layout& layout, std::ui
   if (check.good()) {
     header.resize(header_len);
     if ((err = file.read_at(0, header.data(), header_len, got))) return {};
-    check = parse_header(std::string_view(header).substr(0, got), size, layout);
+    check = parse_header(std::string_view(header).substr(0, got), size, layout, versions);
   }
   return check;
 }
@@ -102,7 +102,8 @@ void mend_unfinished_append(File& file, const Layout& l, std::uint64_t size, con
 
 Table::~Table() = default;
 
-Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& site, bool with_indexes) {
+Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& site, bool with_indexes,
+                          Versions versions) {
   Opened out;
   std::unique_ptr<Table> t(new Table(fs, site));
   t->name_ = name;
@@ -116,7 +117,7 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
   }
   bool closed = false;
   std::uint64_t size = 0;
-  const HeaderCheck check = read_header(*t->file_, t->header_, t->layout_, size, err, closed);
+  const HeaderCheck check = read_header(*t->file_, t->header_, t->layout_, size, err, closed, versions);
   if (err) {
     out.error = open_error(site, name, err);
     return out;
@@ -154,7 +155,7 @@ Table::Opened Table::open(FileSystem& fs, const std::string& name, const Site& s
   return out;
 }
 
-Table::Counted Table::count_records(FileSystem& fs, const std::string& name, const Site& site) {
+Table::Counted Table::count_records(FileSystem& fs, const std::string& name, const Site& site, Versions versions) {
   Counted out;
   int err = 0;
   auto file = fs.open(fs.resolve(name), err);
@@ -166,13 +167,15 @@ Table::Counted Table::count_records(FileSystem& fs, const std::string& name, con
   Layout layout;
   bool closed = false;
   std::uint64_t size = 0;
-  const HeaderCheck check = read_header(*file, header, layout, size, err, closed);
-  if (err)
+  const HeaderCheck check = read_header(*file, header, layout, size, err, closed, versions);
+  if (err) {
     out.error = open_error(site, name, err);
-  else if (!closed && !check.good())
+  } else if (!closed && !check.good()) {
     out.error = refused(site, name, check);
-  else if (!closed)
+  } else if (!closed) {
     out.count = layout.count;
+    out.fields = std::move(layout.fields);
+  }
   return out;
 }
 

@@ -90,15 +90,19 @@ class Table {
   // never written to. A first byte 0 before a sound header (a table stored
   // closed) gives neither table nor error. `with_indexes`: index files
   // will be opened with it (their check is then prepared while the records
-  // are read).
-  static Opened open(FileSystem& fs, const std::string& name, const Site& site, bool with_indexes = false);
-  // The record count of a table file from its header alone, with the
-  // checks of open(): nullopt with no error for a table stored closed.
+  // are read). `versions`: the first bytes taken (dbf_layout.h).
+  static Opened open(FileSystem& fs, const std::string& name, const Site& site, bool with_indexes = false,
+                     Versions versions = Versions::dbase3);
+  // The record count and the fields of a table file from its header
+  // alone, with the checks of open(): nullopt with no error for a table
+  // stored closed.
   struct Counted {
     std::optional<std::uint32_t> count;
     std::optional<ErrorReport> error;
+    std::vector<FieldDef> fields;
   };
-  static Counted count_records(FileSystem& fs, const std::string& name, const Site& site);
+  static Counted count_records(FileSystem& fs, const std::string& name, const Site& site,
+                               Versions versions = Versions::dbase3);
   // Creates an empty table with these fields (replacing a file of that
   // name) and opens it. Invalid definitions are a data error.
   static std::unique_ptr<Table> create(FileSystem& fs, const std::string& name, const std::vector<FieldDef>& fields,

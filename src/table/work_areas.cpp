@@ -36,17 +36,17 @@ void WorkAreas::release(std::size_t area) {
   if (t) t->close();
 }
 
-std::unique_ptr<Table> WorkAreas::open_table(const std::string& file, bool with_indexes) {
+std::unique_ptr<Table> WorkAreas::open_table(const std::string& file, bool with_indexes, Versions versions) {
   while (true) {
-    Table::Opened o = Table::open(fs_, file, site, with_indexes);
+    Table::Opened o = Table::open(fs_, file, site, with_indexes, versions);
     if (!o.error) return std::move(o.table);
     retry_or_throw(*o.error);
   }
 }
 
-void WorkAreas::use(const std::string& file, const std::vector<IndexFile>& indexes) {
+void WorkAreas::use(const std::string& file, const std::vector<IndexFile>& indexes, Versions versions) {
   release(static_cast<std::size_t>(current_));
-  std::unique_ptr<Table> t = open_table(file, !indexes.empty());
+  std::unique_ptr<Table> t = open_table(file, !indexes.empty(), versions);
   if (!t) return;
   for (std::size_t a = 1; a < areas_.size(); ++a)
     if (areas_[a] && same_name(areas_[a]->path(), t->path())) raise(site, ErrorClass::data, "file already open", file);

@@ -49,9 +49,10 @@ class WorkAreas {
   Table* table(int area);
 
   // Opens a table (closing what the current area held) with its indexes;
-  // the first index controls the order. A first byte other than 3 leaves
-  // the area empty without a report.
-  void use(const std::string& file, const std::vector<IndexFile>& indexes = {});
+  // the first index controls the order. A first byte other than 3 (or
+  // than those of `versions`) leaves the area empty without a report.
+  void use(const std::string& file, const std::vector<IndexFile>& indexes = {},
+           Versions versions = Versions::dbase3);
   void close();
   void close_all();  // area 1 becomes current
   // The record count of a table file read from its header, without
@@ -111,7 +112,8 @@ class WorkAreas {
   std::array<std::unique_ptr<Table>, 4> areas_;  // [0] unused
   int current_ = 1;
 
-  std::unique_ptr<Table> open_table(const std::string& file, bool with_indexes = false);
+  std::unique_ptr<Table> open_table(const std::string& file, bool with_indexes = false,
+                                    Versions versions = Versions::dbase3);
   void retry_or_throw(const ErrorReport& report);
   void release(std::size_t area);
 };

@@ -111,6 +111,9 @@ TEST_F(AdifCommand, RefusalsEndWithOneLineAndStatus2) {
        "veldora: adif export: --locator JN58: not a 6-character locator such as JN58TD\n"},
       {{"export", "--call", "DL0VDA/P/MM", "--dir", "log"},
        "veldora: adif export: --call DL0VDA/P/MM: call sign longer than 10 characters\n"},
+      // A refused value reaches the terminal as text, never as its control bytes.
+      {{"export", "--call", "\x1b[2JDL1\xC4", "--dir", "log"},
+       "veldora: adif export: --call \\x1B[2JDL1\\xC4: call sign may hold only letters, digits and '/'\n"},
       {{"export", "no/such/dir/x.adi", "--dir", "log"}, "veldora: adif export: cannot write no/such/dir/x.adi: No such file or directory\n"},
       {{"import", "adir", "--dir", "log"}, "veldora: adif import: cannot read adir: Is a directory\n"},
       {{"export", "--dir", "broken"}, "veldora: adif export: cannot read broken/CALLS.DAT: " + kNotATable},
@@ -142,6 +145,24 @@ TEST_F(AdifCommand, DamagedRecordsAreNamedByLineAndTheImportEndsWithStatus1) {
   EXPECT_NE(err.str().find("qsos.adi line 3 (byte 80): no QSO_DATE; record skipped\n"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("(dry run: nothing written)"), std::string::npos);
   EXPECT_NE(err.str().find("calls to add                                       1"), std::string::npos) << err.str();
+}
+
+// A file of the QSL service: its end mark after the last record and a
+// grid square whose length takes in the line end are no damage.
+TEST_F(AdifCommand, AQslServiceFileWithItsEndMarkImportsWhole) {
+  init("log");
+  spit("lotw.adi",
+       "ARRL Logbook of the World Status Report\n<APP_LoTW_LASTQSL:19>2024-05-01 10:00:00\n<eoh>\n"
+       "<CALL:5>DK1AA\n<BAND:2>2M\n<MODE:2>CW\n<PROP_MODE:2>MS\n<QSO_DATE:8>19900101\n<GRIDSQUARE:7>JO62QM\n"
+       "<QSL_RCVD:1>Y\n<eor>\n\n<APP_LoTW_EOF>\n");
+  EXPECT_EQ(run({"import", "lotw.adi", "--dir", "log"}), 0) << err.str();
+  auto row = [](std::string label, int n) { return "  " + label.append(44 - label.size() + 7, ' ') + std::to_string(n) + "\n"; };
+  EXPECT_NE(err.str().find(row("calls added", 1)), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(row("damaged records", 0)), std::string::npos) << err.str();
+  table::WorkAreas db;
+  db.use("log/CALLS.DAT");
+  EXPECT_EQ(db.text("LOC"), "JO62QM");
+  db.close();
 }
 
 }  // namespace

@@ -156,6 +156,14 @@ TEST_F(FirstRun, CommandsWaitForNoRunningProgram) {
     if (f.path().filename().string()[0] != '.') names.push_back(f.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{});
   EXPECT_FALSE(std::filesystem::exists("held.new"));
+
+  // A directory that has every file already is refused all the same.
+  ASSERT_EQ(init("whole"), 0);
+  table::testing::HeldElsewhere running_there("whole");
+  ASSERT_TRUE(running_there.held());
+  EXPECT_EQ(init("whole"), 2);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "veldora: another VELDORA is working on the data directory whole\n");
 }
 
 TEST_F(FirstRun, GoesOnWithoutAShippedTable) {

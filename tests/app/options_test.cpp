@@ -59,6 +59,8 @@ TEST(Options, ValuesAndTheirMessages) {
       {{"--locator", "\\N58TD"}, {}, "", "--locator \\N58TD: not a 6-character locator such as JN58TD"},
       {{"--locator=jn58"}, {}, "", "--locator jn58: not a 6-character locator such as JN58TD"},
       {{}, {{"VELDORA_CALL", "DL1ABC#"}}, "", "VELDORA_CALL=DL1ABC#: call sign may hold only letters, digits and '/'"},
+      // A refused value is shown as text, its control bytes escaped.
+      {{"--call", "\x1b]2;X\x07"}, {}, "", "--call \\x1B]2;X\\x07: call sign may hold only letters, digits and '/'"},
       {{}, {{"VELDORA_PRINTER", "| "}}, "", "VELDORA_PRINTER=| : no command after '|' in printer target"},
       {{"--printer="}, {}, "", "--printer : printer target is empty"},
       {{}, {{"VELDORA_LOCATOR", ""}}, "", ""},  // set to nothing: not set

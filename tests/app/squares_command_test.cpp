@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/dbfread_check.h"
+#include "app/foxpro_table.h"
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "table/dir_lock.h"
@@ -132,10 +133,16 @@ TEST_F(SquaresCommand, RefusesABusyDirectoryAndWhatItCannotUse) {
     const char* err;
   } cases[] = {
       {{}, "veldora: cannot read CALLS.DAT: No such file or directory\n"},
-      {{"sub", "--call", "DL0VDA/P"}, "veldora: call sign DL0VDA/P cannot name a square file: only letters and digits\n"},
-      {{"sub", "--call", "../X1"}, "veldora: call sign ../X1 cannot name a square file: only letters and digits\n"},
+      {{"sub", "--call", "DL0VDA/P"}, "veldora: call sign DL0VDA/P cannot name a square file: only letters and digits name one\n"},
+      {{"sub", "--call", "../X1"}, "veldora: call sign ../X1 cannot name a square file: only letters and digits name one\n"},
+      {{"sub", "--call", "X1"}, "veldora: call sign X1 cannot name a square file: shorter than 3 characters\n"},
+      {{"sub", "--call", "DL1ABCDEFGH"}, "veldora: call sign DL1ABCDEFGH cannot name a square file: longer than 10 characters\n"},
+      {{"sub", "--call", "DLABC"}, "veldora: call sign DLABC cannot name a square file: a call sign has a letter and a digit\n"},
+      // What a terminal would take for commands is shown, not sent.
+      {{"sub", "--call", "\x1b]0;X\x07" "DL1\\\xC4"},
+       "veldora: call sign \\x1B]0;X\\x07DL1\\\\xC4 cannot name a square file: only letters and digits name one\n"},
       {{"nowhere"}, "veldora: nowhere is not a directory\n"},
-      {{"sub", "sub"}, "veldora: usage: veldora squares [DIR] [--call CALL]\n"},
+      {{"sub", "sub"}, "veldora: usage: veldora squares [DIR] [--call CALL] [--replace]\n"},
       {{"sub", "--call"}, "veldora: option --call needs a value\n"},
   };
   for (const auto& c : cases) {
@@ -148,8 +155,60 @@ TEST_F(SquaresCommand, RefusesABusyDirectoryAndWhatItCannotUse) {
   EXPECT_EQ(run({"sub"}).err, "veldora: squares needs the own call sign: --call CALL or VELDORA_CALL\n");
   table::testing::spit("sub/CALLS.DAT", std::string(40, '\x03'));
   EXPECT_EQ(run({"sub", "--call", "DL0VDA"}).err,
-            "veldora: cannot read sub/CALLS.DAT: not a dBASE table it can use\n");
+            "veldora: cannot read sub/CALLS.DAT: damaged (header length 771 but the file holds 40 bytes)\n");
+  // A table that is not a log.
+  table::testing::make_table(db, "sub/CALLS.DAT", {{"CALL", 'C', 10, 0}, {"LOC", 'C', 6, 0}}, {{"DL1ABC", "JN58TD"}});
+  EXPECT_EQ(run({"sub", "--call", "DL0VDA"}).err, "veldora: sub/CALLS.DAT has the wrong fields: no text field WAE\n");
   EXPECT_FALSE(std::filesystem::exists("sub/DL0VDA.SQR"));
+}
+
+TEST_F(SquaresCommand, ReadsAFoxProSquareFileAndKeepsItsSquares) {
+  log({"JN58TD", "KN12AB", ""});
+  table::testing::spit("sub/DL0VDA.SQR", test::foxpro_square_file({"JN94", "KN12", "KN22"}));
+  const Run r = run({"sub", "--call", "DL0VDA"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "rewritten   sub/DL0VDA.SQR (2 squares from 2 calls, with DL0VDA.IDX; 2 squares of the old file kept "
+            "that are not in the log)\n");
+  EXPECT_EQ(squares_of("DL0VDA"), (std::vector<std::string>{"JN58", "JN94", "KN12", "KN22"}));
+}
+
+// Whatever else lies under the square file's name is the operator's: it is
+// named with the reason and left byte for byte, unless --replace is given.
+TEST_F(SquaresCommand, RefusesAFileItCannotReadAsASquareFileUnlessToReplaceIt) {
+  log({"JN58TD", ""});
+  auto table_bytes = [&](const std::vector<table::FieldDef>& fields, const std::vector<std::vector<std::string>>& rows) {
+    table::testing::make_table(db, "other.dbf", fields, rows);
+    return slurp("other.dbf");
+  };
+  std::string damaged = table_bytes(schema::kSquareFields, {{"JN58"}});
+  damaged[4] = 9;  // more records than the file holds
+  struct Case {
+    std::string bytes;
+    std::string why;
+  } cases[] = {
+      {table_bytes({{"CALL", 'C', 10, 0}}, {{"DL1ABC"}}), "it has the wrong fields: no text field SQR"},
+      {table_bytes({{"SQR", 'C', 2, 0}}, {{"JN"}}), "it has the wrong fields: field SQR is narrower than 4"},
+      {table_bytes({{"SQR", 'N', 4, 0}}, {{"58"}}), "it has the wrong fields: field SQR is numeric, not text"},
+      {table_bytes(schema::kSquareFields, {{"JN58"}, {""}, {"xx99"}}), "record 3 holds \"XX99\", which is no square"},
+      {"JN58\nJO62\n", "not a dBASE table: first byte 0x4A, where a dBASE III table has 0x03"},
+      {damaged, "damaged: record count 9 but the file holds 1 record"},
+  };
+  for (const auto& c : cases) {
+    table::testing::spit("sub/DL0VDA.SQR", c.bytes);
+    const Run r = run({"sub", "--call", "DL0VDA"});
+    EXPECT_EQ(r.status, 2) << c.why;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "veldora: sub/DL0VDA.SQR is not a square file it can read (" + c.why +
+                         "); left as it is: move it away, or give --replace to write it anew\n");
+    EXPECT_EQ(slurp("sub/DL0VDA.SQR"), c.bytes) << c.why;
+    EXPECT_FALSE(std::filesystem::exists("sub/DL0VDA.IDX")) << c.why;
+  }
+  const Run r = run({"sub", "--call", "DL0VDA", "--replace"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "rewritten   sub/DL0VDA.SQR (1 squares from 1 calls, with DL0VDA.IDX; the old file, no square file, "
+                   "replaced)\n");
+  EXPECT_EQ(squares_of("DL0VDA"), (std::vector<std::string>{"JN58"}));
 }
 
 }  // namespace

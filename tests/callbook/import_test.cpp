@@ -85,7 +85,7 @@ TEST_F(Import, BadRowsAreReportedWithTheirLinesAndTheRestGoesIn) {
   EXPECT_EQ(import("rows.csv", csv), 1);
   EXPECT_EQ(out.str(), "CALLBOOK.DAT: 2 added, 0 completed, 0 unchanged, 7 rejected\n");
   EXPECT_EQ(err.str(),
-            "rows.csv:3: call \"MULTI\nLINE\" is not a call sign\n"
+            "rows.csv:3: call \"MULTI\\x0ALINE\" is not a call sign\n"
             "rows.csv:5: locator \"JO2\" is not a locator, a square or blank\n"
             "rows.csv:6: locator \"ZZ22AA\" is not a locator, a square or blank\n"
             "rows.csv:7: WAE code \"PAXX\" is longer than 3\n"

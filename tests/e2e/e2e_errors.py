@@ -2,11 +2,16 @@
 program with status 1, the terminal as it was and the report line on the
 screen the shell gets back; a damaged table and a missing log say on
 standard error exactly what is wrong; a second program on the same data
-directory says so in one line and exits 2, and so do init, prefixes and demo."""
+directory says so in one line and exits 2, and so do init, prefixes and demo;
+every command that reads the log names a CALLS.DAT that is no log."""
 
 import os
+import shutil
 import subprocess
+import tempfile
 import unittest
+
+import dbf
 
 import tmux_session
 from tmux_session import Session
@@ -14,6 +19,15 @@ from tmux_session import Session
 BINARY = tmux_session.main()
 ARGS = ["--locator", "JN58TD"]
 REPORT = "Proc OPEN_VHF line "
+
+
+def snapshot(folder):
+    """Every file of a folder with its bytes."""
+    files = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as f:
+            files[name] = f.read()
+    return files
 
 
 class Errors(unittest.TestCase):
@@ -102,6 +116,39 @@ class Errors(unittest.TestCase):
             self.assertEqual(sorted(os.listdir(s.data)), before)
             self.assertFalse(os.path.exists(s.data + ".new"))
             self.assertEqual(s.leave_main_menu(), 0)
+
+    def test_commands_name_a_log_table_that_is_not_one(self):
+        folder = tempfile.mkdtemp(prefix="veldora-e2e-foreign-")
+        data = os.path.join(folder, "data")
+        subprocess.run([BINARY, "init", data], stdout=subprocess.DEVNULL, check=True)
+        adi = os.path.join(folder, "in.adi")
+        with open(adi, "w") as f:
+            f.write("<CALL:6>DL1ABC<QSO_DATE:8>19920101<MODE:3>SSB<BAND:2>2m<PROP_MODE:2>TR<EOR>\n")
+        calls = os.path.join(data, "CALLS.DAT")
+        picture = os.path.join(folder, "map.svg")
+        own = ["--locator", "JN58TD"]
+        commands = (["stats", data, "--report", "countries"] + own, ["map", data, "--svg", picture] + own,
+                    ["adif", "export", "--dir", data] + own, ["adif", "import", adi, "--dir", data],
+                    ["squares", data, "--call", "DL0VDA"])
+        # Another program's table under the log's name, empty or not.
+        for rows in ([], [("DL1ABC", "HANS")]):
+            os.remove(calls)
+            table = dbf.Table(os.path.join(data, "OTHER.DBF"), "CALL C(10); NAME C(14)", dbf_type="db3")
+            table.open(dbf.READ_WRITE)
+            for row in rows:
+                table.append(row)
+            table.close()
+            os.rename(os.path.join(data, "OTHER.DBF"), calls)
+            before = snapshot(data)
+            for words in commands:
+                run = subprocess.run([BINARY] + words, capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 2, (words, run.stderr))
+                self.assertEqual(run.stdout, "", words)
+                self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
+                self.assertIn(calls + " has the wrong fields: no text field WAE", run.stderr)
+            self.assertEqual(snapshot(data), before)
+            self.assertFalse(os.path.exists(picture))
+        shutil.rmtree(folder)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/foxpro_table.h"
 #include "geo/locator_checks.h"
 #include "screen_harness.h"
 #include "table/table_fixture.h"
@@ -91,6 +92,14 @@ TEST_F(LocatorChecks, NewLocWithTheOwnSquareFile) {
   EXPECT_EQ(db.table(2), nullptr);
 }
 
+// The operator's square file may come from FoxPro as well as from dBASE.
+TEST_F(LocatorChecks, NewLocWithAFoxProSquareFile) {
+  table::testing::spit("DL1ABC.SQR", test::foxpro_square_file({"JN94", "KN12"}));
+  EXPECT_FALSE(new_loc("KN12AB"));
+  EXPECT_TRUE(new_loc("JN58TD"));
+  EXPECT_EQ(table::testing::slurp("DL1ABC.SQR"), test::foxpro_square_file({"JN94", "KN12"}));
+}
+
 TEST_F(LocatorChecks, NewLocWithLocatorsInTheOwnSquareFile) {
   squares({"JO62QM", "JN58AA"}, 6);
   EXPECT_FALSE(new_loc("JN58TD"));
@@ -107,7 +116,7 @@ TEST_F(LocatorChecks, NewLocWithADamagedOwnSquareFileOffersTheRetry) {
     squares({"JN58"});  // mended before the retry
   };
   EXPECT_FALSE(new_loc("JN58TD"));
-  EXPECT_EQ(reports, (std::vector<std::string>{"Proc NEW_LOC line 1, open error DL1ABC.SQR (0)"}));
+  EXPECT_EQ(reports, (std::vector<std::string>{"Proc NEW_LOC line 1, open error DL1ABC.SQR (wrong fields)"}));
   EXPECT_EQ(db.selected(), 1);
 }
 

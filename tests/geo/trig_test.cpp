@@ -28,6 +28,18 @@ TEST(GeoTrig, ExactResults) {
       {"ARCSIN(1)", ARCSIN, 1, 1.570796326792003},
       {"ARCSIN(-1)", ARCSIN, -1, -1.570796326792003},
       {"ARCSIN(0)", ARCSIN, 0, 0},
+      // Below |x| = 0.1 the series at once; from 0.1 on halved first (0.5
+      // twice, 0.99 four times). Each value is the series evaluated term by
+      // term in IEEE double from the highest term down, with every power
+      // rounded once from its exact value.
+      {"ARCSIN(0.0999)", ARCSIN, 0.0999, 0.10006691788723142},
+      {"ARCSIN(-0.0999)", ARCSIN, -0.0999, -0.10006691788723142},
+      {"ARCSIN(0.05)", ARCSIN, 0.05, 0.050020856805769905},
+      {"ARCSIN(1e-8)", ARCSIN, 1e-8, 1e-8},
+      {"ARCSIN(0.1)", ARCSIN, 0.1, 0.10016742116155958},
+      {"ARCSIN(-0.1)", ARCSIN, -0.1, -0.10016742116155958},
+      {"ARCSIN(0.5)", ARCSIN, 0.5, 0.5235987755982822},
+      {"ARCSIN(0.99)", ARCSIN, 0.99, 1.4292568534694432},
       {"ARCSIN(1.0000001)", ARCSIN, 1.0000001, 1e99},
       {"ARCSIN(-1.0000001)", ARCSIN, -1.0000001, 1e99},
       {"ARCSIN(NaN)", ARCSIN, nan, 1e99},
@@ -35,19 +47,11 @@ TEST(GeoTrig, ExactResults) {
   for (const auto& c : cases) EXPECT_EQ(c.fn(c.x), c.expected) << c.what;
 }
 
-double arcsin_series(double x) {
-  return 105 * std::pow(x, 9) / 3456 + std::pow(x, 7) / 22.4 + std::pow(x, 5) * 0.075 +
-         std::pow(x, 3) / 6 + x;
-}
-
-// Below |x| = 0.1 the series is used at once; 0.1 itself is halved first.
-TEST(GeoTrig, ArcsinSeriesAndHalvingPaths) {
-  for (double x : {0.0999, -0.0999, 0.05, 1e-8}) EXPECT_EQ(ARCSIN(x), arcsin_series(x)) << x;
-  for (double x : {0.1, -0.1}) {
-    const double half = x / (std::sqrt(1 + x) + std::sqrt(1 - x));
-    EXPECT_EQ(ARCSIN(x), 2 * arcsin_series(half)) << x;
-    EXPECT_NE(ARCSIN(x), arcsin_series(x)) << x;
-  }
+// 0.1 is not below the series range: it is halved first, and the series
+// taken at once would give another value.
+TEST(GeoTrig, ArcsinOfATenthTakesTheHalvingPath) {
+  EXPECT_NE(ARCSIN(0.1), 0.10016742116133433);
+  EXPECT_NE(ARCSIN(-0.1), -0.10016742116133433);
 }
 
 // The series must still be sine, cosine and arc sine: a wrong coefficient,

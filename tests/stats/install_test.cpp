@@ -35,9 +35,10 @@ class Install : public StatDir {
     for (const auto& r : rs) out.push_back(trimmed(r.call) + "/" + r.datum.ymd());
     return out;
   }
-  bool notice_shown(const std::string& text) {
-    for (const auto& s : h.be.shown())
-      if (s.text_at(23, 3, static_cast<int>(text.size())) == text) return true;
+  // Whether a notice was shown, since screen `from` was shown.
+  bool notice_shown(const std::string& text, std::size_t from = 0) {
+    for (std::size_t i = from; i < h.be.shown().size(); ++i)
+      if (h.be.shown()[i].text_at(23, 3, static_cast<int>(text.size())) == text) return true;
     return false;
   }
 };
@@ -123,6 +124,39 @@ TEST_F(Install, AllYearsAndAYearWithoutQsos) {
   EXPECT_EQ(calls_of(read_stat()), (std::vector<std::string>{"I1XYZ/19910704"}));
 }
 
+// A record is in the year of its date; one without a date is in no year
+// and is taken only when all years are.
+TEST_F(Install, EachYearTakesTheRecordsOfItsDates) {
+  write_log({{"DL", "DL1ABC", "", "JO62QM", "19920301", "SSB", "TR", "", ""},
+             {"DL", "DL2ABC", "", "JO62QM", "", "SSB", "TR", "", ""}},
+            {{"DL1ABC", "", "CW", "MS"}, {"DL2ABC", "19920401", "CW", "MS"}, {"DL1ABC", "19930101", "CW", "MS"}});
+  struct Case {
+    const char* year;
+    std::vector<std::string> records;
+  } cases[] = {{"1992", {"DL1ABC/19920301", "DL2ABC/19920401"}},
+               {"1993", {"DL1ABC/19930101"}},
+               {"0", {"DL1ABC/        ", "DL2ABC/        ", "DL1ABC/19920301", "DL2ABC/19920401", "DL1ABC/19930101"}}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(install(c.year, ""));
+    EXPECT_EQ(calls_of(read_stat()), c.records) << c.year;
+  }
+}
+
+// Only a call record farther than 4000 km is told; 4000 km itself is not.
+TEST_F(Install, OnlyACallRecordBeyond4000KmIsTold) {
+  struct Case {
+    const char* loc;
+    bool told;
+  } cases[] = {{"GN79SU", false}, {"GN79RX", false}, {"GN79RW", true}};
+  for (const auto& c : cases) {
+    write_log({{"EA8", "EA8XX", "", c.loc, "19920301", "SSB", "ES", "", ""}}, {});
+    const std::size_t from = h.be.shown().size();
+    ASSERT_TRUE(install("1992", c.told ? "Enter" : ""));
+    EXPECT_EQ(notice_shown("invalid Locator: EA8XX", from), c.told) << c.loc << " " << read_stat().at(0).dist;
+  }
+  EXPECT_EQ(stat_distance("JN58TD", "GN79RX"), kFarthestUsual);
+}
+
 TEST_F(Install, TheYearFieldTakesOnlyYearsOfTheLog) {
   write_log();
   const int next = Date::today().year() + 1;
@@ -149,14 +183,17 @@ TEST_F(Install, RefusedWithoutOwnLocator) {
 }
 
 // Every failure of the file system during the install, at any step, leaves
-// the old STAT.DAT as it was or the complete new one, never a part.
+// the old STAT.DAT and STAT_KON.DAT as they were or the complete new ones,
+// never a part and never none.
 TEST_F(Install, AnInterruptedInstallLeavesTheOldStatisticsWhole) {
   write_log();
   ASSERT_TRUE(install("1991", ""));
   const std::string old_stat = table::testing::slurp("STAT.DAT");
+  const std::string old_kon = table::testing::slurp("STAT_KON.DAT");
   ASSERT_TRUE(install("1992"));
   const std::string new_stat = table::testing::slurp("STAT.DAT");
   const std::string new_kon = table::testing::slurp("STAT_KON.DAT");
+  ASSERT_NE(old_kon, new_kon);
   bool completed = false;
   for (long fail_at = 1; !completed && fail_at < 200; ++fail_at) {
     ASSERT_TRUE(install("1991", ""));
@@ -177,11 +214,26 @@ TEST_F(Install, AnInterruptedInstallLeavesTheOldStatisticsWhole) {
     }
     const std::string now = table::testing::slurp("STAT.DAT");
     EXPECT_TRUE(now == old_stat || now == new_stat) << "failure at call " << fail_at;
-    if (now == new_stat && exists("STAT_KON.DAT")) {
-      EXPECT_EQ(table::testing::slurp("STAT_KON.DAT"), new_kon) << fail_at;
-    }
+    ASSERT_TRUE(exists("STAT_KON.DAT")) << "failure at call " << fail_at;
+    const std::string kon = table::testing::slurp("STAT_KON.DAT");
+    EXPECT_TRUE(kon == old_kon || kon == new_kon) << "failure at call " << fail_at;
   }
   EXPECT_TRUE(completed);
+}
+
+// A CALLS.DAT that is not a log is refused when the statistics open it,
+// before its call index is built on it.
+TEST_F(Install, ALogOfOtherFieldsIsRefusedAtOpen) {
+  write_log();
+  table::testing::make_table(db, schema::kCalls.file, {{"CALL", 'C', 10, 0}, {"NAME", 'C', 14, 0}}, {{"DL1ABC", "HANS"}});
+  try {
+    h.run("Esc", [&] { STAT(cx); });
+    ADD_FAILURE() << "not refused";
+  } catch (const Error& e) {
+    EXPECT_EQ(report_full(e.report()),
+              "Proc OPEN_STAT line 1, open error CALLS.DAT (wrong fields): has the wrong fields: no text field WAE");
+  }
+  EXPECT_FALSE(exists("CALL.IDX"));
 }
 
 TEST_F(Install, UpdFindsTheWholeCall) {

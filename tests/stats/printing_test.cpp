@@ -136,5 +136,36 @@ TEST_F(Printing, ContestLogPages) {
   }
 }
 
+// An EME QSO to the far side of the earth prints its whole distance, under
+// "QRB" of both lists.
+TEST_F(Printing, AnEmeQsoPrintsItsWholeDistance) {
+  const StatRecord eme = rec("VK", "VK2ZAB", "QF56OD", "19920602", "CW", "EM", 16247);
+  write_stat({eme});
+  write_stat({eme}, schema::kStatKon.file);
+  ASSERT_TRUE(h.run("Enter Enter \"y\"", [&] { LIST_P(cx); }));
+  ASSERT_TRUE(h.run("\"y\"", [&] { KON_LOG(cx); }));
+  const auto lines = printed_lines(printed());
+  ASSERT_GE(lines.size(), 13u);
+  EXPECT_EQ(lines[4].substr(10), "DATE      CALL       MODE  LOC      QRB PROP");
+  EXPECT_EQ(lines[6].substr(10), "02.06.92  VK2ZAB      CW   QF56OD 16247  EM");
+  EXPECT_EQ(lines[11].substr(10), "NR.  CALL         DATE       LOC      MODE   PROP   QRB ");
+  EXPECT_EQ(lines[13].substr(10), "  1  VK2ZAB       02.06.92   QF56OD   CW     EM    16247");
+}
+
+// A printer that fails while the contest log goes out is the contest
+// log's failure, not the evaluation's.
+TEST_F(Printing, APrinterErrorOfTheContestLogNamesItsRoutine) {
+  write_stat({rec("G", "G4XYZ", "IO91WM", "19920305", "CW", "MS", 921)});
+  std::filesystem::create_directory("PRINTER.TXT");
+  printer.proc_at = &h.con.proc;
+  try {
+    h.run("\"y\" \"y\"", [&] { KON_P(cx); });
+    ADD_FAILURE() << "the printer error was not reported";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.report().cls, ErrorClass::printer);
+    EXPECT_EQ(e.report().routine, "KON_LOG");
+  }
+}
+
 }  // namespace
 }  // namespace veldora::stats

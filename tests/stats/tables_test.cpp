@@ -9,6 +9,7 @@
 #include "stats/install.h"
 #include "stats/month_table.h"
 #include "stats/qso_list.h"
+#include "stats/square_index.h"
 #include "stats/square_table.h"
 #include "table/work_areas.h"
 
@@ -34,15 +35,17 @@ const std::vector<std::string> kCountries = {
     "  4) OE                1          1 ", "  5) OK      1                    1 ", "  6) W                            1 ",
 };
 const std::vector<std::string> kSquares = {
-    "   1) IO91                  3     3 ", "   2) JN45   1                    1 ",
-    "   3) JN58   2                    2 ", "   4) JO70   1                    1 ",
+    "   1) FN31                        1 ", "   2) IO91                  3     3 ", "   3) JN45   1                    1 ",
+    "   4) JN58   2                    2 ", "   5) JO70   1                    1 ",
 };
 
 TEST_F(Tables, TheQsoWhoseCallIsNotInTheLogHasNoRow) {
   install_1992();
   const std::size_t before = h.be.waits().size();
   ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
-  EXPECT_EQ(h.be.waits().at(before).text_at(23, 4, 61), "1 QSOs without country (call not in the log) are not counted ");
+  // The statistics file cannot tell a call not in the log from a call
+  // logged without a WAE code: the note says only what the table did.
+  EXPECT_EQ(h.be.waits().at(before).text_at(23, 4, 43), "1 QSOs without WAE country are not counted ");
   EXPECT_EQ(G.WAE_OHNE, 1);
 }
 
@@ -104,23 +107,68 @@ TEST_F(Tables, WithoutStatisticsFileEveryItemSaysSo) {
   EXPECT_TRUE(printed().empty());
 }
 
+// A statistics file or contest file another program made without one of
+// the statistics' fields is refused when it is opened, naming the file
+// and the field.
+TEST_F(Tables, AStatisticsFileWithoutItsFieldsIsRefusedAtOpen) {
+  std::vector<table::FieldDef> no_dist;
+  for (const auto& f : schema::kStatFields)
+    if (f.name != "DIST") no_dist.push_back(f);
+  const testing::Rows rows = {{"DL", "DL1ABC", "JN58TD", "19920101", "SSB", "TR", " "}};
+  struct Case {
+    const char* file;
+    const char* keys;
+    void (*item)(state::Context&);
+  } cases[] = {{"STAT.DAT", "", WAE_P},        {"STAT.DAT", "", SQUARE_P}, {"STAT.DAT", "Enter", PROP_P},
+               {"STAT.DAT", "Enter Enter", LIST_P}, {"STAT.DAT", "", KON_P},    {"STAT_KON.DAT", "", KON_P}};
+  for (const auto& c : cases) {
+    write_stat({rec("DL", "DL1ABC", "JN58TD", "19920101", "SSB", "TR", 0)});
+    std::filesystem::remove("STAT_KON.DAT");
+    table::testing::make_table(db, c.file, no_dist, rows);
+    G.WAE_FLAG = G.SQUARE_FLA = false;
+    try {
+      h.run(c.keys, [&] { c.item(cx); });
+      ADD_FAILURE() << c.file << " " << c.keys << ": not refused";
+    } catch (const Error& e) {
+      const std::string full = report_full(e.report());
+      EXPECT_EQ(full.substr(full.find("open error")),
+                std::string("open error ") + c.file + " (wrong fields): has the wrong fields: no numeric field DIST")
+          << c.keys;
+    }
+    EXPECT_EQ(h.be.keys_left(), 0u) << c.keys;
+    db.close_all();
+  }
+}
+
 TEST_F(Tables, SquaresInSquareOrder) {
   install_1992();
   ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
   const ui::Screen& s = h.wait(-1);
   EXPECT_EQ(s.text_at(4, 19, 39), "║ LOCATOR  │ TR │ AU │ ES │ MS │TOTAL ║");
-  EXPECT_EQ(list_rows(4), kSquares);
+  EXPECT_EQ(list_rows(5), kSquares);
   EXPECT_EQ(s.text_at(23, 30, 48), "  <PgUp>  <PgDn>  <F3> - PRINT    <Enter> - EXIT");
 }
 
-TEST_F(Tables, SquaresOutsideTheFieldsOrWithoutDigitsAreNotCounted) {
+// Every worked square of the grid has a row, by field and then square;
+// the contest counts only those of the fields IM to LP. A locator without
+// a square (no digits, blank) has no row.
+TEST_F(Tables, EveryWorkedSquareHasARowAndTheContestCountsImToLp) {
   write_stat({rec("DL", "A1", "JN58TD", "19920101", "SSB", "TR", 1), rec("DL", "A2", "JN58AA", "19920101", "SSB", "F2", 1),
-              rec("DL", "A3", "JQ78AA", "19920101", "SSB", "TR", 1), rec("DL", "A4", "JL40AA", "19920101", "SSB", "TR", 1),
+              rec("LA", "A3", "JQ78AA", "19920101", "SSB", "TR", 1), rec("CN", "A4", "JL40AA", "19920101", "SSB", "TR", 1),
               rec("DL", "A5", "JNAB", "19920101", "SSB", "TR", 1), rec("DL", "A6", "", "19920101", "SSB", "TR", 1),
-              rec("DL", "A7", "KM78", "19920101", "SSB", "AU", 1)});
+              rec("DL", "A7", "KM78", "19920101", "SSB", "AU", 1), rec("TF", "A8", "HP94AA", "19920101", "CW", "ES", 1),
+              rec("EA8", "A9", "IL18", "19920101", "CW", "ES", 1)});
   ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
-  EXPECT_EQ(list_rows(2), (std::vector<std::string>{"   1) JN58   1                    2 ",
-                                                    "   2) KM78        1               1 "}));
+  EXPECT_EQ(list_rows(6), (std::vector<std::string>{"   1) HP94             1          1 ",
+                                                    "   2) IL18             1          1 ",
+                                                    "   3) JL40   1                    1 ",
+                                                    "   4) JN58   1                    2 ",
+                                                    "   5) JQ78   1                    1 ",
+                                                    "   6) KM78        1               1 "}));
+  ASSERT_TRUE(h.run("\"n\"", [&] { KON_P(cx); }));
+  EXPECT_EQ(G.SQRS, 2);
+  ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
+  EXPECT_EQ(list_rows(6)[0], "   1) HP94             1          1 ");
 }
 
 TEST_F(Tables, MonthTable) {
@@ -157,9 +205,9 @@ TEST_F(Tables, ContestResult) {
   EXPECT_TRUE(G.SQUARE_FLA);
   EXPECT_TRUE(printed().empty());
   // The square item then shows the table without counting.
-  G.WAE_GES[291] = 9;
+  G.WAE_GES[static_cast<std::size_t>(grid_square("IO91") - 1)] = 9;
   ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
-  EXPECT_EQ(list_rows(1)[0], "   1) IO91                  3     9 ");
+  EXPECT_EQ(list_rows(2)[1], "   2) IO91                  3     9 ");
 }
 
 TEST_F(Tables, ContestFileRebuiltWhenMissing) {

@@ -14,6 +14,7 @@
 #include "stats/square_map.h"
 #include "stats/square_index.h"
 #include "stats/stat_record.h"
+#include "table/faulty_file_system.h"
 #include "table/table_fixture.h"
 
 namespace veldora::stats {
@@ -32,6 +33,17 @@ TEST(SquareIndex, FieldsImToLp) {
   EXPECT_EQ(LOC_INDEX(1600), "LP99");
 }
 
+// The square table's numbers: the whole grid, by field and then square.
+TEST(SquareIndex, GridAa00ToRr99) {
+  struct Case {
+    const char* loc;
+    int n;
+  } cases[] = {{"AA00", 1},     {"AA99", 100},  {"AB00", 101},  {"HP94TA", 14195}, {"IL18", 15519},
+               {"RR99", 32400}, {"SA00", 0},    {"AS00", 0},    {"JN5A", 0},      {"jn58", 0}, {"JN", 0}};
+  for (const auto& c : cases) EXPECT_EQ(grid_square(c.loc), c.n) << c.loc;
+  for (int n = 1; n <= kGridSquares; ++n) ASSERT_EQ(grid_square(grid_square_name(n)), n) << n;
+}
+
 TEST(Figures, RightAlignedOrAsterisks) {
   EXPECT_EQ(figure(7, 3), "  7");
   EXPECT_EQ(figure(999, 3), "999");
@@ -44,6 +56,20 @@ TEST(Lines, QsoListAndContestLog) {
   EXPECT_EQ(qso_list_line(r), "05.03.93  DL1ABC      SSB  JO62QM   523  TR");
   EXPECT_EQ(contest_line(7, r), "  7  DL1ABC       05.03.93   JO62QM   SSB    TR      523");
   EXPECT_EQ(contest_line(7, r).size(), 56u);
+  // DIST holds 5 digits: an EME QSO to the far side of the earth prints
+  // whole, in the same columns, with the headers' "QRB" over it.
+  struct Far {
+    int dist;
+    const char* list_tail;
+    const char* log_tail;
+  } far[] = {{9999, "JO62QM  9999  TR", "TR     9999"}, {16247, "JO62QM 16247  TR", "TR    16247"}};
+  for (const auto& f : far) {
+    StatRecord e = r;
+    e.dist = f.dist;
+    EXPECT_EQ(qso_list_line(e).substr(27), f.list_tail);
+    EXPECT_EQ(contest_line(7, e).substr(45), f.log_tail);
+    EXPECT_EQ(contest_line(7, e).size(), 56u);
+  }
   r.datum = Date();
   EXPECT_EQ(contest_line(1000, r).substr(0, 28), "***  DL1ABC         .  .    ");
   EXPECT_EQ(qso_list_line(r).substr(0, 10), "  .  .    ");
@@ -113,6 +139,31 @@ TEST(Map, RingsAcrossTheDateLineAreNotJoinedAcrossThePicture) {
 }
 
 using Engine = table::testing::TempDir;
+
+// A failure at any step of writing the picture leaves the old picture as
+// it was, or the whole new one: never an empty or a cut file.
+TEST_F(Engine, APictureIsReplacedWholeOrNotAtAll) {
+  const SquareMap map = square_map({{"G    ", "G4XYZ     ", "IO91WM", Date::from_ymd(1992, 3, 5).value(), "CW ", "MS", 921, "Q"}},
+                                   "JN58TD");
+  const std::string picture = svg(map);
+  bool done = false;
+  for (long fail_at = 1; !done && fail_at < 20; ++fail_at) {
+    table::testing::spit("map.svg", "the old picture");
+    table::testing::FaultyFileSystem faulty(table::posix_file_system());
+    faulty.fail_at = fail_at;
+    try {
+      write_svg_file(faulty, "map.svg", map);
+      done = !faulty.failed;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.report().name, "map.svg");
+      EXPECT_EQ(e.report().os_error, ENOSPC);
+    }
+    const std::string now = table::testing::slurp("map.svg");
+    EXPECT_TRUE(now == "the old picture" || now == picture) << fail_at;
+  }
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(std::filesystem::exists("map.svg.new"));
+}
 
 // The install step sorts on date, country and call and relies on equal
 // keys keeping their order of copying, with few records and with many.

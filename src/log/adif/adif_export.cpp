@@ -101,7 +101,7 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
   std::unordered_map<std::string, std::vector<std::size_t>> by_call;
   db.select(2);
   {
-    table::Table& t = open_log_table(db, table::in_dir(opt.dir, schema::kQso.file));
+    table::Table& t = open_log_table(db, table::in_dir(opt.dir, schema::kQso.file), schema::kQso);
     further.reserve(t.reccount());
     for (db.go_top(); !db.eof(); db.skip()) {
       logbook::load_qso(t, G);
@@ -117,7 +117,7 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
   std::vector<bool> written(further.size());
   db.select(1);
   {
-    table::Table& t = open_log_table(db, table::in_dir(opt.dir, schema::kCalls.file));
+    table::Table& t = open_log_table(db, table::in_dir(opt.dir, schema::kCalls.file), schema::kCalls);
     r.text.reserve(r.text.size() + (t.reccount() + further.size()) * 200);
     for (db.go_top(); !db.eof(); db.skip()) {
       logbook::load_call(t, G);

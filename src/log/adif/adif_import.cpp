@@ -86,7 +86,7 @@ std::string locator_of(std::string_view grid) {
 prefix::PrefixLookup load_prefixes(table::WorkAreas& db, const std::string& dir) {
   std::vector<prefix::PrefixRow> rows;
   db.select(2);
-  const table::Table& t = open_log_table(db, table::in_dir(dir, schema::kPrefix.file));
+  const table::Table& t = open_log_table(db, table::in_dir(dir, schema::kPrefix.file), schema::kPrefix);
   for (db.go_top(); !db.eof(); db.skip())
     rows.push_back({std::string(trim_blanks(t.view("PREFIX"))), std::string(trim_blanks(t.view("DXCC")))});
   db.close();
@@ -109,19 +109,19 @@ class Importer {
         indexes.emplace_back(file, ix.key);
       }
       if (!missing.empty()) {
-        open_log_table(db_, calls);
+        open_log_table(db_, calls, schema::kCalls);
         db_.build_indexes(missing);
       }
     }
     prefixes_ = std::make_unique<prefix::PrefixLookup>(load_prefixes(db_, opt_.dir));
     db_.select(2);
-    qsos_ = &open_log_table(db_, table::in_dir(opt_.dir, schema::kQso.file));
+    qsos_ = &open_log_table(db_, table::in_dir(opt_.dir, schema::kQso.file), schema::kQso);
     for (db_.go_top(); !db_.eof(); db_.skip()) {
       logbook::load_qso(*qsos_, G_);
       ++in_log_[qso_key(G_.M_CALL, G_.M_DATUM, G_.M_MODE, G_.M_PROP)];
     }
     db_.select(1);
-    calls_ = &open_log_table(db_, calls, indexes);
+    calls_ = &open_log_table(db_, calls, schema::kCalls, indexes);
     for (calls_->go_top(); !calls_->eof(); calls_->skip()) {
       if (calls_->deleted()) continue;
       logbook::load_call(*calls_, G_);

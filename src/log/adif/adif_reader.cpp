@@ -136,7 +136,9 @@ bool Reader::next(Record& out, std::vector<Problem>& problems) {
   while (true) {
     const std::size_t lt = bytes_.find('<', pos_);
     if (lt == std::string_view::npos) {
-      if (!out.fields.empty()) damaged(start, "record without <EOR> at the end of the file", problems);
+      // Empty fields after the last record are no record.
+      const bool data = std::any_of(out.fields.begin(), out.fields.end(), [](const Field& f) { return !f.value.empty(); });
+      if (data) damaged(start, "record without <EOR> at the end of the file", problems);
       out.fields.clear();
       pos_ = bytes_.size();
       return false;
@@ -167,6 +169,12 @@ bool Reader::next(Record& out, std::vector<Problem>& problems) {
       continue;
     }
     if (!tag.has_length) {
+      // A tag without data after the last record is the file's end mark
+      // (<APP_LoTW_EOF> of the QSL service).
+      if (out.fields.empty() && bytes_.find('<', tag.end) == std::string_view::npos) {
+        pos_ = bytes_.size();
+        return false;
+      }
       damaged(lt, "no length in <" + tag.name + ">", problems);
       pos_ = find_eor(tag.end);
       out.fields.clear();
@@ -187,7 +195,10 @@ bool Reader::next(Record& out, std::vector<Problem>& problems) {
       out.fields.clear();
       continue;
     }
-    out.fields.push_back({std::move(tag.name), std::string(bytes_.substr(tag.end, tag.length))});
+    // A length that takes in the line end after the value counts it in.
+    std::string_view value = bytes_.substr(tag.end, tag.length);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.remove_suffix(1);
+    out.fields.push_back({std::move(tag.name), std::string(value)});
     pos_ = tag.end + tag.length;
   }
 }

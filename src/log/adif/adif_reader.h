@@ -8,6 +8,10 @@
 // header; one that starts with a specifier has none, unless an <EOH> comes
 // before the first <EOR> (some programs write header fields first).
 //
+// A value whose length takes in the line end after it (CR, LF) is handed
+// out without it. After the last record, a tag without length (a QSL
+// service's <APP_LoTW_EOF>) or fields without data end the file.
+//
 // Invariant: next() hands out only whole records. A record with a damaged
 // specifier (no length, a length running past the end or swallowing an
 // <EOR>, an unfinished tag) or without <EOR> at the end of the bytes is

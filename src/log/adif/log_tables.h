@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "schema/tables.h"
 #include "table/work_areas.h"
 
 namespace veldora::adif {
 
-// The table at path, opened in the current area with these indexes.
-table::Table& open_log_table(table::WorkAreas& db, const std::string& path,
+// The table at path, opened in the current area with these indexes, once
+// it proved to have the fields of def (an open error "wrong fields" when
+// not, before any index is read or built).
+table::Table& open_log_table(table::WorkAreas& db, const std::string& path, const schema::TableDef& def,
                              const std::vector<table::IndexFile>& indexes = {});
 
 }  // namespace veldora::adif

@@ -54,6 +54,11 @@ TEST(AdifReader, ReadsTheFormsOtherProgramsWrite) {
       {"empty value and empty record skipped", "<EOH><NAME:0><CALL:4>DK1X<EOR><EOR>", {"NAME= CALL=DK1X"}},
       {"UTF-8 byte order mark", "\xEF\xBB\xBF<CALL:4>DK1X<EOR>", {"CALL=DK1X"}},
       {"nothing after the header", "text <EOH>\n", {}},
+      // A QSL service ends its files with a tag of its own after the last record.
+      {"end mark after the last record", "<EOH>\n<CALL:4>DK1X<EOR>\n<APP_LoTW_EOF>\n", {"CALL=DK1X"}},
+      {"empty fields after the last record", "<EOH><CALL:4>DK1X<EOR>\n<APP_X_END:0>\n", {"CALL=DK1X"}},
+      {"lengths taking in the line end", "<EOH><CALL:6>DK1X\r\n<QSO_DATE:9>19900101\n<NAME:3>A\nB<EOR>",
+       {"CALL=DK1X QSO_DATE=19900101 NAME=A\nB"}},
       {"empty input", "", {}},
   };
   for (const Case& c : cases) {
@@ -83,6 +88,8 @@ TEST(AdifReader, DamagedRecordsAreReportedWhereTheyAreAndSkippedWhole) {
       {"unfinished tag", "h<EOH>\n<CALL:4>DK1X<EOR>\n<CALL:4 DK3X<EOR><CALL:4>DK4X<EOR>", {"CALL=DK1X", "CALL=DK4X"}, 3},
       {"'<' alone between fields", "<CALL:4>DK1X< <EOR><CALL:4>DK4X<EOR>", {"CALL=DK4X"}, 1},
       {"<EOH> inside a record", "<EOH><CALL:4>DK1X<EOH><EOR><CALL:4>DK4X<EOR>", {"CALL=DK4X"}, 1},
+      {"a tag without length before a record", "<CALL:4>DK1X<EOR>\n<APP_LoTW_EOF>\n<CALL:4>DK4X<EOR>", {"CALL=DK1X"}, 2},
+      {"data after the last <EOR>", "<CALL:4>DK1X<EOR>\n<APP_X_END:0><NAME:4>Hans", {"CALL=DK1X"}, 2},
   };
   for (const Case& c : cases) {
     Read r = read_all(c.bytes);
