@@ -5,9 +5,10 @@
 
 #include "geo/loc_calc.h"
 #include "log/display.h"
-#include "schema/tables.h"
 #include "log/selection.h"
 #include "log/selection_state.h"
+#include "schema/supplied_table.h"
+#include "schema/tables.h"
 #include "table/work_areas.h"
 #include "ui/error_screen.h"
 #include "ui/frame.h"
@@ -26,6 +27,10 @@ bool OPEN_VHF(state::Context& cx) {
     db.close();
   }
   if (!db.exists(schema::kCalls.file) || !db.exists(schema::kQso.file)) return false;
+  // A table of other fields is refused here, naming what it lacks, before
+  // an index is built on a field it may not have.
+  schema::require_table_file(db, schema::kCalls);
+  schema::require_table_file(db, schema::kQso);
   // Missing indexes are built in this order, together in one pass.
   std::vector<table::IndexFile> missing;
   for (const table::IndexFile* ix :

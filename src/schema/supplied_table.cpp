@@ -115,4 +115,11 @@ void use_supplied(table::WorkAreas& db, const TableDef& def, const Fits& fits) {
   }
 }
 
+void require_table_file(table::WorkAreas& db, const TableDef& def) {
+  while (auto report = check_table_file(db, def)) {
+    if (!db.on_open_error) throw Error(*report);
+    db.on_open_error(*report);
+  }
+}
+
 }  // namespace veldora::schema

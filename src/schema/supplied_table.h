@@ -55,6 +55,10 @@ std::optional<ErrorReport> try_use_supplied(table::WorkAreas& db, const TableDef
 // The same with the work areas' retry screen for its failures.
 void use_supplied(table::WorkAreas& db, const TableDef& def, const Fits& fits = {});
 
+// Checks the table file from its header as check_table_file does, with the
+// work areas' retry screen for a table that is not one of def.
+void require_table_file(table::WorkAreas& db, const TableDef& def);
+
 // The definition of a table opened with other indexes than all of its own
 // (some of them, or none).
 TableDef with_indexes(const TableDef& def, std::vector<table::IndexFile> indexes);

@@ -151,6 +151,33 @@ TEST_F(LogMenu, MissingPrefixTableIsAnOpenError) {
   EXPECT_EQ(text(h.wait(-1), 9, 54, 5), "    6");
 }
 
+// A log table of other fields is refused before an index is built on a
+// field it lacks, naming the table and the field; nothing is written.
+TEST_F(LogMenu, ALogTableOfOtherFieldsIsRefusedAtOpen) {
+  struct Case {
+    const char* file;
+    std::string missing;
+  };
+  for (const Case& c : {Case{"CALLS.DAT", "no text field WAE"}, Case{"CALLS.QSO", "no text field CALL"}}) {
+    for (const char* f : {"CALLS.DAT", "CALLS.QSO", "WAE.IDX", "CALL.IDX", "LOC.IDX", "DATUM.IDX", "DOK.IDX"})
+      std::filesystem::remove(f);
+    write_log(kSixCalls);
+    std::filesystem::remove(c.file);
+    table::testing::make_table(db, c.file, {{"X", 'N', 3, 0}}, {{"1"}});
+    const std::string before = table::testing::slurp(c.file);
+    try {
+      run("");
+      ADD_FAILURE() << c.file << ": the log opened";
+    } catch (const Error& e) {
+      EXPECT_EQ(report_line(e.report()), std::string("Proc OPEN_VHF line 1, open error ") + c.file + " (wrong fields)");
+      EXPECT_NE(std::string(e.what()).find(c.missing), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(table::testing::slurp(c.file), before);
+    EXPECT_FALSE(std::filesystem::exists("WAE.IDX")) << c.file;
+    db.close_all();
+  }
+}
+
 // An index that cannot be written ends the program with the file and the
 // system's reason on row 0, and its whole path on standard error.
 TEST_F(LogMenu, AnIndexPathThatIsADirectoryIsAWriteError) {
