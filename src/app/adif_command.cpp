@@ -152,7 +152,7 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
   table::DirLock lock;
   lock_log(lock, opt.dir);
   table::WorkAreas db;
-  db.proc = "ADIF_EXPORT";
+  db.where.routine = "ADIF_EXPORT";
   const adif::ExportResult r = adif::export_log(db, opt);
   const bool to_stdout = w.file.empty() || w.file == "-";
   if (to_stdout) {
@@ -238,7 +238,7 @@ int run_import(const std::vector<std::string>& args, std::ostream& err, const Ad
   lock_log(lock, opt.dir);
   if (env.progress) opt.progress = [&err](std::size_t done, std::size_t total) { draw_progress(err, done, total); };
   table::WorkAreas db;
-  db.proc = "ADIF_IMPORT";
+  db.where.routine = "ADIF_IMPORT";
   adif::ImportSummary s;
   try {
     adif::import_adif(db, bytes, opt, s);

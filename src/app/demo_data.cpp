@@ -17,9 +17,8 @@ namespace {
 using table::FieldDef;
 
 struct DemoSite {
-  std::string proc = "DEMO";
-  int line = 0;
-  table::Site site{&proc, &line};
+  Where where{"DEMO", 0, {}};
+  table::Site site{&where};
 };
 
 using table::TableImage;

@@ -26,9 +26,8 @@ const std::string& kPrefixTable = schema::kPrefix.file;
 const std::string& kPrefixIndex = schema::kPrefixIndex.file;
 
 struct InitSite {
-  std::string proc = "INIT";
-  int line = 0;
-  table::Site site{&proc, &line};
+  Where where{"INIT", 0, {}};
+  table::Site site{&where};
 };
 
 void create_empty(const std::string& path, const std::vector<table::FieldDef>& fields) {

@@ -10,25 +10,23 @@
 namespace veldora::app {
 
 void start_up(Context& cx, const Subsystems& subs) {
-  Globals& G = cx.G;
   ui::Proc proc(cx.con, "VELDORA");
-  G.LEVEL0 = G.LEVEL1 = G.LEVEL2 = G.LEVEL3 = G.LEVEL4 = G.CB_LEVEL4 = 1;
-  if (G.MYCALL.empty()) G.MYCALL = "      ";
-  if (G.MYLOC.empty()) G.MYLOC = "      ";
-  for (auto& s : G.SQR_CHK) s.clear();
-  G.E_MODE = G.M_MODE = "SSB";
-  G.E_PROP = G.M_PROP = "TR";
-  G.E_DATUM = G.M_DATUM = Date::today();
-  G.INDEXSET = G.CB_INDEXSET = G.FILTERSET = G.CB_FILTERSET = " ";
-  G.WAE_FLAG = G.SQUARE_FLA = false;
-  G.CURR_COLOR = cx.con.colors();
+  cx.menus = {};
+  cx.log_selection.condition = cx.callbook_selection.filter_kind = 1;
+  if (cx.station.call.empty()) cx.station.call = "      ";
+  if (cx.station.locator.empty()) cx.station.locator = "      ";
+  cx.next_qso.mode = cx.record.mode = "SSB";
+  cx.next_qso.prop = cx.record.prop = "TR";
+  // Taken once: the dates offered stay those of the day the program started.
+  cx.next_qso.date = cx.record.date = Date::today();
+  cx.log_selection.sort = cx.callbook_selection.index = cx.log_selection.test = cx.callbook_selection.filter = " ";
+  cx.startup_colors = cx.con.colors();
   ui::C_MENU(cx.con);
   ui::HAUPTMASKE(cx.con);
-  if (G.MYLOC == "      " && subs.own_locator) subs.own_locator(cx);
+  if (cx.station.locator == "      " && subs.own_locator) subs.own_locator(cx);
 }
 
 void main_menu(Context& cx, const Subsystems& subs) {
-  Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "VELDORA");
   for (;;) {
@@ -43,12 +41,12 @@ void main_menu(Context& cx, const Subsystems& subs) {
     m.add(13, 34, " STATISTICS ", " Statistics Program ");
     m.add(15, 34, "  CALLBOOK  ", " Callbook Program ");
     m.add(17, 34, "    EXIT    ", " Exit the VELDORA       ");
-    G.AUSW = m.run(G.LEVEL0);
-    G.LEVEL0 = G.AUSW;
+    const int choice = m.run(cx.menus.main);
+    cx.menus.main = choice;
     con.blank(23, 2, 23, 76);
-    switch (G.AUSW) {
+    switch (choice) {
       case 0:
-        G.LEVEL0 = 4;
+        cx.menus.main = 4;
         break;
       case 1:
         if (subs.VHF_PROC) subs.VHF_PROC(cx);
@@ -61,7 +59,7 @@ void main_menu(Context& cx, const Subsystems& subs) {
         break;
       case 4:
         if (ui::MELDUNG(con, 3, "Are you sure ?")) {
-          con.set_colors(G.CURR_COLOR);
+          con.set_colors(cx.startup_colors);
           con.cls();
           return;
         }

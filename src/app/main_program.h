@@ -8,19 +8,18 @@
 namespace veldora::app {
 
 using state::Context;
-using state::Globals;
 
 // The three subsystems the main menu runs; each returns when the operator leaves it.
 struct Subsystems {
   std::function<void(Context&)> VHF_PROC;
   std::function<void(Context&)> STAT;
   std::function<void(Context&)> CB;
-  // The own-locator question, run at start while MYLOC is blank.
+  // The own-locator question, run at start while the own locator is blank.
   std::function<void(Context&)> own_locator;
 };
 
-// Start-up steps: the global variables' initial values, today's date, the
-// colours in force, the title frame and the own-locator question.
+// Start-up steps: the session's initial values, today's date, the colours
+// in force, the title frame and the own-locator question.
 void start_up(Context& cx, const Subsystems& subs);
 
 // The main menu until the exit is confirmed; leaves the screen cleared in

@@ -24,6 +24,7 @@
 #include "platform/terminal.h"
 #include "schema/data_dir.h"
 #include "stats/stat_menu.h"
+#include "stats/statistics_state.h"
 #include "stats/stats_command.h"
 #include "table/work_areas.h"
 #include "ui/error_screen.h"
@@ -44,7 +45,7 @@ int fail(const std::string& line) {
 
 Subsystems subsystems() {
   Subsystems s;
-  s.own_locator = [](Context& cx) { geo::own_locator_question(cx.con, cx.G.MYLOC); };
+  s.own_locator = [](Context& cx) { geo::own_locator_question(cx.con, cx.station.locator); };
   s.VHF_PROC = [](Context& cx) { logbook::VHF_PROC(cx); };
   s.STAT = [](Context& cx) { stats::STAT(cx); };
   s.CB = [](Context& cx) { callbook::CB(cx); };
@@ -97,19 +98,17 @@ int run_program(const std::vector<std::string>& args) {
   if (!term) return 2;
   ui::Console con(*term);
   ui::install_break(con);
-  Globals G;
-  G.MYCALL = o.call.empty() ? "      " : o.call;
-  G.MYLOC = o.locator.empty() ? "      " : o.locator;
+  state::Session session;
+  session.station.call = o.call.empty() ? "      " : o.call;
+  session.station.locator = o.locator.empty() ? "      " : o.locator;
   table::WorkAreas db;
   callbook::rest_callbook(db);
-  // Reports name the routine the console is in.
-  db.site = table::Site{&con.proc, &con.line};
   db.on_open_error = [&con](const ErrorReport& r) { ui::report_retry(con, r); };
   platform::Printer printer(platform::PrinterTarget::parse(o.printer));
-  printer.proc_at = &con.proc;
-  printer.line_at = &con.line;
   printer.on_error = [&con](const ErrorReport& r) { ui::report_retry(con, r); };
-  Context cx{G, con, &db, &printer};
+  stats::StatisticsState statistics;
+  // Reports of the tables and the printer name the routine the console is in.
+  Context cx = state::make_context(session, con, &db, &printer, &statistics);
 
   int status = 0;
   std::string message;
@@ -122,10 +121,10 @@ int run_program(const std::vector<std::string>& args) {
     } catch (const Error& e) {
       ui::report_and_end(con, e.report());
     } catch (const std::bad_alloc&) {
-      ui::report_and_end(con, {ErrorClass::fatal, con.proc, con.line, "out of memory", "", 0, {}, {}});
+      ui::report_and_end(con, {ErrorClass::fatal, con.where.routine, con.where.line, "out of memory", "", 0, {}, {}});
     } catch (const std::exception& e) {
       // A failure of the program itself: reported like an error of its own.
-      ui::report_and_end(con, {ErrorClass::other, con.proc, con.line, e.what(), "", 0, {}, {}});
+      ui::report_and_end(con, {ErrorClass::other, con.where.routine, con.where.line, e.what(), "", 0, {}, {}});
     }
   } catch (const ui::ProgramEnd& end) {
     status = end.status;

@@ -24,9 +24,8 @@ namespace veldora::app {
 namespace {
 
 struct SquaresSite {
-  std::string proc = "SQUARES";
-  int line = 0;
-  table::Site site{&proc, &line};
+  Where where{"SQUARES", 0, {}};
+  table::Site site{&where};
 };
 
 struct LogSquares {

@@ -13,15 +13,14 @@
 namespace veldora::callbook {
 
 void CB_ANZEIGE(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "CB_ANZEIGE");
   const ui::SavedScreen saved = con.save();
   table::AtRestUse use(db, schema::kCallbook.file, schema::kCallbook.fields);
-  db.use(schema::kCallbook.file, browse_indexes(G.CB_INDEXSET));
+  db.use(schema::kCallbook.file, browse_indexes(cx.callbook_selection.index));
   // Positioned once the filter is in force, below.
-  if (table::Table* t = db.table()) db.set_filter(logbook::compile_test(G.CB_FILTERSET, *t, db.site));
+  if (table::Table* t = db.table()) db.set_filter(logbook::compile_test(cx.callbook_selection.filter, *t, db.site));
   con.say(23, 2, "please wait, searching for the calls");
   ui::CB_MASKE(con);
   ui::C_ERROR(con);
@@ -30,9 +29,9 @@ void CB_ANZEIGE(state::Context& cx) {
   ui::C_WIN2(con);
   // In call order the first call a CALL filter lets pass is found through
   // the index at once; otherwise the records are tried from the first.
-  const std::string_view value = std::string_view(G.CB_FILTERBED).substr(0, G.CB_FILTERBED.find_last_not_of(' ') + 1);
-  if (G.CB_INDEXSET == schema::kCallbookCallIndex.file && G.CB_LEVEL4 == static_cast<int>(FilterKind::CALL) &&
-      !logbook::no_test(G.CB_FILTERSET) && !value.empty())
+  const std::string_view value = std::string_view(cx.callbook_selection.filter_value).substr(0, cx.callbook_selection.filter_value.find_last_not_of(' ') + 1);
+  if (cx.callbook_selection.index == schema::kCallbookCallIndex.file && cx.callbook_selection.filter_kind == static_cast<int>(FilterKind::CALL) &&
+      !logbook::no_test(cx.callbook_selection.filter) && !value.empty())
     db.seek(value);
   else
     db.go_top();

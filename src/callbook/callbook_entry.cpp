@@ -36,8 +36,7 @@ bool y_or_blank(const ui::FieldValue& v) {
 
 }  // namespace
 
-void CB_ZEIGE_M(state::Context& cx) {
-  ui::Console& con = cx.con;
+void draw_callbook_entry_screen(ui::Console& con) {
   ui::HAUPTMASKE(con);
   con.say(5, 5, cp437("Call···········"));
   ui::C_WIN1(con);
@@ -51,60 +50,57 @@ void CB_ZEIGE_M(state::Context& cx) {
   ui::C_MENU(con);
 }
 
-int CB_CHECK_C(state::Context& cx) {
-  state::Globals& G = cx.G;
+bool ask_call_and_tell_if_worked(state::Context& cx, CallbookRecord& r) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "CB_CHECK_C");
-  G.M_CALL = std::string(10, ' ');
+  r.call = std::string(10, ' ');
   do {
     ui::Form f(con);
-    f.add(5, 20, G.M_CALL, "!!!!!!!!!!", {}, "M_CALL");
-    if (f.read() == key::Esc) return 27;
+    f.add(5, 20, r.call, "!!!!!!!!!!", {}, "M_CALL");
+    if (f.read() == key::Esc) return false;
     // Blanks typed before the call would make it another call.
-    if (const std::string call = logbook::typed_call(G.M_CALL); call != G.M_CALL) {
-      G.M_CALL = call;
-      con.say_enhanced(5, 20, G.M_CALL);
+    if (const std::string call = logbook::typed_call(r.call); call != r.call) {
+      r.call = call;
+      con.say_enhanced(5, 20, r.call);
     }
-  } while (trimmed(G.M_CALL).size() < 3);
+  } while (trimmed(r.call).size() < 3);
   if (db.exists(schema::kCalls.file) && db.exists(schema::kCallIndex.file)) {
     db.use(schema::kCalls.file, {schema::kCallIndex});
-    if (db.seek(G.M_CALL)) {
+    if (db.seek(r.call)) {
       con.tone(800, 6);
       con.say(5, 32, "already worked !");
     }
     db.close_all();
   }
-  return 0;
+  return true;
 }
 
-bool CB_LESE_KE(state::Context& cx) { return cx.db->seek(cx.G.M_CALL); }
+bool find_callbook_entry(state::Context& cx, const CallbookRecord& r) { return cx.db->seek(r.call); }
 
-void CB_ZEIGE_S(state::Context& cx) {
-  const state::Globals& G = cx.G;
+void show_callbook_record(state::Context& cx, const CallbookRecord& r) {
   ui::Console& con = cx.con;
   ui::C_WIN1B(con);
-  con.say(7, 20, G.M_WAE);
-  con.say(9, 20, G.M_LOC);
-  con.say(11, 20, G.M_LOCNEU);
-  con.say(7, 60, G.M_QRV2MS);
-  con.say(9, 60, G.M_QRV6);
-  if (G.M_LOCNEU != std::string(6, ' ')) {
+  con.say(7, 20, r.wae);
+  con.say(9, 20, r.locator);
+  con.say(11, 20, r.ww_locator);
+  con.say(7, 60, r.qrv_2m_ms);
+  con.say(9, 60, r.qrv_6m);
+  if (r.ww_locator != std::string(6, ' ')) {
     ui::C_WIN1(con);
     con.box(14, 3, 16, 76, false);
     con.blank(15, 4, 15, 75);
     con.say(15, 5, cp437("QRB············"));
     con.say(15, 45, cp437("QTF············"));
     ui::C_WIN1B(con);
-    con.say(15, 20, ui::format_number(geo::QRB(G.MYLOC, G.M_LOCNEU), 10, 0));
-    con.say(15, 60, ui::format_number(geo::QTF(G.MYLOC, G.M_LOCNEU), 10, 0));
+    con.say(15, 20, ui::format_number(geo::QRB(cx.station.locator, r.ww_locator), 10, 0));
+    con.say(15, 60, ui::format_number(geo::QTF(cx.station.locator, r.ww_locator), 10, 0));
   }
   ui::C_MENU(con);
   con.say(23, 48, std::string(28, ' '));
 }
 
-bool CB_SCHREIB(state::Context& cx) {
-  state::Globals& G = cx.G;
+bool save_callbook_record(state::Context& cx, const CallbookRecord& r) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "CB_SCHREIB");
@@ -114,8 +110,8 @@ bool CB_SCHREIB(state::Context& cx) {
   db.select(1);
   table::Table& book = opened(db, schema::kCallbook.file);
   // One write for the entry, so that a failing disk leaves it whole or not at all.
-  if (G.CB_SATZ_OK) store_entry(book, G);
-  else append_entry(book, G);
+  if (r.on_file) store_entry(book, r);
+  else append_entry(book, r);
   // Reached only when CALLBOOK.DAT holds the entry: a write that failed
   // has thrown, and the exchange file gets nothing.
   const std::string& app_file = schema::kCallbookApp.file;
@@ -127,7 +123,7 @@ bool CB_SCHREIB(state::Context& cx) {
     if (const auto b = table::first_byte(app_file, db.fs()); b && (*b == 0 || *b == 3)) app.emplace(db, app_file, schema::kCallbookApp.fields);
     db.select(2);
     db.use(app_file);
-    append_entry(opened(db, app_file), G);
+    append_entry(opened(db, app_file), r);
     if (app) app->end();
     db.close();
     db.select(1);
@@ -136,53 +132,51 @@ bool CB_SCHREIB(state::Context& cx) {
   return true;
 }
 
-void CB_EDIT_SA(state::Context& cx) {
-  state::Globals& G = cx.G;
+void callbook_form(state::Context& cx, CallbookRecord& r) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "CB_EDIT_SA");
   ui::C_WIN1(con);
-  G.TASTE = 0;
   con.say(23, 48, "F2 - SAVE           ESC - Exit");
-  const logbook::BoundStep save(cx, key::F2, CB_SCHREIB);
-  logbook::run_passes(cx, [&G](ui::Form& f) {
-    f.add(7, 20, G.M_WAE, "!!!", [](const ui::FieldValue& v) { return std::get<std::string>(v).substr(0, 3) != "   "; },
+  const logbook::BoundStep save(con, key::F2, [&cx, &r] { save_callbook_record(cx, r); });
+  logbook::run_passes(cx, [&r](ui::Form& f) {
+    f.add(7, 20, r.wae, "!!!", [](const ui::FieldValue& v) { return std::get<std::string>(v).substr(0, 3) != "   "; },
           "M_WAE");
-    f.add(9, 20, G.M_LOC, "!!99X", {}, "M_LOC");
+    f.add(9, 20, r.locator, "!!99X", {}, "M_LOC");
     f.add(
-        11, 20, G.M_LOCNEU, "!!99!!",
+        11, 20, r.ww_locator, "!!99!!",
         [](const ui::FieldValue& v) { return logbook::valid_locator(std::get<std::string>(v)); }, "M_LOCNEU");
-    f.add(7, 60, G.M_QRV2MS, "!", y_or_blank, "M_QRV2MS");
-    f.add(9, 60, G.M_QRV6, "!", y_or_blank, "M_QRV6");
+    f.add(7, 60, r.qrv_2m_ms, "!", y_or_blank, "M_QRV2MS");
+    f.add(9, 60, r.qrv_6m, "!", y_or_blank, "M_QRV6");
   });
   con.blank(23, 48, 23, 76);
 }
 
-void CB_EINGABE(state::Context& cx) {
-  state::Globals& G = cx.G;
+void callbook_entry(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "CB_EINGABE");
   const ui::SavedScreen saved = con.save();
+  CallbookRecord r;
   for (;;) {
-    CB_ZEIGE_M(cx);
-    if (CB_CHECK_C(cx) == 27) break;
+    draw_callbook_entry_screen(con);
+    if (!ask_call_and_tell_if_worked(cx, r)) break;
     table::AtRestUse use(db, schema::kCallbook.file, schema::kCallbook.fields);
     db.select(1);
     db.use(schema::kCallbook.file, schema::kCallbook.indexes);
     const table::Table& book = opened(db, schema::kCallbook.file);
-    G.CB_SATZ_OK = CB_LESE_KE(cx);
-    if (G.CB_SATZ_OK) {
-      CB_LESE_SA(book, G);
-      CB_ZEIGE_S(cx);
+    r.on_file = find_callbook_entry(cx, r);
+    if (r.on_file) {
+      load_callbook_record(book, r);
+      show_callbook_record(cx, r);
       if (!ui::MELDUNG(con, 3, "call exists, change ? ")) {
         use.end();
         continue;
       }
     } else {
-      CB_LOESCHE(G);
-      CB_ZEIGE_S(cx);
+      clear_callbook_record(r);
+      show_callbook_record(cx, r);
     }
-    CB_EDIT_SA(cx);
+    callbook_form(cx, r);
     use.end();
   }
   con.restore(saved);

@@ -10,19 +10,23 @@
 // at rest too, for each append.
 #pragma once
 
+#include "callbook/callbook_record.h"
 #include "state/context.h"
 
 namespace veldora::callbook {
 
 // The entry screen; returns to the callbook menu on Esc in the call field.
-void CB_EINGABE(state::Context& cx);
+void callbook_entry(state::Context& cx);
 
 // Its steps, one per part of the screen.
-void CB_ZEIGE_M(state::Context& cx);  // frame, labels, record box
-int CB_CHECK_C(state::Context& cx);   // call field and already-worked check: 27 Esc, 0 a call
-bool CB_LESE_KE(state::Context& cx);  // seeks M_CALL in CALL.VHF
-void CB_ZEIGE_S(state::Context& cx);  // the buffers and the distance box
-void CB_EDIT_SA(state::Context& cx);  // the form until Esc (a save ends it with one)
-bool CB_SCHREIB(state::Context& cx);  // the write step of F2; false when a field holds it
+void draw_callbook_entry_screen(ui::Console& con);  // frame, labels, record box
+// The call field into r.call and the already-worked check; false for Esc.
+bool ask_call_and_tell_if_worked(state::Context& cx, CallbookRecord& r);
+// Seeks r.call in CALL.VHF of the current area.
+bool find_callbook_entry(state::Context& cx, const CallbookRecord& r);
+void show_callbook_record(state::Context& cx, const CallbookRecord& r);  // the fields and the distance box
+void callbook_form(state::Context& cx, CallbookRecord& r);  // until Esc (a save ends it with one)
+// The write step of F2; false when a field holds it.
+bool save_callbook_record(state::Context& cx, const CallbookRecord& r);
 
 }  // namespace veldora::callbook

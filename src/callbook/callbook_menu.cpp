@@ -50,12 +50,11 @@ void rest_callbook(table::WorkAreas& db) {
 }
 
 void CB(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "CB");
   if (!OPEN_CB(cx)) {
     ui::MELDUNG(con, 1, " callbook-database not found!");
-    con.set_colors(G.CURR_COLOR);
+    con.set_colors(cx.startup_colors);
     con.cls();
     return;
   }
@@ -72,13 +71,13 @@ void CB(state::Context& cx) {
     m.add(3, 3, " INPUT  ", " input/check/change a call ");
     m.add(3, 13, " SELECT ", " set filters and sort-mode ");
     m.add(3, 23, " OUTPUT ", " list selected calls ");
-    G.LEVEL1 = m.run(G.LEVEL1);
+    cx.menus.second_level = m.run(cx.menus.second_level);
     con.say(23, 2, std::string(77, ' '));
-    switch (G.LEVEL1) {
+    switch (cx.menus.second_level) {
       case 0:
         con.restore(SCREEN_CB);
         return;
-      case 1: CB_EINGABE(cx); break;
+      case 1: callbook_entry(cx); break;
       case 2: CB_SELEKT(cx); break;
       case 3: CB_ANZEIGE(cx); break;
     }

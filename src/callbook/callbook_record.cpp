@@ -15,32 +15,32 @@ std::size_t field_width(std::string_view name) {
 
 std::string fit(std::string_view text, std::string_view field) { return logbook::fit(text, field_width(field)); }
 
-void CB_LESE_SA(const table::Table& t, state::Globals& G) {
-  G.M_WAE = fit(t.view("WAE"), "WAE");
-  G.M_LOCNEU = fit(t.view("LOCNEU"), "LOCNEU");
-  G.M_LOC = fit(t.view("LOC"), "LOC");
-  G.M_QRV2MS = fit(t.view("QRV2MS"), "QRV2MS");
-  G.M_QRV6 = fit(t.view("QRV6"), "QRV6");
+void load_callbook_record(const table::Table& t, CallbookRecord& r) {
+  r.wae = fit(t.view("WAE"), "WAE");
+  r.ww_locator = fit(t.view("LOCNEU"), "LOCNEU");
+  r.locator = fit(t.view("LOC"), "LOC");
+  r.qrv_2m_ms = fit(t.view("QRV2MS"), "QRV2MS");
+  r.qrv_6m = fit(t.view("QRV6"), "QRV6");
 }
 
-void CB_LOESCHE(state::Globals& G) {
-  G.M_WAE = fit("", "WAE");
-  G.M_LOC = fit("", "LOC");
-  G.M_LOCNEU = fit("", "LOCNEU");
-  G.M_QRV2MS = fit("", "QRV2MS");
-  G.M_QRV6 = fit("", "QRV6");
+void clear_callbook_record(CallbookRecord& r) {
+  r.wae = fit("", "WAE");
+  r.locator = fit("", "LOC");
+  r.ww_locator = fit("", "LOCNEU");
+  r.qrv_2m_ms = fit("", "QRV2MS");
+  r.qrv_6m = fit("", "QRV6");
 }
 
 namespace {
 
-std::vector<table::FieldValue> entry_fields(const state::Globals& G) {
-  return {{"CALL", G.M_CALL},     {"WAE", G.M_WAE},       {"LOCNEU", G.M_LOCNEU},
-          {"LOC", G.M_LOC},       {"QRV2MS", G.M_QRV2MS}, {"QRV6", G.M_QRV6}};
+std::vector<table::FieldValue> entry_fields(const CallbookRecord& r) {
+  return {{"CALL", r.call},   {"WAE", r.wae},          {"LOCNEU", r.ww_locator},
+          {"LOC", r.locator}, {"QRV2MS", r.qrv_2m_ms}, {"QRV6", r.qrv_6m}};
 }
 
 }  // namespace
 
-void store_entry(table::Table& t, const state::Globals& G) { t.replace_fields(entry_fields(G)); }
-void append_entry(table::Table& t, const state::Globals& G) { t.append(entry_fields(G)); }
+void store_entry(table::Table& t, const CallbookRecord& r) { t.replace_fields(entry_fields(r)); }
+void append_entry(table::Table& t, const CallbookRecord& r) { t.append(entry_fields(r)); }
 
 }  // namespace veldora::callbook

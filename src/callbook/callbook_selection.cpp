@@ -52,12 +52,11 @@ constexpr SortInfo kSorts[] = {{" None        ", " ", "NONE       "},
 
 
 void sort_menu(state::Context& cx) {
-  state::Globals& G = cx.G;
   const char* items[std::size(kSorts)];
   for (std::size_t i = 0; i < std::size(kSorts); ++i) items[i] = kSorts[i].item;
-  logbook::boxed_menu(cx.con, 10, items, G.LEVEL3, [&G](int choice) {
-    G.LEVEL3 = choice;
-    if (choice != 0) G.CB_INDEXSET = kSorts[choice - 1].indexset;
+  logbook::boxed_menu(cx.con, 10, items, cx.menus.sort, [&cx](int choice) {
+    cx.menus.sort = choice;
+    if (choice != 0) cx.callbook_selection.index = kSorts[choice - 1].indexset;
   });
 }
 
@@ -73,17 +72,16 @@ bool filter_input(ui::Console& con, FilterKind k, std::string& value) {
 }
 
 void filter_menu(state::Context& cx) {
-  state::Globals& G = cx.G;
   const char* items[std::size(kKinds)];
   for (std::size_t i = 0; i < std::size(kKinds); ++i) items[i] = kKinds[i].item;
-  logbook::boxed_menu(cx.con, 14, items, G.CB_LEVEL4, [&cx, &G](int choice) {
+  logbook::boxed_menu(cx.con, 14, items, cx.callbook_selection.filter_kind, [&cx](int choice) {
     if (choice == 0) return;
     const auto k = static_cast<FilterKind>(choice);
     std::string value = "Y";
     if (takes_value(k) && !filter_input(cx.con, k, value)) return;
-    G.CB_LEVEL4 = choice;
-    if (k != FilterKind::NONE) G.CB_FILTERBED = value;
-    G.CB_FILTERSET = filter_text(k, value);
+    cx.callbook_selection.filter_kind = choice;
+    if (k != FilterKind::NONE) cx.callbook_selection.filter_value = value;
+    cx.callbook_selection.filter = filter_text(k, value);
   });
 }
 
@@ -101,7 +99,6 @@ std::vector<table::IndexFile> browse_indexes(std::string_view CB_INDEXSET) {
 }
 
 void CB_SELEKT(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "CB_SELEKT");
   const ui::SavedScreen saved = con.save();
@@ -109,14 +106,13 @@ void CB_SELEKT(state::Context& cx) {
   ui::Menu m(con);
   m.add(5, 14, "  SORT-MODE  ");
   m.add(6, 14, "   FILTER    ");
-  G.LEVEL2 = m.run(G.LEVEL2);
-  if (G.LEVEL2 == 1) sort_menu(cx);
-  else if (G.LEVEL2 == 2) filter_menu(cx);
+  cx.menus.selection = m.run(cx.menus.selection);
+  if (cx.menus.selection == 1) sort_menu(cx);
+  else if (cx.menus.selection == 2) filter_menu(cx);
   con.restore(saved);
 }
 
 void DISP_CB_PA(state::Context& cx) {
-  const state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::C_WIN2(con);
   con.box(5, 42, 8, 78, false);
@@ -125,16 +121,16 @@ void DISP_CB_PA(state::Context& cx) {
   ui::C_WIN2B(con);
   std::string sort = kSorts[0].panel;
   for (const auto& s : kSorts)
-    if (trimmed(G.CB_INDEXSET) == trimmed(s.indexset)) sort = s.panel;
+    if (trimmed(cx.callbook_selection.index) == trimmed(s.indexset)) sort = s.panel;
   con.say(6, 57, sort);
   ui::C_WIN2(con);
   con.say(7, 43, cp437("FILTER·······"));
   ui::C_WIN2B(con);
   std::string filter = "NONE       ";
-  if (!logbook::no_test(G.CB_FILTERSET) && G.CB_LEVEL4 >= 1 && G.CB_LEVEL4 <= static_cast<int>(std::size(kKinds))) {
-    const auto k = static_cast<FilterKind>(G.CB_LEVEL4);
+  if (!logbook::no_test(cx.callbook_selection.filter) && cx.callbook_selection.filter_kind >= 1 && cx.callbook_selection.filter_kind <= static_cast<int>(std::size(kKinds))) {
+    const auto k = static_cast<FilterKind>(cx.callbook_selection.filter_kind);
     filter = info(k).panel;
-    if (takes_value(k)) filter += G.CB_FILTERBED;
+    if (takes_value(k)) filter += cx.callbook_selection.filter_value;
   }
   filter.resize(21, ' ');
   con.say(7, 57, filter);

@@ -12,7 +12,7 @@ namespace veldora::geo {
 
 void LOC_CALC(state::Context& cx) {
   ui::Console& con = cx.con;
-  const std::string& MYLOC = cx.G.MYLOC;
+  const std::string& MYLOC = cx.station.locator;
   ui::Proc proc(con, "LOC_CALC");
   const ui::SavedScreen saved = con.save();
   ui::C_WIN2(con);

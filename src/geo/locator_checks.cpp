@@ -17,8 +17,8 @@ bool QRB_QTF(state::Context& cx, std::string_view F_LOC) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "QRB_QTF");
   if (blank(F_LOC)) return true;
-  const int F_DIST = QRB(cx.G.MYLOC, F_LOC);
-  const int F_QTF = QTF(cx.G.MYLOC, F_LOC);
+  const int F_DIST = QRB(cx.station.locator, F_LOC);
+  const int F_QTF = QTF(cx.station.locator, F_LOC);
   if (F_DIST >= 30000) {
     ui::C_MENU(con);
     return false;
@@ -36,18 +36,17 @@ bool QRB_QTF(state::Context& cx, std::string_view F_LOC) {
 }
 
 void NEW_LOC(state::Context& cx) {
-  const state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "NEW_LOC");
   // A call that cannot name a file of the data directory has no square file.
-  const std::optional<schema::TableDef> squares = schema::square_file(G.MYCALL);
-  if (!squares || !db.exists(squares->file) || blank(G.M_LOC)) return;
+  const std::optional<schema::TableDef> squares = schema::square_file(cx.station.call);
+  if (!squares || !db.exists(squares->file) || blank(cx.record.locator)) return;
   db.select(2);
   schema::use_supplied(db, *squares, schema::square_file_fits);
   // The index compares as many characters as its key holds: a square file
   // keyed on the square finds every locator of a worked square.
-  if (!db.seek(G.M_LOC)) {
+  if (!db.seek(cx.record.locator)) {
     con.tone(600, 4);
     con.tone(0, 1);
     con.tone(600, 1);

@@ -4,44 +4,44 @@
 
 namespace veldora::logbook {
 
-void load_call(const table::Table& t, state::Globals& G) {
-  G.M_WAE = t.text("WAE");
-  G.M_CALL = t.text("CALL");
-  G.M_NAME = t.text("NAME");
-  G.M_LOC = t.text("LOC");
-  G.M_DATUM = t.date("DATUM");
-  G.M_MODE = t.text("MODE");
-  G.M_PROP = t.text("PROP");
-  G.M_DOK = t.text("DOK");
-  G.M_QSL = t.view("QSL") == "QSL" ? "Y" : "N";
+void load_call(const table::Table& t, state::CallRecord& r) {
+  r.wae = t.text("WAE");
+  r.call = t.text("CALL");
+  r.name = t.text("NAME");
+  r.locator = t.text("LOC");
+  r.date = t.date("DATUM");
+  r.mode = t.text("MODE");
+  r.prop = t.text("PROP");
+  r.dok = t.text("DOK");
+  r.qsl = t.view("QSL") == "QSL" ? "Y" : "N";
 }
 
 namespace {
 
-// The call record's fields from the buffers, as one record is written at once.
-std::vector<table::FieldValue> call_fields(const state::Globals& G) {
-  return {{"CALL", G.M_CALL}, {"WAE", G.M_WAE},     {"NAME", G.M_NAME},
-          {"LOC", G.M_LOC},   {"DATUM", G.M_DATUM}, {"MODE", G.M_MODE},
-          {"PROP", G.M_PROP}, {"DOK", G.M_DOK},     {"QSL", G.M_QSL == "Y" ? "QSL" : "   "}};
+// The call record's fields, as one record is written at once.
+std::vector<table::FieldValue> call_fields(const state::CallRecord& r) {
+  return {{"CALL", r.call},   {"WAE", r.wae},     {"NAME", r.name},
+          {"LOC", r.locator}, {"DATUM", r.date},  {"MODE", r.mode},
+          {"PROP", r.prop},   {"DOK", r.dok},     {"QSL", r.qsl == "Y" ? "QSL" : "   "}};
 }
 
-std::vector<table::FieldValue> qso_fields(const state::Globals& G) {
-  return {{"CALL", G.M_CALL}, {"DATUM", G.M_DATUM}, {"MODE", G.M_MODE}, {"PROP", G.M_PROP}};
+std::vector<table::FieldValue> qso_fields(const state::CallRecord& r) {
+  return {{"CALL", r.call}, {"DATUM", r.date}, {"MODE", r.mode}, {"PROP", r.prop}};
 }
 
 }  // namespace
 
-void store_call(table::Table& t, const state::Globals& G) { t.replace_fields(call_fields(G)); }
-void append_call(table::Table& t, const state::Globals& G) { t.append(call_fields(G)); }
+void store_call(table::Table& t, const state::CallRecord& r) { t.replace_fields(call_fields(r)); }
+void append_call(table::Table& t, const state::CallRecord& r) { t.append(call_fields(r)); }
 
-void load_qso(const table::Table& t, state::Globals& G) {
-  G.M_CALL = t.text("CALL");
-  G.M_DATUM = t.date("DATUM");
-  G.M_MODE = t.text("MODE");
-  G.M_PROP = t.text("PROP");
+void load_qso(const table::Table& t, state::CallRecord& r) {
+  r.call = t.text("CALL");
+  r.date = t.date("DATUM");
+  r.mode = t.text("MODE");
+  r.prop = t.text("PROP");
 }
 
-void store_qso(table::Table& t, const state::Globals& G) { t.replace_fields(qso_fields(G)); }
-void append_qso(table::Table& t, const state::Globals& G) { t.append(qso_fields(G)); }
+void store_qso(table::Table& t, const state::CallRecord& r) { t.replace_fields(qso_fields(r)); }
+void append_qso(table::Table& t, const state::CallRecord& r) { t.append(qso_fields(r)); }
 
 }  // namespace veldora::logbook

@@ -39,27 +39,25 @@ int worked_call_keys(state::Context& cx) {
 }  // namespace
 
 int LESE_KEY(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Proc proc(cx.con, "LESE_KEY");
-  G.M_CALL = std::string(10, ' ');
+  cx.record.call = std::string(10, ' ');
   for (;;) {
     ui::C_MENU(cx.con);
     ui::Form form(cx.con);
-    form.add(4, 20, G.M_CALL, std::string(10, '!'), {}, "M_CALL");
+    form.add(4, 20, cx.record.call, std::string(10, '!'), {}, "M_CALL");
     if (form.read() == key::Esc) return 27;
     // Blanks typed before the call would make it another call.
-    const std::string call = typed_call(G.M_CALL);
-    if (call != G.M_CALL) {
-      G.M_CALL = call;
-      cx.con.say_enhanced(4, 20, G.M_CALL);
+    const std::string call = typed_call(cx.record.call);
+    if (call != cx.record.call) {
+      cx.record.call = call;
+      cx.con.say_enhanced(4, 20, cx.record.call);
     }
-    if (trimmed(G.M_CALL).size() >= 3) break;
+    if (trimmed(cx.record.call).size() >= 3) break;
   }
-  return cx.db->seek(G.M_CALL) ? 1 : 0;
+  return cx.db->seek(cx.record.call) ? 1 : 0;
 }
 
 void EINGABE(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "EINGABE");
@@ -69,13 +67,14 @@ void EINGABE(state::Context& cx) {
     db.select(1);
     db.use(schema::kCalls.file, schema::kCalls.indexes);
     db.go_top();
-    G.SATZ_OK = LESE_KEY(cx);
-    if (G.SATZ_OK == 27) {
+    const int lookup = LESE_KEY(cx);
+    cx.record.on_file = lookup == 1;
+    if (lookup == 27) {
       db.close_all();
       con.restore(saved);
       return;
     }
-    if (G.SATZ_OK == 1) {
+    if (lookup == 1) {
       LESE_SATZ(cx);
       ZEIGE_SATZ(cx);
       geo::NEW_LOC(cx);

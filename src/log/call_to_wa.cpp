@@ -12,9 +12,9 @@ std::string prefix_code(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   db.select(2);
   std::string code = "    ";
-  std::string call = cx.G.M_CALL;
+  std::string call = cx.record.call;
   call.resize(10, ' ');
-  cx.con.line = 3;
+  cx.con.where.line = 3;
   db.use(schema::kPrefix.file, {schema::kPrefixIndex});
   for (size_t len = 6; len >= 1; --len) {
     if (db.seek(call.substr(0, len))) {
@@ -32,7 +32,7 @@ std::string prefix_code(state::Context& cx) {
 void CALL_TO_WA(state::Context& cx) {
   ui::Proc proc(cx.con, "CALL_TO_WA");
   const std::string code = prefix_code(cx);
-  cx.G.M_WAE = code;
+  cx.record.wae = code;
   if (code != "    ") cx.con.stuff(key::Enter);
 }
 

@@ -8,16 +8,15 @@
 namespace veldora::logbook {
 
 void ANZEIGEN(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "ANZEIGEN");
   ui::SavedScreen saved = con.save();
-  const SortMode mode = sort_mode(G.INDEXSET);
+  const SortMode mode = sort_mode(cx.log_selection.sort);
   db.use(schema::kCalls.file, sort_indexes(mode));
-  if (table::Table* t = db.table()) db.set_filter(compile_test(G.FILTERSET, *t, db.site));
+  if (table::Table* t = db.table()) db.set_filter(compile_test(cx.log_selection.test, *t, db.site));
   // With neither order nor test the operator wants the newest call first.
-  if (mode == SortMode::NONE && no_test(G.FILTERSET)) db.go_bottom();
+  if (mode == SortMode::NONE && no_test(cx.log_selection.test)) db.go_bottom();
   else db.go_top();
   con.cls();
   ui::browse(con, db, 0, 3, 24, 76);

@@ -22,7 +22,7 @@ void close_read(table::WorkAreas& db) {
 // Looks the locator up in one friend's square file in area 3: nothing when
 // the friend has the square, else what to show beside the call.
 std::optional<std::string> lookup(table::WorkAreas& db, const std::string& call, std::string_view loc,
-                                  const std::string& X_LOC) {
+                                  const std::string& own_loc) {
   const std::optional<schema::TableDef> squares = schema::square_file(call);
   if (!squares) return std::string(kNoteNotACall);
   if (!db.exists(squares->file)) return std::string(kNoteNoSquareFile);
@@ -31,13 +31,12 @@ std::optional<std::string> lookup(table::WorkAreas& db, const std::string& call,
   const bool worked = db.seek(loc);
   close_read(db);
   if (worked) return std::nullopt;
-  return X_LOC;
+  return own_loc;
 }
 
 }  // namespace
 
 FriendsNeeding friends_needing(state::Context& cx, std::string_view loc) {
-  state::Globals& G = cx.G;
   table::WorkAreas& db = *cx.db;
   FriendsNeeding out;
   if (!db.exists(schema::kUsers.file)) return out;
@@ -45,11 +44,10 @@ FriendsNeeding friends_needing(state::Context& cx, std::string_view loc) {
   out.list_failure = schema::try_use_supplied(db, schema::kUsers);
   if (!out.list_failure) {
     for (; !db.eof(); db.select(2), db.skip(1)) {
-      G.X_CALL = db.text("CALL");
-      G.X_LOC = db.text("LOC");
+      const std::string call = db.text("CALL"), own_loc = db.text("LOC");
       // A record left blank is no friend.
-      if (blank(G.X_CALL)) continue;
-      if (const auto shown = lookup(db, G.X_CALL, loc, G.X_LOC)) out.lines.push_back(G.X_CALL + "  " + *shown);
+      if (blank(call)) continue;
+      if (const auto shown = lookup(db, call, loc, own_loc)) out.lines.push_back(call + "  " + *shown);
     }
     db.select(2);
     close_read(db);

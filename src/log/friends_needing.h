@@ -12,7 +12,7 @@
 //
 // The friends' list is open in area 2 and each square file in area 3 for
 // the time of the visit; both are closed again and area 1 is current
-// afterwards. X_CALL and X_LOC hold the last friend visited.
+// afterwards.
 #pragma once
 
 #include <optional>

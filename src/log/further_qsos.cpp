@@ -30,13 +30,12 @@ std::string qso_line(Date datum, std::string_view mode, std::string_view prop) {
 }
 
 void CHECK_QSO(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "CHECK_QSO");
   db.select(2);
   db.use(schema::kQso.file);
-  const std::string call = fit(G.M_CALL, 10);
+  const std::string call = fit(cx.record.call, 10);
   table::Table* t = db.table();
   // One read in record order, the order of entry, a record number at a
   // time: the quickest way through a table without index. It stops at the
@@ -68,7 +67,6 @@ void CHECK_QSO(state::Context& cx) {
   } else if (n > kMostListed) {
     ui::MELDUNG(con, 1, "to many QSOs - error");
   } else {
-    for (std::size_t i = 0; i < lines.size(); ++i) G.L_QSO[i] = lines[i];
     if (n <= 5) {
       con.box(15, 43, 16 + n, 63, false);
       con.blank(16, 44, 15 + n, 62);
@@ -76,7 +74,7 @@ void CHECK_QSO(state::Context& cx) {
     } else {
       con.box(15, 43, 21, 63, false);
       con.blank(16, 44, 20, 62);
-      G.WAHL = ui::pick_list(con, 16, 44, 20, 62, lines);
+      ui::pick_list(con, 16, 44, 20, 62, lines);
     }
   }
   db.close();
@@ -131,7 +129,7 @@ bool SCHREIBE_Q(state::Context& cx) {
   if (!ui::commit_form(cx.con)) return false;
   db.select(2);
   db.use(schema::kQso.file);
-  if (table::Table* t = db.table()) append_qso(*t, cx.G);
+  if (table::Table* t = db.table()) append_qso(*t, cx.record);
   db.close();
   db.select(1);
   cx.con.stuff(key::Esc);

@@ -30,7 +30,6 @@ bool completes(std::string& loc, std::string_view locneu) {
 }
 
 void UPDATE(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "UPDATE");
@@ -56,16 +55,16 @@ void UPDATE(state::Context& cx) {
   const int call = log->field("CALL"), loc = log->field("LOC"), locneu = book->field("LOCNEU");
   int UPDATED = 0;
   for (log->go_to(1); !log->eof(); log->skip(1)) {
-    G.M_LOC = log->raw(loc);
-    G.M_CALL = log->raw(call);
+    cx.record.locator = log->raw(loc);
+    cx.record.call = log->raw(call);
     if (log->recno() % kShowEvery == 1) {
-      ui::MELDUNG(con, 0, G.M_CALL + " - " + G.M_LOC);
+      ui::MELDUNG(con, 0, cx.record.call + " - " + cx.record.locator);
       con.flush();
     }
-    if (!book->seek(G.M_CALL)) continue;
-    if (!completes(G.M_LOC, book->raw(locneu))) continue;
+    if (!book->seek(cx.record.call)) continue;
+    if (!completes(cx.record.locator, book->raw(locneu))) continue;
     ++UPDATED;
-    log->replace("LOC", G.M_LOC);
+    log->replace("LOC", cx.record.locator);
   }
   use.end();
   ui::MELDUNG(con, 0, "Building new indexfile");

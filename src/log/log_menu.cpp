@@ -38,11 +38,11 @@ bool OPEN_VHF(state::Context& cx) {
     if (!db.exists(ix->file)) missing.push_back(*ix);
   if (missing.empty()) {
     // The count alone: the header holds it.
-    cx.G.ANZREC = db.record_count(schema::kCalls.file);
+    cx.log_selection.calls = db.record_count(schema::kCalls.file);
     return true;
   }
   db.use(schema::kCalls.file);
-  cx.G.ANZREC = db.reccount();
+  cx.log_selection.calls = db.reccount();
   // The message once for each index to be built, as when they were built
   // one after the other.
   for (std::size_t i = 0; i < missing.size(); ++i) {
@@ -64,15 +64,15 @@ void build_missing_index(state::Context& cx, const table::IndexFile& ix) {
 void COUNT(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(cx.con, "COUNT");
-  if (no_test(cx.G.FILTERSET)) {
+  if (no_test(cx.log_selection.test)) {
     // Every record passes: the header's count is the answer.
-    cx.G.ANZREC = db.record_count(schema::kCalls.file);
+    cx.log_selection.calls = db.record_count(schema::kCalls.file);
     db.close_all();
     return;
   }
   db.use(schema::kCalls.file);
-  if (table::Table* t = db.table()) db.set_filter(compile_test(cx.G.FILTERSET, *t, db.site));
-  cx.G.ANZREC = db.count();
+  if (table::Table* t = db.table()) db.set_filter(compile_test(cx.log_selection.test, *t, db.site));
+  cx.log_selection.calls = db.count();
   db.close_all();
 }
 
@@ -95,12 +95,11 @@ std::string missing_log_tables(table::WorkAreas& db) {
 }  // namespace
 
 void VHF_PROC(state::Context& cx, const LogSteps& steps) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "VHF_PROC");
   if (!OPEN_VHF(cx)) {
     ui::MELDUNG(con, 1, "call database not found!");
-    con.set_colors(G.CURR_COLOR);
+    con.set_colors(cx.startup_colors);
     con.cls();
     throw ui::ProgramEnd{1, missing_log_tables(*cx.db)};
   }
@@ -118,9 +117,9 @@ void VHF_PROC(state::Context& cx, const LogSteps& steps) {
     m.add(3, 32, " COUNT ", " count all/selected calls");
     m.add(3, 41, " LOCATOR ", " calculates a locator ");
     m.add(3, 52, " UPDATE  ", " updates Locators from the Callbook ");
-    G.LEVEL1 = m.run(G.LEVEL1);
+    cx.menus.second_level = m.run(cx.menus.second_level);
     con.blank(23, 2, 23, 76);
-    switch (G.LEVEL1) {
+    switch (cx.menus.second_level) {
       case 0:
         con.restore(SCREEN_VHF);
         return;

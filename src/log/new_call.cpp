@@ -40,15 +40,14 @@ namespace {
 
 // The callbook's entry for M_CALL into the buffers; false when it has none.
 bool look_up(state::Context& cx) {
-  state::Globals& G = cx.G;
   table::WorkAreas& db = *cx.db;
   db.select(2);
   use_callbook_by_call(cx);
-  const bool found = db.table() && db.seek(fit(G.M_CALL, 10));
+  const bool found = db.table() && db.seek(fit(cx.record.call, 10));
   if (found) {
-    G.M_WAE = fit(db.text("WAE"), 4);
-    G.M_CALL = fit(db.text("CALL"), 10);
-    G.M_LOC = fit(db.text("LOCNEU"), 6);
+    cx.record.wae = fit(db.text("WAE"), 4);
+    cx.record.call = fit(db.text("CALL"), 10);
+    cx.record.locator = fit(db.text("LOCNEU"), 6);
   }
   db.close();
   db.select(1);
@@ -58,7 +57,6 @@ bool look_up(state::Context& cx) {
 }  // namespace
 
 bool CALLBOOK(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "CALLBOOK");
@@ -87,15 +85,15 @@ bool CALLBOOK(state::Context& cx) {
   if (found) {
     con.say(4, 32, "(not worked, but found in the callbook)");
     // A code cut to three positions: the prefix table may know it whole.
-    const std::string cut = G.M_WAE.substr(0, 3);
+    const std::string cut = cx.record.wae.substr(0, 3);
     if (cut.find(' ') == std::string::npos) {
       const std::string code = prefix_code(cx);
-      if (code.compare(0, 3, cut) == 0 && code[3] != ' ') G.M_WAE = code;
+      if (code.compare(0, 3, cut) == 0 && code[3] != ' ') cx.record.wae = code;
     }
-    return !blank(G.M_WAE);
+    return !blank(cx.record.wae);
   }
   con.say(4, 32, "(not worked and not found in the callbook)");
-  G.M_LOC = "      ";
+  cx.record.locator = "      ";
   CALL_TO_WA(cx);
   return false;
 }

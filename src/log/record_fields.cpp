@@ -44,50 +44,46 @@ bool valid_prop(std::string_view prop) {
 }
 
 void add_call_fields(state::Context& cx, ui::Form& form) {
-  state::Globals& G = cx.G;
-  form.add(6, 20, G.M_WAE, "!!XX", [](const ui::FieldValue& v) { return valid_wae(text_of(v)); }, "M_WAE");
-  form.add(8, 20, G.M_NAME, std::string(14, '!'), {}, "M_NAME");
+  form.add(6, 20, cx.record.wae, "!!XX", [](const ui::FieldValue& v) { return valid_wae(text_of(v)); }, "M_WAE");
+  form.add(8, 20, cx.record.name, std::string(14, '!'), {}, "M_NAME");
   form.add(
-      10, 20, G.M_LOC, "!!99!!",
+      10, 20, cx.record.locator, "!!99!!",
       [&cx](const ui::FieldValue& v) {
         const std::string& loc = text_of(v);
         return valid_locator(loc) && geo::QRB_QTF(cx, loc);
       },
       "M_LOC");
-  form.add(12, 20, G.M_QSL, "!", [](const ui::FieldValue& v) { return valid_qsl(text_of(v)); }, "M_QSL");
-  form.add(14, 20, G.M_DOK, "!!!!!!", {}, "M_DOK");
+  form.add(12, 20, cx.record.qsl, "!", [](const ui::FieldValue& v) { return valid_qsl(text_of(v)); }, "M_QSL");
+  form.add(14, 20, cx.record.dok, "!!!!!!", {}, "M_DOK");
 }
 
 void add_qso_fields(state::Context& cx, ui::Form& form) {
-  state::Globals& G = cx.G;
-  form.add(6, 60, G.M_DATUM, [](const ui::FieldValue& v) { return valid_qso_date(std::get<Date>(v)); }, "M_DATUM");
-  form.add(8, 60, G.M_MODE, "!!!", [](const ui::FieldValue& v) { return valid_mode(text_of(v)); }, "M_MODE");
-  form.add(10, 60, G.M_PROP, "!!", [](const ui::FieldValue& v) { return valid_prop(text_of(v)); }, "M_PROP");
+  form.add(6, 60, cx.record.date, [](const ui::FieldValue& v) { return valid_qso_date(std::get<Date>(v)); }, "M_DATUM");
+  form.add(8, 60, cx.record.mode, "!!!", [](const ui::FieldValue& v) { return valid_mode(text_of(v)); }, "M_MODE");
+  form.add(10, 60, cx.record.prop, "!!", [](const ui::FieldValue& v) { return valid_prop(text_of(v)); }, "M_PROP");
 }
 
 void fields_in_menu_colours(ui::Console& con) { ui::C_MENU(con); }
 
 void run_passes(state::Context& cx, const std::function<void(ui::Form&)>& fields) {
-  cx.G.TASTE = 0;
-  while (cx.G.TASTE != key::Esc) {
+  for (int ended = 0; ended != key::Esc;) {
     ui::Form form(cx.con);
     fields(form);
-    cx.G.TASTE = form.read();
+    ended = form.read();
   }
 }
 
 void run_qso_passes(state::Context& cx, bool (*save)(state::Context&),
                     const std::function<void(ui::Form&)>& fields) {
-  state::Globals& G = cx.G;
   BoundStep saving(cx, key::F2, save);
   BoundStep squares(cx, key::F6, CHECK_USAG);
-  G.M_DATUM = G.E_DATUM;
-  G.M_MODE = fit(G.E_MODE, 3);
-  G.M_PROP = fit(G.E_PROP, 2);
+  cx.record.date = cx.next_qso.date;
+  cx.record.mode = fit(cx.next_qso.mode, 3);
+  cx.record.prop = fit(cx.next_qso.prop, 2);
   run_passes(cx, fields);
-  G.E_DATUM = G.M_DATUM;
-  G.E_MODE = G.M_MODE;
-  G.E_PROP = G.M_PROP;
+  cx.next_qso.date = cx.record.date;
+  cx.next_qso.mode = cx.record.mode;
+  cx.next_qso.prop = cx.record.prop;
 }
 
 }  // namespace veldora::logbook

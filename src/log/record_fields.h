@@ -51,10 +51,12 @@ void run_passes(state::Context& cx, const std::function<void(ui::Form&)>& fields
 // Binds a key to a step of the record screen for the lifetime of a scope.
 class BoundStep {
  public:
-  template <class R>
-  BoundStep(state::Context& cx, int key, R (*step)(state::Context&)) : con_(cx.con), key_(key) {
-    con_.set_hot_key(key, [&cx, step](ui::Console&, const std::string&, int, const std::string&) { step(cx); });
+  BoundStep(ui::Console& con, int key, std::function<void()> step) : con_(con), key_(key) {
+    con_.set_hot_key(key, [step = std::move(step)](ui::Console&, const Where&) { step(); });
   }
+  template <class R>
+  BoundStep(state::Context& cx, int key, R (*step)(state::Context&))
+      : BoundStep(cx.con, key, [&cx, step] { step(cx); }) {}
   ~BoundStep() { con_.set_hot_key(key_, {}); }
   BoundStep(const BoundStep&) = delete;
   BoundStep& operator=(const BoundStep&) = delete;

@@ -39,45 +39,43 @@ void ZEIGE_MASK(state::Context& cx) {
 }
 
 void LESE_SATZ(state::Context& cx) {
-  if (const table::Table* t = cx.db->table(1)) load_call(*t, cx.G);
+  if (const table::Table* t = cx.db->table(1)) load_call(*t, cx.record);
 }
 
 void LOESCHE_SA(state::Context& cx) {
-  state::Globals& G = cx.G;
-  G.M_CALL = fit(G.M_CALL, 10);
-  G.M_WAE = "    ";
-  G.M_NAME = std::string(14, ' ');
-  G.M_LOC = "      ";
-  G.M_DOK = "      ";
-  G.M_QSL = "N";
+  cx.record.call = fit(cx.record.call, 10);
+  cx.record.wae = "    ";
+  cx.record.name = std::string(14, ' ');
+  cx.record.locator = "      ";
+  cx.record.dok = "      ";
+  cx.record.qsl = "N";
 }
 
 void ZEIGE_SATZ(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "ZEIGE_SATZ");
   ui::C_WIN1B(con);
-  con.say(6, 20, fit(G.M_WAE, 4));
-  con.say(6, 60, G.M_DATUM.dmy());
-  con.say(8, 20, fit(G.M_NAME, 14));
-  con.say(10, 20, fit(G.M_LOC, 6));
-  con.say(8, 60, fit(G.M_MODE, 3));
-  con.say(10, 60, fit(G.M_PROP, 2));
-  con.say(14, 20, fit(G.M_DOK, 6));
+  con.say(6, 20, fit(cx.record.wae, 4));
+  con.say(6, 60, cx.record.date.dmy());
+  con.say(8, 20, fit(cx.record.name, 14));
+  con.say(10, 20, fit(cx.record.locator, 6));
+  con.say(8, 60, fit(cx.record.mode, 3));
+  con.say(10, 60, fit(cx.record.prop, 2));
+  con.say(14, 20, fit(cx.record.dok, 6));
   // A new call has no current record: its flag is N.
   const table::Table* t = cx.db->table(1);
-  G.M_QSL = G.SATZ_OK == 1 && t && t->view("QSL") == "QSL" ? "Y" : "N";
-  con.say(12, 20, G.M_QSL);
-  if (!blank(G.M_LOC)) {
+  cx.record.qsl = cx.record.on_file && t && t->view("QSL") == "QSL" ? "Y" : "N";
+  con.say(12, 20, cx.record.qsl);
+  if (!blank(cx.record.locator)) {
     ui::C_WIN1(con);
     con.box(17, 3, 21, 22, false);
     con.blank(18, 4, 20, 21);
     con.say(18, 5, cp437("QRB······"));
     con.say(20, 5, cp437("QTF······"));
-    if (G.M_LOC != G.MYLOC) {
+    if (cx.record.locator != cx.station.locator) {
       ui::C_WIN1B(con);
-      con.say_number(18, 15, geo::QRB(G.MYLOC, G.M_LOC), "9999");
-      con.say_number(20, 16, geo::QTF(G.MYLOC, G.M_LOC), "999");
+      con.say_number(18, 15, geo::QRB(cx.station.locator, cx.record.locator), "9999");
+      con.say_number(20, 16, geo::QTF(cx.station.locator, cx.record.locator), "999");
     }
   }
   ui::C_MENU(con);
@@ -110,18 +108,17 @@ void CHANGE_SAT(state::Context& cx) {
 }
 
 bool SCHREIBE_S(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Proc proc(cx.con, "SCHREIBE_S");
   if (!ui::commit_form(cx.con)) return false;
   table::WorkAreas& db = *cx.db;
   db.select(1);
   table::Table* t = db.table();
   if (!t) return false;
-  if (G.SATZ_OK == 0) {
-    append_call(*t, G);
-    G.SATZ_OK = 1;  // the record exists now: saving again changes it
+  if (!cx.record.on_file) {
+    append_call(*t, cx.record);
+    cx.record.on_file = true;  // the record exists now: saving again changes it
   } else {
-    store_call(*t, G);
+    store_call(*t, cx.record);
   }
   cx.con.stuff(key::Esc);
   return true;

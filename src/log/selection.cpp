@@ -45,13 +45,12 @@ const char* const kSortItems[] = {" NONE        ", " CALL        ", " DATE      
                                   " AWARD-INFO  "};
 
 void sort_menu(state::Context& cx) {
-  state::Globals& G = cx.G;
-  boxed_menu(cx.con, 12, kSortItems, G.LEVEL3, [&](int choice) {
-    G.LEVEL3 = choice;
+  boxed_menu(cx.con, 12, kSortItems, cx.menus.sort, [&](int choice) {
+    cx.menus.sort = choice;
     if (choice == 0) return;
     const auto mode = static_cast<SortMode>(choice);
-    G.INDEXSET = indexset_of(mode);
-    if (mode == SortMode::LOCATOR) G.FILTERSET = locator_sort_text();
+    cx.log_selection.sort = indexset_of(mode);
+    if (mode == SortMode::LOCATOR) cx.log_selection.test = locator_sort_text();
   });
 }
 
@@ -71,11 +70,10 @@ bool read_input(ui::Console& con, Condition c, std::string& text, Date& date) {
 // The input of a condition other than NONE; on confirmation the condition
 // and its test are in force.
 void condition_input(state::Context& cx, Condition c) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   const size_t width = static_cast<size_t>(info(c).width);
   std::string text(width, ' ');
-  Date date = G.FILTERDAT;
+  Date date = cx.log_selection.condition_date;
   if (c == Condition::QSL_CARD) {
     // Only Y or N end this input, Esc included.
     for (;;) {
@@ -86,21 +84,20 @@ void condition_input(state::Context& cx, Condition c) {
   } else if (!read_input(con, c, text, date)) {
     return;
   }
-  G.LEVEL4 = static_cast<int>(c);
-  if (is_date(c)) G.FILTERDAT = date;
-  else G.FILTERBED = text;
-  G.FILTERSET = condition_text(c, text, date);
+  cx.log_selection.condition = static_cast<int>(c);
+  if (is_date(c)) cx.log_selection.condition_date = date;
+  else cx.log_selection.condition_text = text;
+  cx.log_selection.test = condition_text(c, text, date);
 }
 
 void condition_menu(state::Context& cx) {
-  state::Globals& G = cx.G;
   const char* items[std::size(kConditions)];
   for (size_t i = 0; i < std::size(kConditions); ++i) items[i] = kConditions[i].item;
-  boxed_menu(cx.con, 16, items, G.LEVEL4, [&](int choice) {
+  boxed_menu(cx.con, 16, items, cx.log_selection.condition, [&](int choice) {
     if (choice == static_cast<int>(Condition::NONE)) {
-      G.FILTERSET = " ";
-      G.LEVEL4 = 1;
-      G.FILTERBED = " ";
+      cx.log_selection.test = " ";
+      cx.log_selection.condition = 1;
+      cx.log_selection.condition_text = " ";
     } else if (choice != 0) {
       condition_input(cx, static_cast<Condition>(choice));
     }
@@ -120,7 +117,6 @@ void boxed_menu(ui::Console& con, int bottom, std::span<const char* const> items
 }
 
 void SELEKT(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "SELEKT");
   ui::SavedScreen saved = con.save();
@@ -128,14 +124,13 @@ void SELEKT(state::Context& cx) {
   ui::Menu m(con);
   m.add(5, 14, " SORT MODE ");
   m.add(6, 14, " CONDITION ");
-  G.LEVEL2 = m.run(G.LEVEL2);
-  if (G.LEVEL2 == 1) sort_menu(cx);
-  else if (G.LEVEL2 == 2) condition_menu(cx);
+  cx.menus.selection = m.run(cx.menus.selection);
+  if (cx.menus.selection == 1) sort_menu(cx);
+  else if (cx.menus.selection == 2) condition_menu(cx);
   con.restore(saved);
 }
 
 void DISP_PARAM(state::Context& cx) {
-  const state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "DISP_PARAM");
   ui::C_WIN2(con);
@@ -145,18 +140,18 @@ void DISP_PARAM(state::Context& cx) {
   con.say(8, 43, "CONDITION:  ");
   con.say(9, 43, "CALLS: ");
   ui::C_WIN2B(con);
-  con.say(7, 54, sort_panel_text(sort_mode(G.INDEXSET)));
+  con.say(7, 54, sort_panel_text(sort_mode(cx.log_selection.sort)));
   std::string condition;
-  if (no_test(G.FILTERSET)) {
+  if (no_test(cx.log_selection.test)) {
     condition = "NONE  ";
-  } else if (G.LEVEL4 > 1 && G.LEVEL4 <= 9) {
+  } else if (cx.log_selection.condition > 1 && cx.log_selection.condition <= 9) {
     // Under the locator-sort test this is still the condition last confirmed.
-    const auto c = static_cast<Condition>(G.LEVEL4);
+    const auto c = static_cast<Condition>(cx.log_selection.condition);
     condition = info(c).panel;
-    condition += is_date(c) ? G.FILTERDAT.dmy() : G.FILTERBED;
+    condition += is_date(c) ? cx.log_selection.condition_date.dmy() : cx.log_selection.condition_text;
   }
   con.say(8, 54, condition);
-  con.say(9, 54, ui::format_number(G.ANZREC, "99999"));
+  con.say(9, 54, ui::format_number(cx.log_selection.calls, "99999"));
   ui::C_WIN1(con);
 }
 

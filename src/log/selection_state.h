@@ -1,8 +1,8 @@
-// The log's selection as the global variables hold it: the sort mode in
-// INDEXSET and the active test in FILTERSET.
+// The log's selection as the session holds it (state::LogSelection): the
+// sort mode in `sort` and the active test in `test`.
 //
-// INDEXSET holds the sort mode's name ("NONE", "CALL", "DATE", "LOCATOR",
-// "AWARD-INFO"; the start value " " counts as NONE). FILTERSET holds the
+// `sort` holds the sort mode's name ("NONE", "CALL", "DATE", "LOCATOR",
+// "AWARD-INFO"; the start value " " counts as NONE). `test` holds the
 // test as a condition text over the call record's fields, blank when no
 // test is active:
 //   FIELD='value'   the field begins with value (the program's text =)

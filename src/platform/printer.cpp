@@ -125,7 +125,7 @@ void Printer::finish() {
     int failure = target_.kind == PrinterTarget::Kind::file ? send_to_file(detail, deadline)
                                                             : send_to_command(detail, deadline);
     if (failure == 0) break;
-    ErrorReport r{ErrorClass::printer, *proc_at, *line_at, detail, target_.where, failure, {}, detail};
+    ErrorReport r{ErrorClass::printer, where->routine, where->line, detail, target_.where, failure, {}, detail};
     if (!on_error) {
       pending_.clear();
       throw Error(std::move(r));

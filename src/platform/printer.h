@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "base/where.h"
 
 namespace veldora::platform {
 
@@ -59,12 +60,10 @@ class Printer {
   int margin() const { return margin_; }
   void set_margin(int blanks) { margin_ = blanks < 0 ? 0 : blanks; }
 
-  // The routine and line a printer error names; the program points these
-  // at its console's current routine.
-  std::string proc = "MAIN";
-  int line = 0;
-  const std::string* proc_at = &proc;
-  const int* line_at = &line;
+  // The routine and line a printer error names: those of `own_where`, or
+  // of the where object the program points this at (its console's).
+  Where own_where;
+  const Where* where = &own_where;
   std::function<void(const ErrorReport&)> on_error;
   // How long sending one report may take.
   std::chrono::milliseconds time_limit = standard_time_limit;

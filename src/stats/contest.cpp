@@ -1,4 +1,5 @@
 #include "stats/contest.h"
+#include "stats/statistics_state.h"
 
 #include "base/cp437.h"
 #include "platform/printer.h"
@@ -65,11 +66,11 @@ void print_contest_log(state::Context& cx, const std::vector<StatRecord>& record
   rules.limit = 66;
   rules.page_gap = 6;
   rules.end_at = 74;
-  cx.G.ZEILEN = print_report(*cx.printer,
-                             report_header(56, "VHF-DX-GROUP VORNAST     DX-CONTEST-LOG          " + cx.G.MYCALL,
+  cx.statistics->printed_lines = print_report(*cx.printer,
+                             report_header(56, "VHF-DX-GROUP VORNAST     DX-CONTEST-LOG          " + cx.station.call,
                                            "NR.  CALL         DATE       LOC      MODE   PROP   QRB ", 56),
                              lines, rules);
-  cx.G.II = static_cast<int>(records.size()) + 1;
+  cx.statistics->contest_counter = static_cast<int>(records.size()) + 1;
   finish_report(cx);
 }
 
@@ -88,7 +89,6 @@ void KON_LOG(state::Context& cx) {
 }
 
 void KON_P(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "KON_P");
@@ -97,24 +97,24 @@ void KON_P(state::Context& cx) {
   if (!db.exists(schema::kStatKon.file)) {
     ui::MELDUNG(con, 0, " creating DX-contest file ... ");
     con.flush();
-    G.DX_CALLS = build_contest_file(cx, schema::kStat.file, schema::kStatKon.file);
+    cx.statistics->dx_calls = build_contest_file(cx, schema::kStat.file, schema::kStatKon.file);
   } else {
     use_stat_table(cx, schema::kStatKon.file);
-    G.DX_CALLS = static_cast<int>(db.reccount());
+    cx.statistics->dx_calls = static_cast<int>(db.reccount());
     db.close();
   }
   LOESCHE_TA(cx);
   ui::MELDUNG(con, 0, "calculating the contest-points ... ");
   con.flush();
-  G.SQUARE_FLA = true;
-  G.WAE_FLAG = false;
+  cx.statistics->squares_counted = true;
+  cx.statistics->countries_counted = false;
   count_squares(cx, 13, 36, 14, 37);
   // The table lists every worked square; the contest counts those of the
   // fields IM to LP.
   square_table_lines(cx, 13, 36, 14, 37);
-  G.SQRS = contest_squares(G);
+  cx.statistics->squares = contest_squares(*cx.statistics);
   con.cursor_on(true);
-  const std::vector<std::string> box = contest_result(G.DX_CALLS, G.SQRS);
+  const std::vector<std::string> box = contest_result(cx.statistics->dx_calls, cx.statistics->squares);
   for (std::size_t i = 0; i < box.size(); ++i) con.say(10 + static_cast<int>(i), 3, box[i]);
   if (ui::MELDUNG(con, 3, " do you want to print the contest-log ?")) KON_LOG(cx);
 }

@@ -1,4 +1,5 @@
 #include "stats/country_table.h"
+#include "stats/statistics_state.h"
 
 #include "base/cp437.h"
 #include "schema/tables.h"
@@ -17,7 +18,7 @@ namespace veldora::stats {
 void LOESCHE_TA(state::Context& cx) {
   ui::C_WIN1(cx.con);
   ui::MELDUNG(cx.con, 0, "preparing the table ... ");
-  clear_tables(cx.G);
+  clear_tables(*cx.statistics);
   ui::MELDUNG(cx.con, 0, std::string(12, ' '));
   ui::C_MENU(cx.con);
 }
@@ -35,7 +36,7 @@ bool DRUCK_WAE(state::Context& cx) {
   if (!ui::MELDUNG(cx.con, 3, " ready for printing? ") || !cx.printer) return true;
   print_report(*cx.printer,
                report_header(43, "VHF - DX - STATISTICS               WKD WAE", " WAE        TR   AU   ES   MS  TOTAL ", 37),
-               country_lines(cx.G), {});
+               country_lines(*cx.statistics), {});
   finish_report(cx);
   return true;
 }
@@ -43,18 +44,17 @@ bool DRUCK_WAE(state::Context& cx) {
 namespace {
 
 void count_countries(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
-  G.WAE_FLAG = true;
-  G.SQUARE_FLA = false;
+  cx.statistics->countries_counted = true;
+  cx.statistics->squares_counted = false;
   LOESCHE_TA(cx);
   ui::MELDUNG(con, 0, "building results ... ");
   con.flush();
   use_stat_in_order(cx, schema::kStatWaeIndex);
   con.cursor_on(false);
   con.box(15, 35, 17, 46, false);
-  CountryCounter counter(G);
+  CountryCounter counter(*cx.statistics);
   if (table::Table* t = db.table()) {
     const int wae = t->field("WAE"), call = t->field("CALL"), prop = t->field("PROP");
     for (t->go_top(); !t->eof(); t->skip(1)) {
@@ -68,21 +68,20 @@ void count_countries(state::Context& cx) {
 }  // namespace
 
 void WAE_P(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "WAE_P");
   const StatScreen screen(cx);
   if (!screen.ready()) return;
-  if (!G.WAE_FLAG) count_countries(cx);
+  if (!cx.statistics->countries_counted) count_countries(cx);
   WAE_MASKE(cx);
-  const std::vector<std::string> lines = country_lines(G);
-  keep_lines(G, lines);
+  const std::vector<std::string> lines = country_lines(*cx.statistics);
+  keep_lines(*cx.statistics, lines);
   con.cursor_on(true);
-  if (G.WAE_OHNE > 0)
-    ui::MELDUNG(con, 1, " " + std::to_string(G.WAE_OHNE) + " QSOs without WAE country are not counted ");
-  con.set_hot_key(key::F3, [&cx](ui::Console&, const std::string&, int, const std::string&) { DRUCK_WAE(cx); });
+  if (cx.statistics->qsos_without_country > 0)
+    ui::MELDUNG(con, 1, " " + std::to_string(cx.statistics->qsos_without_country) + " QSOs without WAE country are not counted ");
+  con.set_hot_key(key::F3, [&cx](ui::Console&, const Where&) { DRUCK_WAE(cx); });
   list_help(con, "  <PgUp>  <PgDn>  <F3> - PRINT  <Enter> - exit");
-  G.WAHL = ui::pick_list(con, 6, 20, 20, 56, lines);
+  ui::pick_list(con, 6, 20, 20, 56, lines);
   con.set_hot_key(key::F3, {});
 }
 

@@ -34,118 +34,118 @@ std::string widened(std::string row, std::vector<Widening> places) {
   return row;
 }
 
-void clear_tables(state::Globals& G) {
-  G.L_QSO.assign(600, std::string());
-  G.L_WAE.assign(60, std::string(5, ' '));
-  for (auto* a : {&G.WAE_TR, &G.WAE_AU, &G.WAE_ES, &G.WAE_MS, &G.WAE_GES}) a->assign(kSquares, 0);
-  G.WAE_OHNE = 0;
+void clear_tables(StatisticsState& st) {
+  st.table_lines.assign(600, std::string());
+  st.country_codes.assign(60, std::string(5, ' '));
+  for (auto* a : {&st.count_tr, &st.count_au, &st.count_es, &st.count_ms, &st.count_total}) a->assign(kSquares, 0);
+  st.qsos_without_country = 0;
 }
 
 namespace {
 
-void count_at(state::Globals& G, std::size_t i, std::string_view prop) {
-  for (auto* a : {&G.WAE_TR, &G.WAE_AU, &G.WAE_ES, &G.WAE_MS, &G.WAE_GES})
+void count_at(StatisticsState& st, std::size_t i, std::string_view prop) {
+  for (auto* a : {&st.count_tr, &st.count_au, &st.count_es, &st.count_ms, &st.count_total})
     if (a->size() <= i) a->resize(std::max(i + 1, a->size() * 2), 0);
-  G.WAE_GES[i] += 1;
+  st.count_total[i] += 1;
   switch (prop_column(prop)) {
-    case 0: G.WAE_TR[i] += 1; break;
-    case 1: G.WAE_AU[i] += 1; break;
-    case 2: G.WAE_ES[i] += 1; break;
-    case 3: G.WAE_MS[i] += 1; break;
+    case 0: st.count_tr[i] += 1; break;
+    case 1: st.count_au[i] += 1; break;
+    case 2: st.count_es[i] += 1; break;
+    case 3: st.count_ms[i] += 1; break;
     default: break;
   }
 }
 
 // The four propagation columns (a count or blanks each, and two blanks)
 // and the total.
-std::string count_columns(const state::Globals& G, std::size_t i, const CountWidths& w) {
+std::string count_columns(const StatisticsState& st, std::size_t i, const CountWidths& w) {
   std::string s;
-  for (const auto* a : {&G.WAE_TR, &G.WAE_AU, &G.WAE_ES, &G.WAE_MS}) {
+  for (const auto* a : {&st.count_tr, &st.count_au, &st.count_es, &st.count_ms}) {
     const long n = static_cast<long>((*a)[i]);
     s += n == 0 ? std::string(static_cast<std::size_t>(w.prop) + 2, ' ') : figure(n, w.prop) + "  ";
   }
-  return s + figure(static_cast<long>(G.WAE_GES[i]), w.total);
+  return s + figure(static_cast<long>(st.count_total[i]), w.total);
 }
 
 // The rows of the country table, or the squares with a QSO.
-std::vector<std::size_t> country_rows(const state::Globals& G) {
+std::vector<std::size_t> country_rows(const StatisticsState& st) {
   std::vector<std::size_t> rows;
-  for (std::size_t n = 0; n < G.L_WAE.size() && !blank(G.L_WAE[n]); ++n) rows.push_back(n);
+  for (std::size_t n = 0; n < st.country_codes.size() && !blank(st.country_codes[n]); ++n) rows.push_back(n);
   return rows;
 }
-std::vector<std::size_t> square_rows(const state::Globals& G) {
+std::vector<std::size_t> square_rows(const StatisticsState& st) {
   std::vector<std::size_t> rows;
-  for (std::size_t i = 0; i < G.WAE_GES.size(); ++i)
-    if (G.WAE_GES[i] > 0) rows.push_back(i);
+  for (std::size_t i = 0; i < st.count_total.size(); ++i)
+    if (st.count_total[i] > 0) rows.push_back(i);
   return rows;
 }
 
-CountWidths fitted(const state::Globals& G, const std::vector<std::size_t>& rows, CountWidths w) {
+CountWidths fitted(const StatisticsState& st, const std::vector<std::size_t>& rows, CountWidths w) {
   w.number = std::max(w.number, digits(static_cast<long>(rows.size())));
   for (std::size_t i : rows) {
-    for (const auto* a : {&G.WAE_TR, &G.WAE_AU, &G.WAE_ES, &G.WAE_MS})
+    for (const auto* a : {&st.count_tr, &st.count_au, &st.count_es, &st.count_ms})
       w.prop = std::max(w.prop, digits(static_cast<long>((*a)[i])));
-    w.total = std::max(w.total, digits(static_cast<long>(G.WAE_GES[i])));
+    w.total = std::max(w.total, digits(static_cast<long>(st.count_total[i])));
   }
   return w;
 }
 
 }  // namespace
 
-CountryCounter::CountryCounter(state::Globals& G) : G_(G) {
-  while (rows_ < static_cast<int>(G.L_WAE.size()) && !blank(G.L_WAE[static_cast<std::size_t>(rows_)])) ++rows_;
+CountryCounter::CountryCounter(StatisticsState& st) : st_(st) {
+  while (rows_ < static_cast<int>(st.country_codes.size()) && !blank(st.country_codes[static_cast<std::size_t>(rows_)])) ++rows_;
 }
 
 void CountryCounter::add(std::string_view wae, std::string_view prop) {
   if (wae.substr(0, 2) == "MM") return;
   if (blank(wae)) {
-    ++G_.WAE_OHNE;
+    ++st_.qsos_without_country;
     return;
   }
-  if (last_ >= 0 && wae.size() == 5 && G_.L_WAE[static_cast<std::size_t>(last_)] == wae) {
-    count_at(G_, static_cast<std::size_t>(last_), prop);
+  if (last_ >= 0 && wae.size() == 5 && st_.country_codes[static_cast<std::size_t>(last_)] == wae) {
+    count_at(st_, static_cast<std::size_t>(last_), prop);
     return;
   }
   const std::string code = padded(wae, 5);
-  if (last_ < 0 || G_.L_WAE[static_cast<std::size_t>(last_)] != code) {
+  if (last_ < 0 || st_.country_codes[static_cast<std::size_t>(last_)] != code) {
     last_ = -1;
     for (int r = 0; r < rows_ && last_ < 0; ++r)
-      if (G_.L_WAE[static_cast<std::size_t>(r)] == code) last_ = r;
+      if (st_.country_codes[static_cast<std::size_t>(r)] == code) last_ = r;
     if (last_ < 0) {
       // Every country gets a row: the row list grows past its first 60.
       last_ = rows_++;
-      if (G_.L_WAE.size() < static_cast<std::size_t>(rows_)) G_.L_WAE.resize(static_cast<std::size_t>(rows_) * 2, std::string(5, ' '));
-      G_.L_WAE[static_cast<std::size_t>(last_)] = code;
+      if (st_.country_codes.size() < static_cast<std::size_t>(rows_)) st_.country_codes.resize(static_cast<std::size_t>(rows_) * 2, std::string(5, ' '));
+      st_.country_codes[static_cast<std::size_t>(last_)] = code;
     }
   }
-  count_at(G_, static_cast<std::size_t>(last_), prop);
+  count_at(st_, static_cast<std::size_t>(last_), prop);
 }
 
-bool count_square(state::Globals& G, std::string_view loc, std::string_view prop) {
+bool count_square(StatisticsState& st, std::string_view loc, std::string_view prop) {
   const int n = grid_square(loc);
   if (n == 0) return false;
-  count_at(G, static_cast<std::size_t>(n - 1), prop);
+  count_at(st, static_cast<std::size_t>(n - 1), prop);
   return true;
 }
 
-std::vector<std::string> country_lines(const state::Globals& G, CountWidths w) {
+std::vector<std::string> country_lines(const StatisticsState& st, CountWidths w) {
   std::vector<std::string> lines;
-  for (std::size_t n : country_rows(G))
+  for (std::size_t n : country_rows(st))
     // The row number takes the line's leading blank from 100 on.
-    lines.push_back(figure(static_cast<long>(n + 1), w.number) + ") " + G.L_WAE[n] + " " + count_columns(G, n, w) + " ");
+    lines.push_back(figure(static_cast<long>(n + 1), w.number) + ") " + st.country_codes[n] + " " + count_columns(st, n, w) + " ");
   return lines;
 }
 
-std::vector<std::string> square_lines(const state::Globals& G, CountWidths w) {
+std::vector<std::string> square_lines(const StatisticsState& st, CountWidths w) {
   std::vector<std::string> lines;
-  for (std::size_t i : square_rows(G))
+  for (std::size_t i : square_rows(st))
     lines.push_back(figure(static_cast<long>(lines.size() + 1), w.number) + ") " +
-                    grid_square_name(static_cast<int>(i) + 1) + " " + count_columns(G, i, w));
+                    grid_square_name(static_cast<int>(i) + 1) + " " + count_columns(st, i, w));
   return lines;
 }
 
-CountWidths fitted_country_widths(const state::Globals& G) { return fitted(G, country_rows(G), kCountryWidths); }
-CountWidths fitted_square_widths(const state::Globals& G) { return fitted(G, square_rows(G), kSquareWidths); }
+CountWidths fitted_country_widths(const StatisticsState& st) { return fitted(st, country_rows(st), kCountryWidths); }
+CountWidths fitted_square_widths(const StatisticsState& st) { return fitted(st, square_rows(st), kSquareWidths); }
 
 std::string count_titles(std::string_view label, int name, CountWidths w) {
   // The line number, ") ", the country or square and a blank come before
@@ -157,22 +157,22 @@ std::string count_titles(std::string_view label, int name, CountWidths w) {
   return s + std::string(static_cast<std::size_t>(std::max(0, w.total - 5)), ' ') + "TOTAL";
 }
 
-void keep_lines(state::Globals& G, const std::vector<std::string>& lines) {
-  G.L_QSO = lines;
-  G.L_QSO.resize(std::max<std::size_t>(600, lines.size() + 1));
+void keep_lines(StatisticsState& st, const std::vector<std::string>& lines) {
+  st.table_lines = lines;
+  st.table_lines.resize(std::max<std::size_t>(600, lines.size() + 1));
 }
 
-int contest_squares(const state::Globals& G) {
+int contest_squares(const StatisticsState& st) {
   int n = 0;
-  for (std::size_t i : square_rows(G))
+  for (std::size_t i : square_rows(st))
     if (INDEX_LOC(grid_square_name(static_cast<int>(i) + 1)) != 0) ++n;
   return n;
 }
 
 // --- the month table
 
-void clear_months(state::Globals& G, MonthTotals& t) {
-  for (auto* a : {&G.TR, &G.AU, &G.ES, &G.MS, &G.GES}) a->assign(12, 0);
+void clear_months(StatisticsState& st, MonthTotals& t) {
+  for (auto* a : {&st.month_tr, &st.month_au, &st.month_es, &st.month_ms, &st.month_total}) a->assign(12, 0);
   t = MonthTotals{};
 }
 
@@ -181,17 +181,17 @@ namespace {
 bool is_cw(std::string_view mode) { return mode.substr(0, 2) == "CW"; }
 bool is_ssb(std::string_view mode) { return mode.substr(0, 3) == "SSB"; }
 
-std::vector<double>& month_array(state::Globals& G, int p) {
+std::vector<double>& month_array(StatisticsState& st, int p) {
   switch (p) {
-    case 0: return G.TR;
-    case 1: return G.AU;
-    case 2: return G.ES;
-    case 3: return G.MS;
-    default: return G.GES;
+    case 0: return st.month_tr;
+    case 1: return st.month_au;
+    case 2: return st.month_es;
+    case 3: return st.month_ms;
+    default: return st.month_total;
   }
 }
-const std::vector<double>& month_array(const state::Globals& G, int p) {
-  return month_array(const_cast<state::Globals&>(G), p);
+const std::vector<double>& month_array(const StatisticsState& st, int p) {
+  return month_array(const_cast<StatisticsState&>(st), p);
 }
 
 // Row 8 of the screen: CW, SSB, all for TR, AU, ES, MS and all propagations.
@@ -203,7 +203,7 @@ constexpr int kMonthDigits[5] = {3, 3, 3, 3, 4};
 
 }  // namespace
 
-bool count_month(state::Globals& G, MonthTotals& t, Date datum, std::string_view mode, std::string_view prop,
+bool count_month(StatisticsState& st, MonthTotals& t, Date datum, std::string_view mode, std::string_view prop,
                  int dist, double TR_QRB) {
   const int m = datum.empty() ? 0 : datum.month();
   const int p = prop_column(prop);
@@ -214,12 +214,12 @@ bool count_month(state::Globals& G, MonthTotals& t, Date datum, std::string_view
     t.GES[static_cast<std::size_t>(col)] += 1;
     if (cw) t.CW[static_cast<std::size_t>(col)] += 1;
     if (ssb) t.SSB[static_cast<std::size_t>(col)] += 1;
-    month_array(G, col)[static_cast<std::size_t>(m - 1)] += 1;
+    month_array(st, col)[static_cast<std::size_t>(m - 1)] += 1;
   }
   return true;
 }
 
-std::vector<PlacedFigure> month_figures(const state::Globals& G, const MonthTotals& t) {
+std::vector<PlacedFigure> month_figures(const StatisticsState& st, const MonthTotals& t) {
   std::vector<PlacedFigure> out;
   for (std::size_t c = 0; c < 5; ++c) {
     const int d = kTotalDigits[c];
@@ -228,7 +228,7 @@ std::vector<PlacedFigure> month_figures(const state::Globals& G, const MonthTota
     out.push_back({{8, kTotalCol[c][2], d}, t.GES[c]});
     for (int m = 1; m <= 12; ++m)
       out.push_back({{9 + m, kMonthCol[c], kMonthDigits[c]},
-                     static_cast<long>(month_array(G, static_cast<int>(c))[static_cast<std::size_t>(m - 1)])});
+                     static_cast<long>(month_array(st, static_cast<int>(c))[static_cast<std::size_t>(m - 1)])});
   }
   return out;
 }
@@ -256,8 +256,8 @@ std::vector<std::string> month_frame() {
   return rows;
 }
 
-std::vector<std::string> month_screen(const state::Globals& G, const MonthTotals& t, bool fit) {
-  const std::vector<PlacedFigure> figures = month_figures(G, t);
+std::vector<std::string> month_screen(const StatisticsState& st, const MonthTotals& t, bool fit) {
+  const std::vector<PlacedFigure> figures = month_figures(st, t);
   // Every cell grows by as many digits as the widest figure lacks: the
   // blanks go in at the start of each cell, in every row of the frame.
   int extra = 0;

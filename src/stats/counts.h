@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "state/globals.h"
+#include "stats/statistics_state.h"
 #include "stats/stat_record.h"
 
 namespace veldora::stats {
@@ -44,23 +44,23 @@ struct Widening {
 std::string widened(std::string row, std::vector<Widening> places);
 
 // Empties the table lines, the country codes and the count arrays.
-void clear_tables(state::Globals& G);
+void clear_tables(StatisticsState& st);
 
 // Counts QSOs into the country rows. Records in ascending country order
 // find their row at once; any order gives the same rows for the same
 // first appearances.
 class CountryCounter {
  public:
-  explicit CountryCounter(state::Globals& G);
+  explicit CountryCounter(StatisticsState& st);
   void add(std::string_view wae, std::string_view prop);
 
  private:
-  state::Globals& G_;
+  StatisticsState& st_;
   int rows_ = 0, last_ = -1;
 };
 
 // Counts a QSO into its square; false when the locator has no square.
-bool count_square(state::Globals& G, std::string_view loc, std::string_view prop);
+bool count_square(StatisticsState& st, std::string_view loc, std::string_view prop);
 
 // The widths of the columns of the country and the square table: the line
 // number, each of the four propagations, the total.
@@ -73,35 +73,35 @@ inline constexpr CountWidths kCountryWidths{3, 3, 4};
 inline constexpr CountWidths kSquareWidths{4, 3, 4};
 
 // The lines of the tables as they stand in the arrays.
-std::vector<std::string> country_lines(const state::Globals& G, CountWidths w = kCountryWidths);
-std::vector<std::string> square_lines(const state::Globals& G, CountWidths w = kSquareWidths);
+std::vector<std::string> country_lines(const StatisticsState& st, CountWidths w = kCountryWidths);
+std::vector<std::string> square_lines(const StatisticsState& st, CountWidths w = kSquareWidths);
 // The widths of the screen's table, widened where a figure needs it.
-CountWidths fitted_country_widths(const state::Globals& G);
-CountWidths fitted_square_widths(const state::Globals& G);
+CountWidths fitted_country_widths(const StatisticsState& st);
+CountWidths fitted_square_widths(const StatisticsState& st);
 // The column titles over lines of these widths whose country or square
 // is `name` characters wide: `label` (" WAE", " LOCATOR"), then TR, AU,
 // ES, MS and TOTAL at the ends of their columns.
 std::string count_titles(std::string_view label, int name, CountWidths w);
 // The table lines into L_QSO, an empty element after the last one and
 // never fewer than its 600 elements.
-void keep_lines(state::Globals& G, const std::vector<std::string>& lines);
+void keep_lines(StatisticsState& st, const std::vector<std::string>& lines);
 // The squares that score in the DX contest: those of the fields IM to LP
 // with at least one QSO.
-int contest_squares(const state::Globals& G);
+int contest_squares(const StatisticsState& st);
 
-// The month table: monthly figures in TR, AU, ES, MS, GES of the globals,
+// The month table: monthly figures in TR, AU, ES, MS, GES of the statistics state,
 // these the figures of the whole file, by mode.
 struct MonthTotals {
   // [0..3] TR AU ES MS, [4] all propagations (SUMME_)
   std::array<long, 5> CW{}, SSB{}, GES{};
 };
-void clear_months(state::Globals& G, MonthTotals& t);
+void clear_months(StatisticsState& st, MonthTotals& t);
 // Counts a QSO; false when it is left out (no date, or a tropo QSO below
 // the minimum).
-bool count_month(state::Globals& G, MonthTotals& t, Date datum, std::string_view mode, std::string_view prop,
+bool count_month(StatisticsState& st, MonthTotals& t, Date datum, std::string_view mode, std::string_view prop,
                  int dist, double TR_QRB);
-inline bool count_month(state::Globals& G, MonthTotals& t, const StatRecord& r, double TR_QRB) {
-  return count_month(G, t, r.datum, r.mode, r.prop, r.dist, TR_QRB);
+inline bool count_month(StatisticsState& st, MonthTotals& t, const StatRecord& r, double TR_QRB) {
+  return count_month(st, t, r.datum, r.mode, r.prop, r.dist, TR_QRB);
 }
 
 // Where a figure of the month table stands on the screen, and its value.
@@ -113,12 +113,12 @@ struct PlacedFigure {
   long value;
 };
 // Every figure of the month table in its place, 0 included.
-std::vector<PlacedFigure> month_figures(const state::Globals& G, const MonthTotals& t);
+std::vector<PlacedFigure> month_figures(const StatisticsState& st, const MonthTotals& t);
 // Rows 3 to 22 of the month screen from column 1: the frame with every
 // figure that is not 0 in its place (code page 437).
 std::vector<std::string> month_frame();
 // `fit`: every cell as much wider as the widest figure needs.
-std::vector<std::string> month_screen(const state::Globals& G, const MonthTotals& t, bool fit = false);
+std::vector<std::string> month_screen(const StatisticsState& st, const MonthTotals& t, bool fit = false);
 
 // A line of the QSO list, and whether a record is on it.
 std::string qso_list_line(const StatRecord& r);

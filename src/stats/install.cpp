@@ -1,4 +1,5 @@
 #include "stats/install.h"
+#include "stats/statistics_state.h"
 
 #include <cerrno>
 
@@ -92,33 +93,32 @@ bool OPEN_STAT(state::Context& cx) {
 }
 
 bool INSTALL_MA(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
-  G.JAHR = Date::today().year();
-  G.TR_QRB = 0;
+  cx.statistics->year = Date::today().year();
+  cx.statistics->minimum_qrb = 0;
   ui::C_WIN1(con);
   con.box(11, 19, 13, 52, false);
   con.say(12, 20, cp437("enter the year (0=ALL)·:        "));
   con.set_color("/W");
-  double jahr = G.JAHR;
+  double jahr = cx.statistics->year;
   ui::Form f(con);
   f.add(12, 45, jahr, "9999", [](const ui::FieldValue& v) {
     const double y = std::get<double>(v);
     return y == static_cast<int>(y) && statistics_year(static_cast<int>(y));
   }, "JAHR");
   const int k = f.read();
-  G.JAHR = static_cast<int>(jahr);
+  cx.statistics->year = static_cast<int>(jahr);
   if (k == key::Esc) {
     con.set_color("W/");
     return false;
   }
   if (!ui::MELDUNG(con, 3, "sure ?")) return false;
   ui::C_WIN1(con);
-  if (G.JAHR == 0) {
+  if (cx.statistics->year == 0) {
     con.say(3, 50, "   MAIN-STATISTICS   ");
   } else {
     con.say(3, 55, " YEAR : ");
-    con.say_number(3, 63, G.JAHR, "9999");
+    con.say_number(3, 63, cx.statistics->year, "9999");
   }
   ui::C_MENU(con);
   return true;
@@ -133,15 +133,14 @@ void CREATE_STA(state::Context& cx) {
 }
 
 bool UPD(state::Context& cx) {
-  state::Globals& G = cx.G;
   table::Table* calls = cx.db->table(1);
-  if (calls && calls->seek(padded(G.M_CALL, calls->raw(calls->field("CALL")).size()))) {
-    G.M_WAE = padded(calls->view("WAE"), 5);
-    G.M_LOC = padded(calls->view("LOC"), 6);
+  if (calls && calls->seek(padded(cx.record.call, calls->raw(calls->field("CALL")).size()))) {
+    cx.record.wae = padded(calls->view("WAE"), 5);
+    cx.record.locator = padded(calls->view("LOC"), 6);
     return true;
   }
-  G.M_WAE = std::string(5, ' ');
-  G.M_LOC = std::string(6, ' ');
+  cx.record.wae = std::string(5, ' ');
+  cx.record.locator = std::string(6, ' ');
   return false;
 }
 
@@ -167,12 +166,11 @@ int build_contest_file(state::Context& cx, const std::string& source, const std:
 }
 
 void INSTALL_P(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "INSTALL_P");
   const ui::SavedScreen saved = con.save();
-  if (blank(G.MYLOC)) {
+  if (blank(cx.station.locator)) {
     ui::MELDUNG(con, 1, " no own locator: the distances need it - restart and enter your locator !");
     con.restore(saved);
     return;
@@ -186,7 +184,7 @@ void INSTALL_P(state::Context& cx) {
     con.restore(saved);
     return;
   }
-  G.WAE_FLAG = G.SQUARE_FLA = false;
+  cx.statistics->countries_counted = cx.statistics->squares_counted = false;
   db.select(3);
   CREATE_STA(cx);
 
@@ -199,7 +197,7 @@ void INSTALL_P(state::Context& cx) {
   con.box(14, 19, 16, 52, false);
   InstallScreen screen(con);
   std::vector<StatRecord> records;
-  if (db.table(1) && db.table(2)) records = collect(*db.table(1), *db.table(2), G.MYLOC, G.JAHR, screen);
+  if (db.table(1) && db.table(2)) records = collect(*db.table(1), *db.table(2), cx.station.locator, cx.statistics->year, screen);
   con.cursor_on(true);
   if (table::Table* tmp = db.table(3)) {
     RecordEncoder enc(*tmp);
@@ -224,7 +222,7 @@ void INSTALL_P(state::Context& cx) {
   db.close();
 
   notice(con, " creating contest-file ... ");
-  G.DX_CALLS = build_contest_file(cx, stat_new, kon_new);
+  cx.statistics->dx_calls = build_contest_file(cx, stat_new, kon_new);
 
   // Everything is built: the new statistics replace the old ones, each
   // file by a rename, so that whatever stops the install leaves every file

@@ -1,4 +1,5 @@
 #include "stats/qso_list.h"
+#include "stats/statistics_state.h"
 
 #include "base/cp437.h"
 #include "platform/printer.h"
@@ -24,7 +25,7 @@ void print_qso_list(state::Context& cx, const std::vector<StatRecord>& selected)
   rules.limit = 65;
   rules.page_gap = 7;
   rules.next_title = "VHF - DX - STATISTICS               QSO-LIST";
-  cx.G.ZEILEN = print_report(*cx.printer,
+  cx.statistics->printed_lines = print_report(*cx.printer,
                              report_header(44, "VHF - DX - STATISTICS             QSO - LIST",
                                            "DATE      CALL       MODE  LOC      QRB PROP", 44),
                              lines, rules);
@@ -32,23 +33,22 @@ void print_qso_list(state::Context& cx, const std::vector<StatRecord>& selected)
 }
 
 void LIST_P(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "LIST_P");
   // Without a statistics file there is nothing to ask for.
   if (!have_stat_file(cx)) return;
   const ui::SavedScreen saved = con.save();
-  G.TR_QRB = 0;
-  G.M_PROP = "  ";
+  cx.statistics->minimum_qrb = 0;
+  cx.record.prop = "  ";
   ui::C_WIN1(con);
   con.box(11, 19, 15, 52, false);
   con.say(12, 20, cp437("propagation (empty=ALL)··:      "));
   con.say(13, 20, std::string(32, ' '));
   con.say(14, 20, cp437("Tropo-QRB minimum········:      "));
   ui::Form f(con);
-  f.add(12, 46, G.M_PROP, "!!", {}, "M_PROP");
-  f.add(14, 46, G.TR_QRB, "9999", {}, "TR_QRB");
+  f.add(12, 46, cx.record.prop, "!!", {}, "M_PROP");
+  f.add(14, 46, cx.statistics->minimum_qrb, "9999", {}, "TR_QRB");
   const int k = f.read();
   ui::C_MENU(con);
   if (k == key::Esc) {
@@ -61,7 +61,7 @@ void LIST_P(state::Context& cx) {
     RecordReader reader(*t);
     for (t->go_top(); !t->eof(); t->skip(1)) {
       StatRecord r = reader.read();
-      if (on_qso_list(r, G.M_PROP, G.TR_QRB)) selected.push_back(std::move(r));
+      if (on_qso_list(r, cx.record.prop, cx.statistics->minimum_qrb)) selected.push_back(std::move(r));
     }
   }
   if (ui::MELDUNG(con, 3, " ready for printing ? ")) print_qso_list(cx, selected);

@@ -1,4 +1,5 @@
 #include "stats/square_table.h"
+#include "stats/statistics_state.h"
 
 #include "base/cp437.h"
 #include "schema/tables.h"
@@ -25,10 +26,10 @@ bool DRUCK_LOC(state::Context& cx) {
   rules.limit = 65;
   rules.page_gap = 7;
   rules.end_at = 74;
-  cx.G.ZEILEN = print_report(
+  cx.statistics->printed_lines = print_report(
       *cx.printer,
       report_header(43, "VHF - DX - STATISTICS           WKD LOCATOR", " LOCATOR    TR   AU   ES   MS  TOTAL ", 37),
-      square_lines(cx.G), rules);
+      square_lines(*cx.statistics), rules);
   finish_report(cx);
   return true;
 }
@@ -45,7 +46,7 @@ void count_squares(state::Context& cx, int top, int left, int row, int col) {
     con.cursor_on(false);
     con.box(top, left, top + 2, left + 7, false);
     for (; !t->eof(); t->skip(1))
-      if (count_square(cx.G, t->raw(loc), t->raw(prop))) con.say(row, col, t->raw(loc));
+      if (count_square(*cx.statistics, t->raw(loc), t->raw(prop))) con.say(row, col, t->raw(loc));
   }
   con.cursor_on(true);
   db.close();
@@ -53,28 +54,26 @@ void count_squares(state::Context& cx, int top, int left, int row, int col) {
 
 int square_table_lines(state::Context& cx, int top, int left, int row, int col) {
   ui::Console& con = cx.con;
-  state::Globals& G = cx.G;
   con.cursor_on(false);
   con.box(top, left, top + 2, left + 7, false);
-  const std::vector<std::string> lines = square_lines(G);
+  const std::vector<std::string> lines = square_lines(*cx.statistics);
   // Each line holds its square after the line number: "   1) IM00 ...".
   for (const auto& line : lines) con.say(row, col, line.substr(6, 4));
-  keep_lines(G, lines);
+  keep_lines(*cx.statistics, lines);
   return static_cast<int>(lines.size());
 }
 
 void SQUARE_P(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "SQUARE_P");
   const StatScreen screen(cx);
   if (!screen.ready()) return;
-  if (!G.SQUARE_FLA) {
+  if (!cx.statistics->squares_counted) {
     LOESCHE_TA(cx);
     ui::MELDUNG(con, 0, "building results ... ");
     con.flush();
-    G.SQUARE_FLA = true;
-    G.WAE_FLAG = false;
+    cx.statistics->squares_counted = true;
+    cx.statistics->countries_counted = false;
     count_squares(cx, 15, 36, 16, 37);
   }
   ui::MELDUNG(con, 0, "building results ... ");
@@ -82,8 +81,8 @@ void SQUARE_P(state::Context& cx) {
   LOC_MASKE(cx);
   con.cursor_on(true);
   list_help(con, "  <PgUp>  <PgDn>  <F3> - PRINT    <Enter> - EXIT");
-  con.set_hot_key(key::F3, [&cx](ui::Console&, const std::string&, int, const std::string&) { DRUCK_LOC(cx); });
-  G.WAHL = ui::pick_list(con, 6, 20, 20, 56, std::vector<std::string>(G.L_QSO.begin(), G.L_QSO.begin() + n));
+  con.set_hot_key(key::F3, [&cx](ui::Console&, const Where&) { DRUCK_LOC(cx); });
+  ui::pick_list(con, 6, 20, 20, 56, std::vector<std::string>(cx.statistics->table_lines.begin(), cx.statistics->table_lines.begin() + n));
   con.set_hot_key(key::F3, {});
 }
 

@@ -13,12 +13,11 @@
 namespace veldora::stats {
 
 void STAT(state::Context& cx) {
-  state::Globals& G = cx.G;
   ui::Console& con = cx.con;
   ui::Proc proc(con, "STAT");
   if (!OPEN_STAT(cx)) {
     ui::MELDUNG(con, 1, " files from your VELDORA not found!");
-    con.set_colors(G.CURR_COLOR);
+    con.set_colors(cx.startup_colors);
     con.cls();
     return;
   }
@@ -35,9 +34,9 @@ void STAT(state::Context& cx) {
     m.add(3, 31, " TABLE ", " show statistics-table ");
     m.add(3, 40, " PRINT ", " print statistics-table ");
     m.add(3, 49, " KON-STAT ", " results for VHF-DX Group VORNAST - contest ");
-    G.LEVEL1 = m.run(G.LEVEL1);
+    cx.menus.second_level = m.run(cx.menus.second_level);
     con.blank(23, 2, 23, 76);
-    switch (G.LEVEL1) {
+    switch (cx.menus.second_level) {
       case 0:
         con.restore(SCREEN_STA);
         return;

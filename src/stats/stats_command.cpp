@@ -150,12 +150,12 @@ std::string iso(Date d) {
   return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2);
 }
 
-void write_count_rows(std::ostream& out, const state::Globals& G, const std::vector<std::string>& names,
+void write_count_rows(std::ostream& out, const StatisticsState& st, const std::vector<std::string>& names,
                       const std::vector<std::size_t>& at, const char* first) {
   csv_row(out, {"row", first, "TR", "AU", "ES", "MS", "TOTAL"});
   for (std::size_t i = 0; i < names.size(); ++i)
-    csv_row(out, {std::to_string(i + 1), trim(names[i]), num(G.WAE_TR[at[i]]), num(G.WAE_AU[at[i]]),
-                  num(G.WAE_ES[at[i]]), num(G.WAE_MS[at[i]]), num(G.WAE_GES[at[i]])});
+    csv_row(out, {std::to_string(i + 1), trim(names[i]), num(st.count_tr[at[i]]), num(st.count_au[at[i]]),
+                  num(st.count_es[at[i]]), num(st.count_ms[at[i]]), num(st.count_total[at[i]])});
 }
 
 // A line of code page 437 text as UTF-8, without its trailing blanks.
@@ -176,62 +176,62 @@ void write_lines(std::ostream& out, const std::vector<std::string>& lines) {
 
 // Why QSOs have no country: calls not in the log, and calls logged
 // without a WAE code (the rest of the QSOs without one).
-std::string without_country(const state::Globals& G, long not_in_log) {
+std::string without_country(const StatisticsState& st, long not_in_log) {
   std::string why;
   if (not_in_log > 0) why = std::to_string(not_in_log) + " of calls not in the log";
-  if (const long logged = G.WAE_OHNE - not_in_log; logged > 0)
+  if (const long logged = st.qsos_without_country - not_in_log; logged > 0)
     why += (why.empty() ? "" : ", ") + std::to_string(logged) + " of calls logged without one";
-  return std::to_string(G.WAE_OHNE) + " QSOs without WAE country are not counted (" + why + ")";
+  return std::to_string(st.qsos_without_country) + " QSOs without WAE country are not counted (" + why + ")";
 }
 
 void report(const Args& a, const LogRecords& log, std::ostream& out) {
   const std::vector<StatRecord>& records = log.records;
-  state::Globals G;
+  StatisticsState st;
   if (a.report == "countries") {
-    count_country_table(G, records);
+    count_country_table(st, records);
     if (a.csv) {
       std::vector<std::string> names;
       std::vector<std::size_t> at;
-      for (std::size_t i = 0; i < G.L_WAE.size() && trim(G.L_WAE[i]).size(); ++i) {
-        names.push_back(G.L_WAE[i]);
+      for (std::size_t i = 0; i < st.country_codes.size() && trim(st.country_codes[i]).size(); ++i) {
+        names.push_back(st.country_codes[i]);
         at.push_back(i);
       }
-      write_count_rows(out, G, names, at, "WAE");
+      write_count_rows(out, st, names, at, "WAE");
       return;
     }
-    const CountWidths w = fitted_country_widths(G);
+    const CountWidths w = fitted_country_widths(st);
     out << count_titles(" WAE", 5, w) << "\n";
-    write_lines(out, country_lines(G, w));
-    if (G.WAE_OHNE > 0) out << without_country(G, log.not_in_log) << "\n";
+    write_lines(out, country_lines(st, w));
+    if (st.qsos_without_country > 0) out << without_country(st, log.not_in_log) << "\n";
   } else if (a.report == "squares") {
-    count_square_table(G, records);
+    count_square_table(st, records);
     if (a.csv) {
       std::vector<std::string> names;
       std::vector<std::size_t> at;
-      for (std::size_t i = 0; i < G.WAE_GES.size(); ++i)
-        if (G.WAE_GES[i] > 0) {
+      for (std::size_t i = 0; i < st.count_total.size(); ++i)
+        if (st.count_total[i] > 0) {
           names.push_back(grid_square_name(static_cast<int>(i) + 1));
           at.push_back(i);
         }
-      write_count_rows(out, G, names, at, "SQUARE");
+      write_count_rows(out, st, names, at, "SQUARE");
       return;
     }
-    const CountWidths w = fitted_square_widths(G);
+    const CountWidths w = fitted_square_widths(st);
     out << count_titles(" LOCATOR", 4, w) << "\n";
-    write_lines(out, square_lines(G, w));
+    write_lines(out, square_lines(st, w));
   } else if (a.report == "months") {
-    const MonthTotals t = count_month_table(G, records, a.minimum);
+    const MonthTotals t = count_month_table(st, records, a.minimum);
     if (a.csv) {
       csv_row(out, {"month", "TR", "AU", "ES", "MS", "TOTAL"});
       for (std::size_t m = 0; m < 12; ++m)
-        csv_row(out, {std::to_string(m + 1), num(G.TR[m]), num(G.AU[m]), num(G.ES[m]), num(G.MS[m]), num(G.GES[m])});
+        csv_row(out, {std::to_string(m + 1), num(st.month_tr[m]), num(st.month_au[m]), num(st.month_es[m]), num(st.month_ms[m]), num(st.month_total[m])});
       const std::pair<const char*, const std::array<long, 5>*> modes[] = {{"CW", &t.CW}, {"SSB", &t.SSB}, {"ALL", &t.GES}};
       for (const auto& [name, v] : modes)
         csv_row(out, {name, std::to_string((*v)[0]), std::to_string((*v)[1]), std::to_string((*v)[2]),
                       std::to_string((*v)[3]), std::to_string((*v)[4])});
       return;
     }
-    write_lines(out, month_screen(G, t, true));
+    write_lines(out, month_screen(st, t, true));
   } else if (a.report == "qsos") {
     if (a.csv) csv_row(out, {"date", "call", "mode", "loc", "qrb", "prop"});
     else out << "DATE      CALL       MODE  LOC      QRB PROP\n" << std::string(44, '-') << "\n";
@@ -259,8 +259,8 @@ void report(const Args& a, const LogRecords& log, std::ostream& out) {
     out << buf;
   } else {
     const std::vector<StatRecord> kon = contest_records(records);
-    count_square_table(G, records);
-    const int squares = contest_squares(G);
+    count_square_table(st, records);
+    const int squares = contest_squares(st);
     const long points = static_cast<long>(kon.size());
     if (a.csv) {
       // The log, then after an empty line the result.
@@ -310,9 +310,8 @@ int locked(const Args& a, std::ostream& err, Body body) {
 
 LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR) {
   table::FileSystem& fs = table::posix_file_system();
-  std::string proc = "STATS";
-  int line = 0;
-  table::Site site{&proc, &line};
+  const Where where{"STATS", 0, {}};
+  table::Site site{&where};
   // Each of the log's tables is checked for the fields the log has before
   // a record is read.
   auto open = [&](const schema::TableDef& def) {
@@ -333,8 +332,8 @@ LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC,
   return out;
 }
 
-void count_country_table(state::Globals& G, const std::vector<StatRecord>& records) {
-  clear_tables(G);
+void count_country_table(StatisticsState& st, const std::vector<StatRecord>& records) {
+  clear_tables(st);
   // In the order of WAE.STA: country, then call (a stable sort).
   std::vector<char> keys(records.size() * 15);
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -342,19 +341,19 @@ void count_country_table(state::Globals& G, const std::vector<StatRecord>& recor
     std::memcpy(keys.data() + i * 15, records[i].wae.data(), 5);
     std::memcpy(keys.data() + i * 15 + 5, records[i].call.data(), 10);
   }
-  CountryCounter counter(G);
+  CountryCounter counter(st);
   for (std::uint32_t i : table::sort_keys(keys.data(), 15, records.size())) counter.add(records[i].wae, records[i].prop);
 }
 
-void count_square_table(state::Globals& G, const std::vector<StatRecord>& records) {
-  clear_tables(G);
-  for (const auto& r : records) count_square(G, r.loc, r.prop);
+void count_square_table(StatisticsState& st, const std::vector<StatRecord>& records) {
+  clear_tables(st);
+  for (const auto& r : records) count_square(st, r.loc, r.prop);
 }
 
-MonthTotals count_month_table(state::Globals& G, const std::vector<StatRecord>& records, double TR_QRB) {
+MonthTotals count_month_table(StatisticsState& st, const std::vector<StatRecord>& records, double TR_QRB) {
   MonthTotals t;
-  clear_months(G, t);
-  for (const auto& r : records) count_month(G, t, r, TR_QRB);
+  clear_months(st, t);
+  for (const auto& r : records) count_month(st, t, r, TR_QRB);
   return t;
 }
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "state/globals.h"
+#include "stats/statistics_state.h"
 #include "stats/counts.h"
 #include "stats/stat_record.h"
 
@@ -37,9 +37,9 @@ struct LogRecords {
 };
 LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR);
 
-// The tables of the screens from records in STAT.DAT order, into G.
-void count_country_table(state::Globals& G, const std::vector<StatRecord>& records);
-void count_square_table(state::Globals& G, const std::vector<StatRecord>& records);
-MonthTotals count_month_table(state::Globals& G, const std::vector<StatRecord>& records, double TR_QRB);
+// The tables of the screens from records in STAT.DAT order, into the statistics state.
+void count_country_table(StatisticsState& st, const std::vector<StatRecord>& records);
+void count_square_table(StatisticsState& st, const std::vector<StatRecord>& records);
+MonthTotals count_month_table(StatisticsState& st, const std::vector<StatRecord>& records, double TR_QRB);
 
 }  // namespace veldora::stats

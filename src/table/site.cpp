@@ -7,8 +7,8 @@ namespace veldora::table {
 ErrorReport make_report(const Site& site, ErrorClass cls, std::string text, std::string name, int os_error) {
   ErrorReport r;
   r.cls = cls;
-  r.routine = site.proc ? *site.proc : std::string();
-  r.line = site.line ? *site.line : 0;
+  r.routine = site.where ? site.where->routine : std::string();
+  r.line = site.where ? site.where->line : 0;
   r.text = std::move(text);
   r.name = std::move(name);
   r.os_error = os_error;

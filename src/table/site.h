@@ -1,19 +1,19 @@
 // Where an error report says a failure arose.
 //
 // The engine does not know which routine of the program called it, so it
-// reads the routine name and line from two variables the caller owns (the
-// console's current routine, say) at the moment a failure is reported.
+// reads the routine name and line from the where object the caller owns
+// (the console's, say) at the moment a failure is reported.
 #pragma once
 
 #include <string>
 
 #include "base/error.h"
+#include "base/where.h"
 
 namespace veldora::table {
 
 struct Site {
-  const std::string* proc = nullptr;
-  const int* line = nullptr;
+  const Where* where = nullptr;
 };
 
 ErrorReport make_report(const Site& site, ErrorClass cls, std::string text, std::string name = {},

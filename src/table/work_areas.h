@@ -7,8 +7,8 @@
 // an index there is an error ("database required").
 //
 // Error reports name the routine and line that `site` points at; by
-// default that is `proc` and `line` below, which callers set, or which the
-// program points at its console's current routine. An open error (a
+// default that is `where` below, which callers set, or which the program
+// points at its console's where object. An open error (a
 // missing file, a damaged table) goes to `on_open_error` when set: when the
 // hook returns, the open is tried again; it ends the loop by throwing.
 // Without a hook the report is thrown as Error.
@@ -33,9 +33,8 @@ class WorkAreas {
   WorkAreas(const WorkAreas&) = delete;
   WorkAreas& operator=(const WorkAreas&) = delete;
 
-  std::string proc = "MAIN";
-  int line = 0;
-  Site site{&proc, &line};
+  Where where;
+  Site site{&where};
   std::function<void(const ErrorReport&)> on_open_error;
 
   FileSystem& fs() { return fs_; }

@@ -238,7 +238,7 @@ class Browser {
 }  // namespace
 
 void browse(Console& con, table::WorkAreas& db, int top, int left, int bottom, int right) {
-  if (!db.table()) throw Error({ErrorClass::data, con.proc, con.line, "database required", "", 0, {}, {}});
+  if (!db.table()) throw Error({ErrorClass::data, con.where.routine, con.where.line, "database required", "", 0, {}, {}});
   Browser(con, db, top, left, bottom, right).run();
 }
 

@@ -125,7 +125,7 @@ int Console::wait() {
         hot_.clear();
         after_hot_key = nullptr;
         ++hot_depth_;
-        routine(*this, proc, line, field);
+        routine(*this, where);
       }
       if (after_hot_key) after_hot_key();
       continue;

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/where.h"
 #include "ui/backend.h"
 #include "ui/color.h"
 #include "ui/screen.h"
@@ -30,9 +31,9 @@ namespace veldora::ui {
 
 class Console;
 
-// A hot-key routine gets the interrupted routine's name, its line and the
-// field being edited; the program's own routines ignore them.
-using HotKey = std::function<void(Console&, const std::string& proc, int line, const std::string& field)>;
+// A hot-key routine gets where the interrupted wait is (routine, line and
+// the field being edited); the program's own routines ignore it.
+using HotKey = std::function<void(Console&, const Where& interrupted)>;
 
 // A saved rectangle of the screen.
 struct Area {
@@ -110,10 +111,9 @@ class Console {
   // the error screens; without one, Alt-C is an ordinary key.
   std::function<void(Console&)> on_break;
 
-  // --- what the error screens name: the routine now running and its line
-  std::string proc = "MAIN";
-  int line = 0;
-  std::string field;  // the field being edited, for hot-key routines
+  // --- what the error screens name: the routine now running, its line and
+  // the field being edited; the tables and the printer read it too
+  Where where;
 
   // --- sound and display
   void tone(double hz, double ticks) { backend_->tone(hz, ticks); }
@@ -134,13 +134,14 @@ class Console {
 // lifetime of a scope, and puts the caller's back after it.
 class Proc {
  public:
-  Proc(Console& con, std::string name, int line = 1) : con_(con), saved_(con.proc), saved_line_(con.line) {
-    con.proc = std::move(name);
-    con.line = line;
+  Proc(Console& con, std::string name, int line = 1)
+      : con_(con), saved_(con.where.routine), saved_line_(con.where.line) {
+    con.where.routine = std::move(name);
+    con.where.line = line;
   }
   ~Proc() {
-    con_.proc = saved_;
-    con_.line = saved_line_;
+    con_.where.routine = saved_;
+    con_.where.line = saved_line_;
   }
   Proc(const Proc&) = delete;
   Proc& operator=(const Proc&) = delete;

@@ -44,7 +44,7 @@ void report_and_end(Console& con, const ErrorReport& r) {
 void install_break(Console& con) {
   con.on_break = [](Console& c) {
     int row = c.screen().cursor_row, col = c.screen().cursor_col;
-    std::string line = "proc " + c.proc + " line " + std::to_string(c.line) + ", paused...";
+    std::string line = "proc " + c.where.routine + " line " + std::to_string(c.where.line) + ", paused...";
     write_row0(c, line);
     c.say(0, 61, "  Continue? ");
     int k = raw_key(c);

@@ -148,7 +148,7 @@ int Form::edit(Field& f, bool& ran_off) {
   // so that retyping a refused year gives that year, not a mix of the two.
   bool restart = false;
   const bool numeric = f.kind == Kind::number;
-  con_.field = f.name;
+  con_.where.field = f.name;
   typed_ = &buf;
   entered_ = buf;
 
@@ -258,7 +258,7 @@ int Form::read() {
       i = 0;
     }
   }
-  con_.field.clear();
+  con_.where.field.clear();
   con_.set_last_key(last);
   return last;
 }

@@ -17,8 +17,8 @@ namespace {
 
 TEST(GoldenScreen, MainMenu) {
   test::Harness h;
-  state::Globals G;
-  state::Context cx{G, h.con};
+  state::Session session;
+  state::Context cx = state::make_context(session, h.con);
   app::Subsystems subs;
   h.run("", [&] {
     app::start_up(cx, subs);
@@ -44,10 +44,10 @@ class GoldenLog : public logbook::testing::LogDir {
     LogDir::SetUp();
     write_log(logbook::testing::kSixCalls);
     // A selection in force, so that the panel shows all three lines filled.
-    G.INDEXSET = "DATE";
-    G.LEVEL4 = static_cast<int>(logbook::Condition::WAE);
-    G.FILTERBED = "DL ";
-    G.FILTERSET = logbook::condition_text(logbook::Condition::WAE, "DL", {});
+    session.log_selection.sort = "DATE";
+    session.log_selection.condition = static_cast<int>(logbook::Condition::WAE);
+    session.log_selection.condition_text = "DL ";
+    session.log_selection.test = logbook::condition_text(logbook::Condition::WAE, "DL", {});
   }
   const ui::Screen& log_menu(const char* keys) {
     h.run(keys, [&] {

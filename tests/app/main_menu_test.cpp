@@ -2,6 +2,7 @@
 
 #include "app/main_program.h"
 #include "screen_harness.h"
+#include "stats/statistics_state.h"
 #include "ui/frame.h"
 
 namespace veldora {
@@ -12,8 +13,9 @@ using test::text;
 
 struct MainRun {
   test::Harness h;
-  state::Globals G;
-  state::Context cx{G, h.con};
+  state::Session session;
+  stats::StatisticsState statistics;
+  state::Context cx = state::make_context(session, h.con, nullptr, nullptr, &statistics);
   std::vector<int> entered;  // subsystems run, in order
   bool ended = false;
 
@@ -70,7 +72,7 @@ TEST(MainMenu, EscHighlightsExitAndEnterAsks) {
   EXPECT_TRUE(r.entered.empty());
   // The end: start-up colours, cleared screen.
   for (int row = 0; row < 25; ++row) EXPECT_EQ(text(r.h.now(), row, 0, 80), std::string(80, ' '));
-  EXPECT_EQ(attr(r.h.now(), 12, 40), r.G.CURR_COLOR.standard);
+  EXPECT_EQ(attr(r.h.now(), 12, 40), r.session.startup_colors.standard);
 }
 
 TEST(MainMenu, ExitQuestionAnswers) {
@@ -95,15 +97,14 @@ TEST(MainMenu, SubsystemsReturnToTheirItem) {
 
 TEST(MainMenu, StartUpSetsTheGlobals) {
   MainRun r("");
-  EXPECT_EQ(r.G.MYLOC, "      ");
-  EXPECT_EQ(r.G.E_DATUM, Date::today());
-  EXPECT_EQ(r.G.M_DATUM, r.G.E_DATUM);
-  EXPECT_EQ(r.G.E_MODE, "SSB");
-  EXPECT_EQ(r.G.M_PROP, "TR");
-  EXPECT_EQ(r.G.INDEXSET, " ");
-  EXPECT_EQ(r.G.LEVEL0, 1);
-  EXPECT_EQ(r.G.SQR_CHK.size(), 20u);
-  EXPECT_EQ(r.G.L_QSO.size(), 600u);
+  EXPECT_EQ(r.session.station.locator, "      ");
+  EXPECT_EQ(r.session.next_qso.date, Date::today());
+  EXPECT_EQ(r.session.record.date, r.session.next_qso.date);
+  EXPECT_EQ(r.session.next_qso.mode, "SSB");
+  EXPECT_EQ(r.session.record.prop, "TR");
+  EXPECT_EQ(r.session.log_selection.sort, " ");
+  EXPECT_EQ(r.session.menus.main, 1);
+  EXPECT_EQ(r.statistics.table_lines.size(), 600u);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class Entry : public testing::CallbookDir {
     CallbookDir::SetUp();
     write_callbook(kBook);
     // F10 notes the callbook's first byte at that moment of the run.
-    h.con.set_hot_key(key::F10, [this](ui::Console&, const std::string&, int, const std::string&) {
+    h.con.set_hot_key(key::F10, [this](ui::Console&, const Where&) {
       bytes_seen.push_back(first(schema::kCallbook.file));
     });
   }
@@ -143,7 +143,7 @@ TEST_F(Entry, ASaveWithAnyWriteFailingLeavesNoPartOfAnEntry) {
     write_exchange();
     table::WorkAreas areas(fs);
     test::Harness again;
-    state::Context c{G, again.con, &areas};
+    state::Context c = state::make_context(session, again.con, &areas);
     try {
       again.run(keys, [&] { CB(c); });
     } catch (const Error&) {
@@ -232,7 +232,7 @@ TEST_F(Entry, SaveHoldsWhileAnotherFieldFailsItsTest) {
   odd[3][4] = "N";  // a supplied value the form refuses
   write_callbook(odd);
   test::Harness again;
-  state::Context c{G, again.con, &db};
+  state::Context c = state::make_context(session, again.con, &db);
   again.run("Enter \"oe3abc\" Enter \"y\" F2 F2 \"y\" F2 Esc Esc", [&] { CB(c); });
   // The first F2 moved the cursor to QRV 2 m MS; the second found it still
   // refused; "y" made it good.

@@ -136,7 +136,7 @@ class CallbookDir : public logbook::testing::LogDir {
 
   GuardedFileSystem guarded;
   table::WorkAreas gdb{guarded};
-  state::Context gcx{G, h.con, &gdb};
+  state::Context gcx = state::make_context(session, h.con, &gdb);
 };
 
 }  // namespace veldora::callbook::testing

@@ -32,12 +32,12 @@ class Menu : public testing::CallbookDir {
 
 TEST_F(Menu, MissingCallbookIsReportedAndTheMainMenuGetsAClearScreen) {
   h.con.set_color("W/N,N/W");
-  G.CURR_COLOR = h.con.colors();
+  session.startup_colors = h.con.colors();
   ui::C_MENU(h.con);
   EXPECT_TRUE(run("Enter"));
   EXPECT_EQ(text(h.wait(0), 23, 3, 29), " callbook-database not found!");
   EXPECT_EQ(text(h.now(), 23, 3, 29), std::string(29, ' '));
-  EXPECT_EQ(h.con.colors(), G.CURR_COLOR);
+  EXPECT_EQ(h.con.colors(), session.startup_colors);
 }
 
 TEST_F(Menu, EnteringBuildsBothMissingIndexesAndLeavesTheCallbookAtRest) {
@@ -69,7 +69,7 @@ TEST_F(Menu, OnlyTheMissingIndexIsBuiltAndTheMessageShowsEitherWay) {
   EXPECT_TRUE(exists("LOC.VHF"));
   EXPECT_EQ(stamp("CALL.VHF"), call_vhf);
   test::Harness again;
-  state::Context c{G, again.con, &db};
+  state::Context c = state::make_context(session, again.con, &db);
   again.run("Esc", [&] { CB(c); });
   int shown = 0;
   for (const auto& s : again.be.shown()) shown += text(s, 23, 3, 55) == kBuilding;
@@ -119,10 +119,10 @@ TEST_F(Menu, AFileThatIsNoCallbookKeepsItsFirstByte) {
 
 TEST_F(Menu, HighlightStartsOnTheItemLastChosenInAnyMenu) {
   write_callbook(kBook);
-  G.LEVEL1 = 3;
+  session.menus.second_level = 3;
   run("Esc");
   EXPECT_EQ(test::attr(h.wait(0), 3, 23), test::colors(ui::scheme::C_WIN1).enhanced);
-  EXPECT_EQ(G.LEVEL1, 0);
+  EXPECT_EQ(session.menus.second_level, 0);
 }
 
 }  // namespace

@@ -25,12 +25,12 @@ class Selection : public testing::CallbookDir {
     CallbookDir::SetUp();
     write_callbook(kBook);
   }
-  // Runs the callbook menu with the keys and Esc on the shared globals; the
+  // Runs the callbook menu with the keys and Esc on the shared session; the
   // last screen is the menu.
   test::Harness& menu(const std::string& keys) {
     runs.emplace_back(std::make_unique<test::Harness>());
     test::Harness& hh = *runs.back();
-    state::Context c{G, hh.con, &db};
+    state::Context c = state::make_context(session, hh.con, &db);
     hh.run(keys + " Esc", [&] { CB(c); });
     return hh;
   }
@@ -81,7 +81,7 @@ TEST_F(Selection, EveryFilterKindWithItsValue) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + " " + c.keys);
     menu(filter(c.kind) + c.keys);
-    EXPECT_EQ(G.CB_LEVEL4, c.kind);
+    EXPECT_EQ(session.callbook_selection.filter_kind, c.kind);
     EXPECT_EQ(panel_filter(), c.panel);
     EXPECT_EQ(browsed(), c.calls);
     EXPECT_EQ(first(schema::kCallbook.file), 0);
@@ -91,7 +91,7 @@ TEST_F(Selection, EveryFilterKindWithItsValue) {
 TEST_F(Selection, EscInTheInputKeepsTheFilterItsValueAndThePanel) {
   menu(filter(2) + "\"g\" Enter");
   menu(filter(3) + "\"dl\" Esc");
-  EXPECT_EQ(G.CB_LEVEL4, 2);
+  EXPECT_EQ(session.callbook_selection.filter_kind, 2);
   EXPECT_EQ(panel_filter(), "WAE = G              ");
   EXPECT_EQ(browsed(), std::vector<std::string>{"G4XYZ"});
   menu(kSelect + "End Enter Esc");  // Esc in the filter menu
@@ -111,7 +111,7 @@ TEST_F(Selection, LocatorOrderWithASquareFilter) {
   EXPECT_EQ(panel_sort(), "NONE       ");
   EXPECT_EQ(browsed(), (std::vector<std::string>{"DK0AB", "DL9OWN", "DL5QQ"}));
   menu(kSelect + "Home Enter Esc");  // Esc in the sort menu changes nothing
-  EXPECT_EQ(G.CB_INDEXSET, " ");
+  EXPECT_EQ(session.callbook_selection.index, " ");
 }
 
 TEST_F(Selection, CallFilterInCallOrder) {
@@ -126,9 +126,9 @@ TEST_F(Selection, CallFilterInCallOrder) {
 }
 
 TEST_F(Selection, EscInTheSelectionMenuHighlightsItsFirstItemNextTime) {
-  G.LEVEL2 = 2;
+  session.menus.selection = 2;
   test::Harness& first_run = menu(kSelect + "Esc");
-  EXPECT_EQ(G.LEVEL2, 0);
+  EXPECT_EQ(session.menus.selection, 0);
   const ui::Screen* sel = nullptr;
   for (const auto& s : first_run.be.waits())
     if (text(s, 5, 14, 13) == "  SORT-MODE  ") sel = &s;

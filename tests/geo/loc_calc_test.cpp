@@ -14,13 +14,13 @@ using test::text;
 
 struct Calc {
   test::Harness h;
-  state::Globals G;
-  state::Context cx{G, h.con};
+  state::Session session;
+  state::Context cx = state::make_context(session, h.con);
   ui::Screen before;
   bool returned = false;
 
   Calc(const char* keys, const char* own = "JN58TD") {
-    G.MYLOC = own;
+    session.station.locator = own;
     ui::VHF_MASKE(h.con);
     ui::C_WIN1(h.con);
     before = h.now();

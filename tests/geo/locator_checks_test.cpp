@@ -18,9 +18,9 @@ class LocatorChecks : public table::testing::TempDir {
  protected:
   void SetUp() override {
     TempDir::SetUp();
-    db.site = table::Site{&h.con.proc, &h.con.line};  // as the program has it
-    G.MYLOC = "JN58TD";
-    G.MYCALL = "DL1ABC";
+    db.site = table::Site{&h.con.where};  // as the program has it
+    session.station.locator = "JN58TD";
+    session.station.call = "DL1ABC";
     ui::VHF_MASKE(h.con);
   }
   // The own square file as operators make it, without its index.
@@ -31,15 +31,15 @@ class LocatorChecks : public table::testing::TempDir {
   }
   // Runs NEW_LOC for a locator with work area 1 holding a table; true when it asked for a key.
   bool new_loc(const std::string& M_LOC) {
-    G.M_LOC = M_LOC;
+    session.record.locator = M_LOC;
     const size_t waits = h.be.waits().size();
     h.run("Enter", [&] { geo::NEW_LOC(cx); });
     return h.be.waits().size() > waits;
   }
   test::Harness h;
-  state::Globals G;
+  state::Session session;
   table::WorkAreas db;
-  state::Context cx{G, h.con, &db};
+  state::Context cx = state::make_context(session, h.con, &db);
 };
 
 TEST_F(LocatorChecks, QrbQtfShowsTheBox) {
@@ -122,13 +122,13 @@ TEST_F(LocatorChecks, NewLocWithADamagedOwnSquareFileOffersTheRetry) {
 
 TEST_F(LocatorChecks, NewLocWithoutTheOwnSquareFileDoesNothing) {
   EXPECT_FALSE(new_loc("KP20LE"));
-  G.MYCALL = "      ";
+  session.station.call = "      ";
   EXPECT_FALSE(new_loc("KP20LE"));
   // A call that cannot name a file of the data directory has none.
   squares({"JN58"});
   std::filesystem::create_directory("DL1ABC");
   std::filesystem::copy_file("DL1ABC.SQR", "DL1ABC/P.SQR");
-  G.MYCALL = "DL1ABC/P";
+  session.station.call = "DL1ABC/P";
   EXPECT_FALSE(new_loc("KP20LE"));
   EXPECT_TRUE(h.be.tones().empty());
   EXPECT_EQ(db.table(2), nullptr);

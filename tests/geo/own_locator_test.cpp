@@ -87,13 +87,13 @@ TEST(OwnLocator, StartUpAsksUnlessPreset) {
   } cases[] = {{"      ", "\"jn58td\"", "JN58TD", true}, {"JO62QM", "", "JO62QM", false}, {"      ", "Esc", "      ", true}};
   for (const auto& c : cases) {
     test::Harness h;
-    state::Globals G;
-    G.MYLOC = c.preset;
-    state::Context cx{G, h.con};
+    state::Session session;
+    session.station.locator = c.preset;
+    state::Context cx = state::make_context(session, h.con);
     app::Subsystems subs;
-    subs.own_locator = [](state::Context& x) { geo::own_locator_question(x.con, x.G.MYLOC); };
+    subs.own_locator = [](state::Context& x) { geo::own_locator_question(x.con, x.station.locator); };
     h.run(c.keys, [&] { app::start_up(cx, subs); });
-    EXPECT_EQ(G.MYLOC, c.result) << c.preset << c.keys;
+    EXPECT_EQ(session.station.locator, c.result) << c.preset << c.keys;
     EXPECT_EQ(!h.be.waits().empty(), c.asked) << c.preset << c.keys;
   }
 }

@@ -12,35 +12,35 @@ using table::FieldDef;
 class CallRecords : public table::testing::TempDir {
  protected:
   table::WorkAreas db;
-  state::Globals G;
+  state::CallRecord record;
   void SetUp() override {
     TempDir::SetUp();
-    G.M_WAE = "DL  ";
-    G.M_CALL = "DL1ABC    ";
-    G.M_NAME = "HANS          ";
-    G.M_LOC = "JO62QM";
-    G.M_DATUM = *Date::from_ymd(1992, 12, 24);
-    G.M_MODE = "CW ";
-    G.M_PROP = "MS";
-    G.M_DOK = "B01   ";
-    G.M_QSL = "Y";
+    record.wae = "DL  ";
+    record.call = "DL1ABC    ";
+    record.name = "HANS          ";
+    record.locator = "JO62QM";
+    record.date = *Date::from_ymd(1992, 12, 24);
+    record.mode = "CW ";
+    record.prop = "MS";
+    record.dok = "B01   ";
+    record.qsl = "Y";
   }
   // The buffers of a call record, for comparing.
-  static std::vector<std::string> call_of(const state::Globals& g) {
-    return {g.M_WAE, g.M_CALL, g.M_NAME, g.M_LOC, g.M_DATUM.ymd(), g.M_MODE, g.M_PROP, g.M_DOK, g.M_QSL};
+  static std::vector<std::string> call_of(const state::CallRecord& g) {
+    return {g.wae, g.call, g.name, g.locator, g.date.ymd(), g.mode, g.prop, g.dok, g.qsl};
   }
 };
 
 TEST_F(CallRecords, RoundTripInTheCreationLayout) {
   auto t = table::Table::create(db.fs(), schema::kCalls.file, schema::kCalls.fields, db.site);
   t->append_blank();
-  store_call(*t, G);
+  store_call(*t, record);
   t->close();
   db.use(schema::kCalls.file);
   EXPECT_EQ(table::testing::trimmed(db.text("QSL")), "QSL");
-  state::Globals back;
+  state::CallRecord back;
   load_call(*db.table(), back);
-  EXPECT_EQ(call_of(back), call_of(G));
+  EXPECT_EQ(call_of(back), call_of(record));
 }
 
 TEST_F(CallRecords, OtherFieldOrderAndFurtherFieldsWork) {
@@ -52,12 +52,12 @@ TEST_F(CallRecords, OtherFieldOrderAndFurtherFieldsWork) {
   db.use(schema::kCalls.file);
   db.append_blank();
   db.replace("REMARK", "kept as it is");
-  store_call(*db.table(), G);
+  store_call(*db.table(), record);
   db.close();
   db.use(schema::kCalls.file);
-  state::Globals back;
+  state::CallRecord back;
   load_call(*db.table(), back);
-  EXPECT_EQ(call_of(back), call_of(G));
+  EXPECT_EQ(call_of(back), call_of(record));
   EXPECT_EQ(table::testing::trimmed(db.text("REMARK")), "kept as it is");
 
   std::vector<FieldDef> q = {{"PROP", 'C', 2, 0}, {"X", 'N', 5, 0}, {"CALL", 'C', 10, 0},
@@ -66,16 +66,16 @@ TEST_F(CallRecords, OtherFieldOrderAndFurtherFieldsWork) {
   db.select(2);
   db.use(schema::kQso.file);
   db.append_blank();
-  G.M_CALL = "G4XYZ     ";
-  G.M_DATUM = *Date::from_ymd(1990, 1, 1);
-  G.M_MODE = "SSB";
-  G.M_PROP = "ES";
-  store_qso(*db.table(), G);
-  state::Globals qso;
+  record.call = "G4XYZ     ";
+  record.date = *Date::from_ymd(1990, 1, 1);
+  record.mode = "SSB";
+  record.prop = "ES";
+  store_qso(*db.table(), record);
+  state::CallRecord qso;
   load_qso(*db.table(), qso);
-  EXPECT_EQ(qso.M_CALL, G.M_CALL);
-  EXPECT_EQ(qso.M_DATUM, G.M_DATUM);
-  EXPECT_EQ(qso.M_MODE + qso.M_PROP, "SSBES");
+  EXPECT_EQ(qso.call, record.call);
+  EXPECT_EQ(qso.date, record.date);
+  EXPECT_EQ(qso.mode + qso.prop, "SSBES");
 }
 
 TEST_F(CallRecords, AppendedRecordsHoldTheBuffersAndTheirKeys) {
@@ -84,40 +84,40 @@ TEST_F(CallRecords, AppendedRecordsHoldTheBuffersAndTheirKeys) {
   table::testing::make_table(db, schema::kQso.file, schema::kQso.fields, {{"G4XYZ", "19900101", "SSB", "TR"}});
   db.use(schema::kCalls.file);
   db.build_index(schema::kCallIndex.key, schema::kCallIndex.file);
-  append_call(*db.table(), G);
+  append_call(*db.table(), record);
   db.close();
   db.use(schema::kCalls.file, {schema::kCallIndex});
   ASSERT_TRUE(db.seek("DL1ABC"));
-  state::Globals back;
+  state::CallRecord back;
   load_call(*db.table(), back);
-  EXPECT_EQ(call_of(back), call_of(G));
+  EXPECT_EQ(call_of(back), call_of(record));
 
   db.use(schema::kQso.file);
-  append_qso(*db.table(), G);
+  append_qso(*db.table(), record);
   db.close();
   db.use(schema::kQso.file);
   db.go_to(2);
   load_qso(*db.table(), back);
   EXPECT_EQ(db.reccount(), 2u);
-  EXPECT_EQ(back.M_CALL, G.M_CALL);
-  EXPECT_EQ(back.M_DATUM, G.M_DATUM);
-  EXPECT_EQ(back.M_MODE + back.M_PROP, "CW MS");
+  EXPECT_EQ(back.call, record.call);
+  EXPECT_EQ(back.date, record.date);
+  EXPECT_EQ(back.mode + back.prop, "CW MS");
 }
 
 TEST_F(CallRecords, EndOfFileReadsEmptyValues) {
   table::testing::make_table(db, schema::kCalls.file, schema::kCalls.fields, {});
   db.use(schema::kCalls.file);
-  load_call(*db.table(), G);
-  EXPECT_EQ(G.M_CALL, std::string(10, ' '));
-  EXPECT_TRUE(G.M_DATUM.empty());
-  EXPECT_EQ(G.M_QSL, "N");
+  load_call(*db.table(), record);
+  EXPECT_EQ(record.call, std::string(10, ' '));
+  EXPECT_TRUE(record.date.empty());
+  EXPECT_EQ(record.qsl, "N");
 }
 
 TEST_F(CallRecords, MissingFieldIsAnUndefinedIdentifier) {
   table::testing::make_table(db, schema::kCalls.file, {{"CALL", 'C', 10, 0}}, {});
   db.use(schema::kCalls.file);
   try {
-    load_call(*db.table(), G);
+    load_call(*db.table(), record);
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(e.report().cls, ErrorClass::undefined);

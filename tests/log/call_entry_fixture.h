@@ -25,7 +25,7 @@ class CallEntry : public LogDir {
     table::testing::make_table(db, schema::kPrefix.file, schema::kPrefix.fields, kPrefixes);
     std::filesystem::remove(schema::kPrefixIndex.file);
     ASSERT_TRUE(OPEN_VHF(cx));
-    G.E_DATUM = *Date::from_ymd(1993, 1, 3);
+    session.next_qso.date = *Date::from_ymd(1993, 1, 3);
   }
   // Runs the call-entry screen with the keys; true when it returned by itself.
   bool run(const std::string& keys) {

@@ -62,15 +62,15 @@ TEST_F(CallEntry, ShortCallsAreAskedAgainAndSmallLettersBecomeCapitals) {
 }
 
 TEST_F(CallEntry, OwnLocatorShowsTheDistanceBoxWithoutValues) {
-  G.MYLOC = "JO62QM";
+  session.station.locator = "JO62QM";
   run("\"dl1abc\" Enter");
   EXPECT_EQ(text(h.wait(-1), 18, 5, 14), "QRB······     ");
   EXPECT_EQ(text(h.wait(-1), 20, 5, 14), "QTF······     ");
 }
 
 TEST_F(CallEntry, NewSquareAlert) {
-  G.MYCALL = "DL0VDA";
-  const schema::TableDef own = *schema::square_file(G.MYCALL);
+  session.station.call = "DL0VDA";
+  const schema::TableDef own = *schema::square_file(session.station.call);
   table::testing::make_table(db, own.file, own.fields, {{"JN58"}, {"JO62"}});
   db.use(own.file);
   db.build_index(own.indexes[0].key, own.indexes[0].file);
@@ -130,7 +130,7 @@ TEST_F(FurtherQsos, SixToAHundredInAPickListOfOnlyThisCall) {
     SCOPED_TRACE(n);
     h.be = {};
     with_qsos(n);
-    std::fill(G.L_QSO.begin(), G.L_QSO.end(), marker);
+    std::fill(statistics.table_lines.begin(), statistics.table_lines.end(), marker);
     run("\"dl1abc\" Enter End Enter");
     // The list's first wait: five lines, the first one highlighted.
     const ui::Screen* list = wait_showing(16, 44, "15.01.1994  SSB  ES");
@@ -144,7 +144,7 @@ TEST_F(FurtherQsos, SixToAHundredInAPickListOfOnlyThisCall) {
     EXPECT_EQ(text(end, 20, 44, 10), "15.0" + std::to_string(1 + last % 9) + "." + std::to_string(1994 - last % 7));
     EXPECT_EQ(attr(end, 20, 44), test::colors(ui::scheme::C_WIN1).enhanced);
     EXPECT_EQ(text(h.wait(-1), 23, 3, 20), kKeys.substr(0, 20));
-    EXPECT_EQ(G.L_QSO[static_cast<std::size_t>(n)], marker);  // nothing built beyond this call's lines
+    EXPECT_EQ(statistics.table_lines[static_cast<std::size_t>(n)], marker);  // nothing built beyond this call's lines
   }
 }
 
@@ -153,11 +153,11 @@ TEST_F(FurtherQsos, MoreThanAHundredIsAnErrorAndNoLineIsBuilt) {
     SCOPED_TRACE(n);
     h.be = {};
     with_qsos(n);
-    std::fill(G.L_QSO.begin(), G.L_QSO.end(), marker);
+    std::fill(statistics.table_lines.begin(), statistics.table_lines.end(), marker);
     run("\"dl1abc\" Enter Enter");
     EXPECT_EQ(text(h.wait(-2), 23, 3, 20), "to many QSOs - error");
     EXPECT_EQ(text(h.wait(-1), 23, 3, 20), kKeys.substr(0, 20));
-    EXPECT_EQ(G.L_QSO[0], marker);
+    EXPECT_EQ(statistics.table_lines[0], marker);
   }
 }
 
@@ -182,8 +182,8 @@ TEST_F(CallEntry, NewCallFromTheCallbookStartsPastTheWaeCodeItGave) {
   EXPECT_EQ(text(h.wait(-1), 10, 20, 6), "JO70AB");
   EXPECT_EQ(h.wait(-1).cursor_row, 6);
   // A new square: its alert waits for its own key, then the form starts in Name.
-  G.MYCALL = "DL0VDA";
-  const schema::TableDef own = *schema::square_file(G.MYCALL);
+  session.station.call = "DL0VDA";
+  const schema::TableDef own = *schema::square_file(session.station.call);
   table::testing::make_table(db, own.file, own.fields, {{"JN58"}});
   h.be = {};
   run("\"3a2md\" Enter Enter");
@@ -271,7 +271,7 @@ TEST_F(CallEntry, CallbookThatCannotBePreparedIsReportedWithItsReason) {
     // Told on the message line, not offered as the open error that ends the program.
     int open_errors = 0;
     areas.on_open_error = [&](const ErrorReport&) { ++open_errors; };
-    state::Context c2{G, h.con, &areas};
+    state::Context c2 = state::make_context(session, h.con, &areas);
     h.run("\"dl9xyz\" Enter Enter", [&] { EINGABE(c2); });
     areas.close_all();
     EXPECT_EQ(open_errors, 0);
@@ -498,13 +498,13 @@ TEST_F(CallEntry, LocatorAskedByF6IsWhatTheFormShowsAndSaves) {
 TEST_F(CallEntry, ASecondSaveOfANewCallChangesItsRecord) {
   db.select(1);
   db.use(schema::kCalls.file, schema::kCalls.indexes);
-  G.SATZ_OK = 0;
-  G.M_CALL = "DL9XYZ    ";
+  session.record.on_file = false;
+  session.record.call = "DL9XYZ    ";
   LOESCHE_SA(cx);
-  G.M_WAE = "DL  ";
-  G.M_DATUM = G.E_DATUM;
+  session.record.wae = "DL  ";
+  session.record.date = session.next_qso.date;
   EXPECT_TRUE(SCHREIBE_S(cx));
-  G.M_NAME = "HANS          ";
+  session.record.name = "HANS          ";
   db.select(2);  // a step left area 2 current
   EXPECT_TRUE(SCHREIBE_S(cx));
   db.close_all();
@@ -519,8 +519,8 @@ TEST_F(CallEntry, NewQsoIsAppendedAndItsValuesBecomeTheDefaults) {
   run("\"dl1abc\" Enter F5 \"030193\" \"fm \" \"es\" F2 \"dl1abc\" Enter F5 Esc \"dl1abc\" Enter");
   EXPECT_EQ(records(schema::kQso.file), (std::vector<std::string>{"DL1ABC|03.01.93|FM|ES"}));
   EXPECT_EQ(text(h.wait(-1), 16, 44, 19), "03.01.1993  FM   ES");
-  EXPECT_EQ(G.E_MODE, "FM ");
-  EXPECT_EQ(G.E_PROP, "ES");
+  EXPECT_EQ(session.next_qso.mode, "FM ");
+  EXPECT_EQ(session.next_qso.prop, "ES");
   EXPECT_EQ(records(schema::kCalls.file)[0], "DL|DL1ABC|HANS|JO62QM|01.01.92|SSB|TR|B01|QSL");
 }
 

@@ -19,15 +19,15 @@ class CallToWa : public table::testing::TempDir {
  protected:
   // Looks the call up; returns M_WAE and whether an Enter was stuffed.
   std::pair<std::string, bool> lookup(const std::string& call) {
-    G.M_CALL = call;
-    G.M_CALL.resize(10, ' ');
+    session.record.call = call;
+    session.record.call.resize(10, ' ');
     h.con.clear_buffer();
     db.select(1);
     logbook::CALL_TO_WA(cx);
     EXPECT_EQ(db.selected(), 1);
     EXPECT_EQ(db.table(2), nullptr);
     bool enter = h.con.has_buffered() && h.con.wait() == key::Enter && !h.con.has_buffered();
-    return {G.M_WAE, enter};
+    return {session.record.wae, enter};
   }
   void prefixes(const std::vector<std::vector<std::string>>& rows) {
     table::testing::make_table(db, "WAEPRF.DAT", {{"PREFIX", 'C', 6, 0}, {"DXCC", 'C', 4, 0}}, rows);
@@ -35,8 +35,8 @@ class CallToWa : public table::testing::TempDir {
   }
   test::Harness h;
   table::WorkAreas db;
-  state::Globals G;
-  state::Context cx{G, h.con, &db};
+  state::Session session;
+  state::Context cx = state::make_context(session, h.con, &db);
 };
 
 TEST_F(CallToWa, LongestLeadingPartWins) {

@@ -26,10 +26,10 @@ class Display : public testing::LogDir {
     int current = -1;
   };
   Shown browse(const std::string& INDEXSET, const std::string& FILTERSET) {
-    G.INDEXSET = INDEXSET;
-    G.FILTERSET = FILTERSET;
+    session.log_selection.sort = INDEXSET;
+    session.log_selection.test = FILTERSET;
     test::Harness hh;
-    state::Context c{G, hh.con, &db};
+    state::Context c = state::make_context(session, hh.con, &db);
     ui::C_WIN1(hh.con);
     EXPECT_TRUE(hh.run("Esc", [&] { ANZEIGEN(c); }));
     const auto& s = hh.wait(0);
@@ -81,9 +81,9 @@ TEST_F(Display, TheTestFiltersTheSortedBrowse) {
 }
 
 TEST_F(Display, FromTheMenuOverTheWholeScreenAndBack) {
-  G.LEVEL1 = 3;
+  session.menus.second_level = 3;
   test::Harness hh;
-  state::Context c{G, hh.con, &db};
+  state::Context c = state::make_context(session, hh.con, &db);
   hh.run("Enter Down Esc", [&] { VHF_PROC(c); });
   const auto& s = hh.wait(1);
   EXPECT_EQ(text(s, 0, 0, 54), "   WAE  │ CALL       │ NAME           │ LOC    │ DATUM");

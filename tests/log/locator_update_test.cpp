@@ -75,7 +75,7 @@ TEST_F(Update, WritesOnlyTheRecordsThatChange) {
   date_log_back();
   const std::string before = table::testing::slurp(schema::kCalls.file);
   test::Harness again;
-  state::Context c{G, again.con, &db};
+  state::Context c = state::make_context(session, again.con, &db);
   EXPECT_TRUE(again.run("\"y\" Enter", [&] { UPDATE(c); }));
   EXPECT_EQ(text(again.wait(-1), 23, 3, 24), "EXTENDED LOCATORS :    0");
   EXPECT_EQ(table::testing::slurp(schema::kCalls.file), before);

@@ -9,6 +9,7 @@
 #include "state/context.h"
 #include "schema/tables.h"
 #include "screen_harness.h"
+#include "stats/statistics_state.h"
 #include "table/table_fixture.h"
 
 namespace veldora::logbook::testing {
@@ -29,9 +30,8 @@ class LogDir : public table::testing::TempDir {
  protected:
   void SetUp() override {
     TempDir::SetUp();
-    G.MYLOC = "JN58TD";
-    G.CURR_COLOR = h.con.colors();
-    db.site = table::Site{&h.con.proc, &h.con.line};  // as the program has it
+    session.station.locator = "JN58TD";
+    session.startup_colors = h.con.colors();
   }
   void write_log(const Rows& calls, bool with_qso = true) {
     table::testing::make_table(db, schema::kCalls.file, schema::kCalls.fields, calls);
@@ -41,9 +41,11 @@ class LogDir : public table::testing::TempDir {
   bool exists(const std::string& name) { return db.exists(name); }
 
   test::Harness h;
-  state::Globals G;
+  state::Session session;
+  // The statistics' own lines, which no step of the log may touch.
+  stats::StatisticsState statistics;
   table::WorkAreas db;
-  state::Context cx{G, h.con, &db};
+  state::Context cx = state::make_context(session, h.con, &db, nullptr, &statistics);
 };
 
 }  // namespace veldora::logbook::testing

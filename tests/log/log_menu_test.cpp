@@ -68,7 +68,7 @@ TEST_F(LogMenu, EmptyLogBuildsEveryIndexAndShowsNoCalls) {
   EXPECT_EQ(text(s, 9, 43, 35), "CALLS: " + std::string(8, ' ') + "0" + std::string(19, ' '));
   EXPECT_EQ(attr(s, 7, 43), test::colors(ui::scheme::C_WIN2).standard);
   EXPECT_EQ(attr(s, 9, 58), test::colors(ui::scheme::C_WIN2B).standard);
-  EXPECT_EQ(G.ANZREC, 0);
+  EXPECT_EQ(session.log_selection.calls, 0);
 }
 
 TEST_F(LogMenu, OnlyTheMissingIndexIsRebuilt) {
@@ -78,7 +78,7 @@ TEST_F(LogMenu, OnlyTheMissingIndexIsRebuilt) {
   for (const auto& ix : schema::kCalls.indexes) before[ix.file] = inode(ix.file);
   std::filesystem::remove("DOK.IDX");
   test::Harness again;
-  state::Context cx2{G, again.con, &db};
+  state::Context cx2 = state::make_context(session, again.con, &db);
   again.run("Esc", [&] { VHF_PROC(cx2); });
   int n = 0;
   for (const auto& s : again.be.shown()) n += text(s, 23, 3, 32) == kWait;
@@ -99,7 +99,7 @@ TEST_F(LogMenu, IndexNamesAreMatchedWithoutRegardToCase) {
   run("Esc");
   std::filesystem::rename("LOC.IDX", "loc.idx");
   test::Harness again;
-  state::Context cx2{G, again.con, &db};
+  state::Context cx2 = state::make_context(session, again.con, &db);
   again.run("Esc", [&] { VHF_PROC(cx2); });
   for (const auto& s : again.be.shown()) EXPECT_NE(text(s, 23, 3, 32), kWait);
   EXPECT_FALSE(std::filesystem::exists("LOC.IDX"));
@@ -108,13 +108,13 @@ TEST_F(LogMenu, IndexNamesAreMatchedWithoutRegardToCase) {
 TEST_F(LogMenu, MissingLogTableEndsTheProgram) {
   for (bool with_calls : {false, true}) {
     test::Harness hh;
-    state::Context c{G, hh.con, &db};
+    state::Context c = state::make_context(session, hh.con, &db);
     std::filesystem::remove("CALLS.DAT");
     write_log(kSixCalls, /*with_qso=*/false);
     std::filesystem::remove("CALLS.QSO");
     if (!with_calls) std::filesystem::remove("CALLS.DAT");
     hh.con.set_colors(test::colors("W/N,N/W"));
-    G.CURR_COLOR = hh.con.colors();
+    session.startup_colors = hh.con.colors();
     ui::HAUPTMASKE(hh.con);
     try {
       hh.run("Enter", [&] { VHF_PROC(c); });
@@ -130,7 +130,7 @@ TEST_F(LogMenu, MissingLogTableEndsTheProgram) {
     EXPECT_EQ(text(hh.wait(0), 23, 3, 24), "call database not found!");
     EXPECT_EQ(attr(hh.wait(0), 23, 3), test::colors(ui::scheme::C_ERROR).standard);
     for (int row = 0; row < 25; ++row) EXPECT_EQ(text(hh.now(), row, 0, 80), std::string(80, ' '));
-    EXPECT_EQ(attr(hh.now(), 12, 40), G.CURR_COLOR.standard);
+    EXPECT_EQ(attr(hh.now(), 12, 40), session.startup_colors.standard);
     EXPECT_EQ(db.table(1), nullptr);
   }
 }
@@ -202,10 +202,10 @@ TEST_F(LogMenu, EscPutsTheScreenBackAndInputIsHighlightedNextTime) {
   ASSERT_TRUE(OPEN_VHF(cx));  // no progress message on the way in
   ui::HAUPTMASKE(h.con);
   const ui::Screen before = h.now();
-  G.LEVEL1 = 4;
+  session.menus.second_level = 4;
   EXPECT_TRUE(run("Esc"));
   EXPECT_EQ(highlighted(h.wait(0)), 4);
-  EXPECT_EQ(G.LEVEL1, 0);
+  EXPECT_EQ(session.menus.second_level, 0);
   EXPECT_EQ(h.now(), before);
   EXPECT_EQ(db.table(1), nullptr);
   run("Esc");
@@ -231,15 +231,15 @@ TEST_F(LogMenu, MessagesFollowTheHighlight) {
 
 TEST_F(LogMenu, CountUpdatesThePanel) {
   write_log(kSixCalls);
-  G.FILTERSET = "CALL='D'";
-  G.LEVEL4 = 3;
-  G.FILTERBED = "D       ";
-  G.LEVEL1 = 4;
+  session.log_selection.test = "CALL='D'";
+  session.log_selection.condition = 3;
+  session.log_selection.condition_text = "D       ";
+  session.menus.second_level = 4;
   run("Enter");
   EXPECT_EQ(text(h.wait(0), 9, 54, 5), "    6");  // entering counts every call
   EXPECT_EQ(text(h.wait(0), 8, 54, 15), "CALL = D       ");
   EXPECT_EQ(text(h.wait(1), 9, 54, 5), "    2");
-  EXPECT_EQ(G.ANZREC, 2);
+  EXPECT_EQ(session.log_selection.calls, 2);
   EXPECT_EQ(highlighted(h.wait(1)), 4);
   EXPECT_EQ(db.table(1), nullptr);
 }
@@ -251,7 +251,7 @@ TEST_F(LogMenu, InputAndUpdateRunTheirStepsOrReturn) {
   EXPECT_EQ(highlighted(h.wait(3)), 6);
   std::vector<int> ran;
   LogSteps steps{[&](state::Context&) { ran.push_back(1); }, [&](state::Context&) { ran.push_back(6); }};
-  G.LEVEL1 = 1;
+  session.menus.second_level = 1;
   run("Enter End Enter Esc", steps);
   EXPECT_EQ(ran, (std::vector<int>{1, 6}));
 }

@@ -40,9 +40,9 @@ class ReadOnlyDir : public testing::LogDir {
   }
   // The log menu over `areas`: count, browse, calculator, then Esc.
   void read_everything(table::WorkAreas& areas) {
-    areas.site = table::Site{&h.con.proc, &h.con.line};
+    areas.site = table::Site{&h.con.where};
     test::Harness hh;
-    state::Context c{G, hh.con, &areas};
+    state::Context c = state::make_context(session, hh.con, &areas);
     EXPECT_TRUE(hh.run(kCount + kOutput + kLocator + "Enter Esc", [&] { VHF_PROC(c); }));
     bool counted = false, browsed = false, calculated = false;
     for (const auto& s : hh.be.waits()) {

@@ -27,11 +27,11 @@ class Selection : public testing::LogDir {
     LogDir::SetUp();
     write_log(kSixCalls);
   }
-  // Runs the log menu with the keys on fresh globals; the last screen is the menu.
+  // Runs the log menu with the keys on a fresh session; the last screen is the menu.
   const ui::Screen& menu(const std::string& keys) {
     runs.emplace_back(std::make_unique<test::Harness>());
     test::Harness& hh = *runs.back();
-    state::Context c{G, hh.con, &db};
+    state::Context c = state::make_context(session, hh.con, &db);
     hh.run(keys, [&] { VHF_PROC(c); });
     return hh.wait(-1);
   }
@@ -60,17 +60,17 @@ TEST_F(Selection, EachConditionKindThroughItsInput) {
       {1, "", "NONE", "    6"},
   };
   for (const auto& c : cases) {
-    G = state::Globals{};
-    G.MYLOC = "JN58TD";
+    session = state::Session{};
+    session.station.locator = "JN58TD";
     const auto& s = menu(condition(c.kind) + c.keys + " " + kCount);
     EXPECT_EQ(panel_condition(s), c.panel) << c.kind << " " << c.keys;
     EXPECT_EQ(panel_count(s), c.count) << c.kind << " " << c.keys;
-    EXPECT_EQ(G.LEVEL4, c.kind);
+    EXPECT_EQ(session.log_selection.condition, c.kind);
   }
   // The panel keeps the width of the value: "WAE = " and three blanks.
-  G = state::Globals{};
+  session = state::Session{};
   EXPECT_EQ(text(menu(condition(2) + "Enter"), 8, 43, 20), "CONDITION: WAE =    ");
-  EXPECT_EQ(G.FILTERBED, "   ");
+  EXPECT_EQ(session.log_selection.condition_text, "   ");
 }
 
 // Typed years 00-60 are 2000-2060: DATE AFTER 01.01.05 means 2005, not 1905.
@@ -88,12 +88,12 @@ TEST_F(Selection, DatesAfter1999) {
                {5, "311299", "DATE AFTER 31.12.99", "    2"},
                {4, "010161", "DATE BEFORE 01.01.61", "    0"}};
   for (const auto& c : cases) {
-    G = state::Globals{};
+    session = state::Session{};
     const auto& s = menu(condition(c.kind) + "\"" + c.typed + "\" " + kCount);
     EXPECT_EQ(panel_condition(s), c.panel) << c.typed;
     EXPECT_EQ(panel_count(s), c.count) << c.panel;
   }
-  EXPECT_EQ(G.FILTERDAT, *Date::from_ymd(1961, 1, 1));
+  EXPECT_EQ(session.log_selection.condition_date, *Date::from_ymd(1961, 1, 1));
 }
 
 TEST_F(Selection, QslInputAsksAgainUntilYOrN) {
@@ -105,8 +105,8 @@ TEST_F(Selection, QslInputAsksAgainUntilYOrN) {
     EXPECT_EQ(text(w, 12, 19, 16), "QSL-CARD······  ");
     EXPECT_EQ(text(w, 11, 37, 1), "┐");
   }
-  EXPECT_EQ(G.LEVEL4, 1);
-  EXPECT_TRUE(no_test(G.FILTERSET));
+  EXPECT_EQ(session.log_selection.condition, 1);
+  EXPECT_TRUE(no_test(session.log_selection.test));
 }
 
 TEST_F(Selection, ConditionInputs) {
@@ -135,7 +135,7 @@ TEST_F(Selection, ConditionInputs) {
     EXPECT_EQ(s.cursor_row * 100 + s.cursor_col, 12 * 100 + 34);
   }
   // The date starts with the date last confirmed, the texts blank.
-  G = state::Globals{};
+  session = state::Session{};
   const auto& s = menu(condition(4) + "\"311289\"" + condition(5));
   EXPECT_EQ(text(s, 12, 34, 8), "31.12.89");
   const auto& t = menu(condition(3));
@@ -171,23 +171,23 @@ TEST_F(Selection, EscLeavesEverythingAsItWas) {
                          "End Enter Home Down Enter \"dl\" Esc",
                          "End Enter Home Down Down Down Enter \"310292\" Esc"};
   for (const char* keys : paths) {
-    G.FILTERSET = condition_text(Condition::CALL, "DL", {});
-    G.LEVEL4 = 3;
-    G.FILTERBED = "DL      ";
-    G.FILTERDAT = *Date::from_ymd(1990, 1, 1);
-    G.INDEXSET = "DATE";
+    session.log_selection.test = condition_text(Condition::CALL, "DL", {});
+    session.log_selection.condition = 3;
+    session.log_selection.condition_text = "DL      ";
+    session.log_selection.condition_date = *Date::from_ymd(1990, 1, 1);
+    session.log_selection.sort = "DATE";
     test::Harness hh;
-    state::Context c{G, hh.con, &db};
+    state::Context c = state::make_context(session, hh.con, &db);
     ui::VHF_MASKE(hh.con);
     ui::C_WIN1(hh.con);
     const ui::Screen before = hh.con.screen();
     EXPECT_TRUE(hh.run(keys, [&] { SELEKT(c); })) << keys;
     EXPECT_EQ(hh.con.screen(), before) << keys;
-    EXPECT_EQ(G.FILTERSET, condition_text(Condition::CALL, "DL", {})) << keys;
-    EXPECT_EQ(G.LEVEL4, 3);
-    EXPECT_EQ(G.FILTERBED, "DL      ");
-    EXPECT_EQ(G.FILTERDAT, *Date::from_ymd(1990, 1, 1));
-    EXPECT_EQ(G.INDEXSET, "DATE");
+    EXPECT_EQ(session.log_selection.test, condition_text(Condition::CALL, "DL", {})) << keys;
+    EXPECT_EQ(session.log_selection.condition, 3);
+    EXPECT_EQ(session.log_selection.condition_text, "DL      ");
+    EXPECT_EQ(session.log_selection.condition_date, *Date::from_ymd(1990, 1, 1));
+    EXPECT_EQ(session.log_selection.sort, "DATE");
   }
 }
 

@@ -32,7 +32,7 @@ class SquareCheck : public testing::LogDir {
     db.go_to(2);
     // No failure of a friend's file may reach the retry screen.
     db.on_open_error = [](const ErrorReport& r) { FAIL() << "retry screen for " << r.name; };
-    G.M_LOC = "JN58TD";
+    session.record.locator = "JN58TD";
   }
   // USERS.DAT with (CALL, LOC) rows, made as a dBASE tool makes it: no index.
   void friends(const std::vector<std::vector<std::string>>& rows) {
@@ -61,7 +61,6 @@ class SquareCheck : public testing::LogDir {
     EXPECT_NE(db.table(1), nullptr);
     EXPECT_EQ(db.table(2), nullptr);
     EXPECT_EQ(db.table(3), nullptr);
-    EXPECT_EQ(G.SQR_CHK, std::vector<std::string>(20));
   }
   // N friends DL01AA, DL02AA ... none of whom has worked anything.
   void many_friends(int n) {
@@ -106,7 +105,6 @@ TEST_F(SquareCheck, TwoFriendsAreListedInCallOrderAndTheCheckReturns) {
   EXPECT_TRUE(check());
   EXPECT_EQ(lines(h.now()), (std::vector<std::string>{"G4XYZ     IO91WM", "OE3ABC    JN88AB", ""}));
   EXPECT_EQ(attr(h.now(), 18, 5), ui::make_attr(8, 3));
-  EXPECT_EQ(G.X_CALL, "OE3ABC  ");
   EXPECT_TRUE(h.be.waits().empty());
   expect_left_clean();
   for (const char* ix : {"OE3ABC.IDX", "DK0XY.IDX", "G4XYZ.IDX"}) EXPECT_TRUE(exists(ix)) << ix;
@@ -189,28 +187,28 @@ TEST_F(SquareCheck, ADamagedFriendsListIsToldAndTheCheckReturns) {
 TEST_F(SquareCheck, ABlankLocatorIsAskedFor) {
   friends({{"G4XYZ", "IO91WM"}});
   squares("G4XYZ", {"JN58"});
-  G.M_LOC = "      ";
+  session.record.locator = "      ";
 
   // Esc cancels: nothing is looked up or drawn.
   const ui::Screen before = h.now();
   EXPECT_TRUE(check("\"jn\" Esc"));
   EXPECT_EQ(h.wait(0).cursor_row, 11);
   EXPECT_EQ(h.wait(0).cursor_col, 20);
-  EXPECT_EQ(G.M_LOC, "      ");
+  EXPECT_EQ(session.record.locator, "      ");
   EXPECT_EQ(text(h.now(), 17, 3, 20), text(before, 17, 3, 20));
   expect_left_clean();
 
   // A locator the record could not hold is refused; a square is taken.
   EXPECT_TRUE(check("\"jn\" Enter \"5\" Enter Esc"));
-  EXPECT_EQ(G.M_LOC, "      ");
+  EXPECT_EQ(session.record.locator, "      ");
   EXPECT_TRUE(check("\"jn57\" Enter"));
-  EXPECT_EQ(G.M_LOC, "JN57  ");
+  EXPECT_EQ(session.record.locator, "JN57  ");
   EXPECT_EQ(lines(h.now())[0], "G4XYZ     IO91WM");
 
   // A typed locator stays in the record buffer.
-  G.M_LOC = "      ";
+  session.record.locator = "      ";
   EXPECT_TRUE(check("\"jn58td\""));
-  EXPECT_EQ(G.M_LOC, "JN58TD");
+  EXPECT_EQ(session.record.locator, "JN58TD");
   EXPECT_EQ(lines(h.now())[0], "");
   expect_left_clean();
 }

@@ -90,8 +90,8 @@ TEST_F(PrinterTest, FailureIsThePrinterErrorWithoutAHook) {
   } cases[] = {{"no/such/dir/PRINTER.TXT"}, {"."}, {"|exit 3"}, {"|kill -9 $$"}, {"|/no/such/lp"}};
   for (const auto& c : cases) {
     Printer p(PrinterTarget::parse(c.setting));
-    p.proc = "DRUCK_LIST";
-    p.line = 7;
+    p.own_where.routine = "DRUCK_LIST";
+    p.own_where.line = 7;
     p.print("X");
     try {
       p.finish();
@@ -153,8 +153,7 @@ TEST_F(PrinterTest, FailingCommandOffersRetryAndSendsTheWholeReportAgain) {
   test::Harness h;
   ui::HAUPTMASKE(h.con);
   Printer p(PrinterTarget::parse("|test -e paper && cat > out.txt"));
-  p.proc_at = &h.con.proc;
-  p.line_at = &h.con.line;
+  p.where = &h.con.where;
   int reports = 0;
   p.on_error = [&](const ErrorReport& r) {
     ++reports;

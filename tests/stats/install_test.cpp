@@ -90,9 +90,9 @@ TEST_F(Install, OneYearInTheOrderOfDateCountryCall) {
     if (r.dist >= 500 && seen.insert(r.call).second) expected_kon.push_back(trimmed(r.call) + "/" + r.datum.ymd());
   std::sort(expected_kon.begin(), expected_kon.end());
   EXPECT_EQ(calls_of(kon), expected_kon);
-  EXPECT_EQ(G.DX_CALLS, static_cast<int>(kon.size()));
+  EXPECT_EQ(statistics.dx_calls, static_cast<int>(kon.size()));
   EXPECT_TRUE(std::find(expected_kon.begin(), expected_kon.end(), "G4XYZ/19920305") != expected_kon.end());
-  EXPECT_FALSE(G.WAE_FLAG || G.SQUARE_FLA);
+  EXPECT_FALSE(statistics.countries_counted || statistics.squares_counted);
 }
 
 TEST_F(Install, FieldsAsAnotherReaderSeesThem) {
@@ -115,7 +115,7 @@ TEST_F(Install, AllYearsAndAYearWithoutQsos) {
   ASSERT_TRUE(install("1985", ""));
   EXPECT_TRUE(read_stat().empty());
   EXPECT_TRUE(read_stat(schema::kStatKon.file).empty());
-  EXPECT_EQ(G.DX_CALLS, 0);
+  EXPECT_EQ(statistics.dx_calls, 0);
   EXPECT_TRUE(notice_shown(" no entries in VHF-DX qso-file for this year!"));
 
   // A year with call records but no further QSO keeps the call records.
@@ -176,7 +176,7 @@ TEST_F(Install, TheYearFieldTakesOnlyYearsOfTheLog) {
 
 TEST_F(Install, RefusedWithoutOwnLocator) {
   write_log();
-  G.MYLOC = "      ";
+  session.station.locator = "      ";
   ASSERT_TRUE(h.run("Enter", [&] { INSTALL_P(cx); }));
   EXPECT_EQ(h.wait(0).text_at(23, 4, 16), "no own locator: ");
   for (const char* f : {"STAT.DAT", "STAT.TMP", "TEMP.DAT"}) EXPECT_FALSE(exists(f)) << f;
@@ -201,8 +201,8 @@ TEST_F(Install, AnInterruptedInstallLeavesTheOldStatisticsWhole) {
     faulty.fail_at = fail_at;
     table::WorkAreas fdb(faulty);
     test::Harness fh;
-    fdb.site = table::Site{&fh.con.proc, &fh.con.line};
-    state::Context fcx{G, fh.con, &fdb, &printer};
+    fdb.site = table::Site{&fh.con.where};
+    state::Context fcx = state::make_context(session, fh.con, &fdb, &printer, &statistics);
     try {
       fh.run("\"1992\" \"y\" Enter", [&] { INSTALL_P(fcx); });
       completed = !faulty.failed;
@@ -240,14 +240,14 @@ TEST_F(Install, UpdFindsTheWholeCall) {
   write_log({{"DL", "DL1ABC", "", "JO62QM", "19920101", "SSB", "TR", "", ""}}, {});
   db.use(schema::kCalls.file);
   db.build_index(schema::kCallIndex.key, schema::kCallIndex.file);
-  G.M_CALL = "DL1ABC";
+  session.record.call = "DL1ABC";
   EXPECT_TRUE(UPD(cx));
-  EXPECT_EQ(G.M_WAE, "DL   ");
-  EXPECT_EQ(G.M_LOC, "JO62QM");
-  G.M_CALL = "DL1AB";
+  EXPECT_EQ(session.record.wae, "DL   ");
+  EXPECT_EQ(session.record.locator, "JO62QM");
+  session.record.call = "DL1AB";
   EXPECT_FALSE(UPD(cx));
-  EXPECT_EQ(G.M_WAE, "     ");
-  EXPECT_EQ(G.M_LOC, "      ");
+  EXPECT_EQ(session.record.wae, "     ");
+  EXPECT_EQ(session.record.locator, "      ");
   db.close_all();
 }
 

@@ -75,7 +75,7 @@ TEST_F(Printing, SquareTablePages) {
   } cases[] = {{59, 74}, {60, 146}};
   for (const auto& c : cases) {
     write_stat(squares(c.squares));
-    G.SQUARE_FLA = false;
+    statistics.squares_counted = false;
     ASSERT_TRUE(h.run("F3 \"y\" Esc", [&] { SQUARE_P(cx); }));
     const auto lines = printed_lines(printed());
     EXPECT_EQ(lines.size(), c.lines) << c.squares;
@@ -157,7 +157,7 @@ TEST_F(Printing, AnEmeQsoPrintsItsWholeDistance) {
 TEST_F(Printing, APrinterErrorOfTheContestLogNamesItsRoutine) {
   write_stat({rec("G", "G4XYZ", "IO91WM", "19920305", "CW", "MS", 921)});
   std::filesystem::create_directory("PRINTER.TXT");
-  printer.proc_at = &h.con.proc;
+  printer.where = &h.con.where;
   try {
     h.run("\"y\" \"y\"", [&] { KON_P(cx); });
     ADD_FAILURE() << "the printer error was not reported";

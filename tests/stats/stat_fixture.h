@@ -16,6 +16,7 @@
 #include "schema/tables.h"
 #include "screen_harness.h"
 #include "state/context.h"
+#include "stats/statistics_state.h"
 #include "stats/stat_record.h"
 #include "table/table_fixture.h"
 
@@ -43,10 +44,10 @@ class StatDir : public table::testing::TempDir {
  protected:
   void SetUp() override {
     TempDir::SetUp();
-    G.MYLOC = "JN58TD";
-    G.MYCALL = "DL0VDA";
-    G.CURR_COLOR = h.con.colors();
-    db.site = table::Site{&h.con.proc, &h.con.line};
+    session.station.locator = "JN58TD";
+    session.station.call = "DL0VDA";
+    session.startup_colors = h.con.colors();
+    db.site = table::Site{&h.con.where};
   }
   void write_log(const Rows& calls = kCalls, const Rows& qsos = kQsos) {
     table::testing::make_table(db, schema::kCalls.file, schema::kCalls.fields, calls);
@@ -79,10 +80,11 @@ class StatDir : public table::testing::TempDir {
   }
 
   test::Harness h;
-  state::Globals G;
+  state::Session session;
+  StatisticsState statistics;
   table::WorkAreas db;
   platform::Printer printer;
-  state::Context cx{G, h.con, &db, &printer};
+  state::Context cx = state::make_context(session, h.con, &db, &printer, &statistics);
 };
 
 inline StatRecord rec(std::string wae, std::string call, std::string loc, std::string ymd, std::string mode,

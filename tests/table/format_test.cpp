@@ -395,8 +395,8 @@ TEST_F(FormatTest, DamagedFilesAreOpenErrorsAndStayUntouched) {
     c.edit(f);
     spit("LOG.DAT", f);
     try {
-      db.proc = "EINGABE";
-      db.line = 7;
+      db.where.routine = "EINGABE";
+      db.where.line = 7;
       db.use("log.dat");
       ADD_FAILURE() << c.what << ": opened";
       db.close();
@@ -477,8 +477,8 @@ TEST_F(FormatTest, FieldsKeptAsBytesOpenAndStayAsTheyAre) {
 }
 
 TEST_F(FormatTest, MissingFilesAreOpenErrorsWithRetry) {
-  db.proc = "LOG";
-  db.line = 3;
+  db.where.routine = "LOG";
+  db.where.line = 3;
   try {
     db.use("CALLS.DAT");
     FAIL();
@@ -527,9 +527,8 @@ TEST_F(FormatTest, NamesMatchWithoutRegardToCase) {
 
 TEST_F(FormatTest, WorkFilesAreDeletedByName) {
   make_table(db, "stat.tmp", {{"CALL", 'C', 10, 0}}, {});
-  int line = 4;
-  std::string proc = "INSTALL";
-  Site site{&proc, &line};
+  Where where{"INSTALL", 4, {}};
+  Site site{&where};
   EXPECT_TRUE(delete_work_file("STAT.TMP", site));
   EXPECT_FALSE(file_exists("stat.tmp"));
   EXPECT_FALSE(delete_work_file("STAT.TMP", site));

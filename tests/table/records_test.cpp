@@ -36,8 +36,8 @@ TEST_F(RecordsTest, FieldsAreFoundByNameWithoutRegardToCase) {
   EXPECT_EQ(db.text("call"), "OH2BH     ");
   EXPECT_EQ(db.text(" Call "), "OH2BH     ");
   EXPECT_EQ(db.text("LocNeu"), "KP20LE");
-  db.proc = "CB_LESE_SA";
-  db.line = 12;
+  db.where.routine = "CB_LESE_SA";
+  db.where.line = 12;
   try {
     db.text("QRV6");
     FAIL();
@@ -339,9 +339,8 @@ TEST_F(RecordsTest, TablesAreCreatedFromAStructureTable) {
                                       {"DIST", 'N', 5, 0}, {"QSL", 'L', 1, 0}};
   EXPECT_EQ(db.table()->fields(), want);
   EXPECT_EQ(db.reccount(), 0u);
-  int line = 0;
-  std::string proc = "CREATE_STA";
-  EXPECT_TRUE(delete_work_file("TEMP.DAT", Site{&proc, &line}));
+  const Where where{"CREATE_STA", 0, {}};
+  EXPECT_TRUE(delete_work_file("TEMP.DAT", Site{&where}));
 
   db.create_structure("TEMP.DAT");
   NEU_DBF(db, "X", "Q", 5, 0);

@@ -140,7 +140,7 @@ class OpenRetry : public table::testing::TempDir {};
 TEST_F(OpenRetry, YesRepeatsTheOpening) {
   test::Harness h;
   table::WorkAreas db;
-  db.site = table::Site{&h.con.proc, &h.con.line};
+  db.site = table::Site{&h.con.where};
   int reports = 0;
   db.on_open_error = [&](const ErrorReport& r) {
     ++reports;

@@ -16,11 +16,11 @@ TEST(HotKeys, AStepIsNeverRunNestedAndItsOwnKeysServeOnlyItself) {
   test::Harness h;
   int outer = 0, inner = 0;
   std::string in_step;
-  h.con.set_hot_key(key::F3, [&](ui::Console& c, const std::string&, int, const std::string&) {
+  h.con.set_hot_key(key::F3, [&](ui::Console& c, const Where&) {
     ++outer;
     EXPECT_TRUE(c.in_hot_key());
     // The step's question: F3 pressed here is an ordinary key, F9 is the step's own.
-    c.set_hot_key(key::F9, [&](ui::Console&, const std::string&, int, const std::string&) { ++inner; });
+    c.set_hot_key(key::F9, [&](ui::Console&, const Where&) { ++inner; });
     ui::Form f(c);
     f.add(3, 3, in_step, "XXX");
     f.read();
@@ -42,7 +42,7 @@ TEST(HotKeys, AStepIsNeverRunNestedAndItsOwnKeysServeOnlyItself) {
 
 TEST(HotKeys, TheOuterTableComesBackWhenAStepThrows) {
   test::Harness h;
-  h.con.set_hot_key(key::F2, [](ui::Console&, const std::string&, int, const std::string&) { throw 7; });
+  h.con.set_hot_key(key::F2, [](ui::Console&, const Where&) { throw 7; });
   h.be.add("F2");
   EXPECT_THROW(h.con.wait(), int);
   EXPECT_TRUE(h.con.has_hot_key(key::F2));
@@ -56,7 +56,7 @@ struct SaveForm {
   std::vector<std::string> saved;  // "a|b|c" at each save
   int last = 0;
   void run(const char* keys) {
-    h.con.set_hot_key(key::F2, [&](ui::Console& con, const std::string&, int, const std::string&) {
+    h.con.set_hot_key(key::F2, [&](ui::Console& con, const Where&) {
       if (!ui::commit_form(con)) return;
       saved.push_back(a + "|" + b + "|" + c);
       con.stuff(key::Esc);
@@ -113,10 +113,10 @@ TEST(Form, AfterAHotKeyStepTheFieldsShowTheirVariablesAndTheCursorIsBack) {
   std::string a = "AAA", b = "BBB";
   // F6 writes elsewhere on the screen and changes b; inside it, its own key
   // F9 is served in a menu without the form being shown again.
-  h.con.set_hot_key(key::F6, [&](ui::Console& c, const std::string&, int, const std::string&) {
+  h.con.set_hot_key(key::F6, [&](ui::Console& c, const Where&) {
     b = "NEW";
     c.say(20, 40, "elsewhere");
-    c.set_hot_key(key::F9, [&](ui::Console& cc, const std::string&, int, const std::string&) {
+    c.set_hot_key(key::F9, [&](ui::Console& cc, const Where&) {
       cc.say(21, 40, "x");
     });
     ui::Menu m(c);

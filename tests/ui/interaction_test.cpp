@@ -177,8 +177,8 @@ TEST(Form, HotKeyStuffingEscEndsTheForm) {
   std::string a = "AAAA", b = "BBBB";
   int last = 0;
   std::string seen_field;
-  h.con.set_hot_key(key::F2, [&](ui::Console& c, const std::string&, int, const std::string& field) {
-    seen_field = field;
+  h.con.set_hot_key(key::F2, [&](ui::Console& c, const Where& interrupted) {
+    seen_field = interrupted.field;
     c.stuff(key::Esc);
   });
   ASSERT_TRUE(h.run("\"x\" Enter \"y\" F2", [&] {

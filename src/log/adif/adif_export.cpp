@@ -44,8 +44,8 @@ class Writer {
  public:
   Writer(const ExportOptions& opt, ExportResult& r) : opt_(opt), r_(r) {}
 
-  // One QSO of the call record in G (first: the call record's own QSO).
-  void qso(const state::Globals& G, const Qso& q, bool first, bool has_record) {
+  // One QSO of the call record `record` (first: the call record's own QSO).
+  void qso(const state::CallRecord& record, const Qso& q, bool first, bool has_record) {
     if (opt_.year && (q.datum.empty() || q.datum.year() != *opt_.year)) return;
     const std::string call = ascii_text(trim_blanks(q.call));
     if (q.datum.empty() || call.empty()) {
@@ -65,7 +65,7 @@ class Writer {
       put_field(out, "PROP_MODE", *p);
     else
       ++r_.left_out["PROP_MODE"];
-    if (has_record) station(G, first);
+    if (has_record) station(record, first);
     put_field(out, "MY_GRIDSQUARE", opt_.my_locator);
     put_field(out, "STATION_CALLSIGN", opt_.my_call);
     end_record(out);
@@ -73,20 +73,20 @@ class Writer {
   }
 
  private:
-  void station(const state::Globals& G, bool first) {
+  void station(const state::CallRecord& record, bool first) {
     std::string& out = r_.text;
-    const std::string loc = geo::valid_log_locator(G.M_LOC) ? G.M_LOC : "";
+    const std::string loc = geo::valid_log_locator(record.locator) ? record.locator : "";
     if (!loc.empty()) {
       put_field(out, "GRIDSQUARE", trim_blanks(loc));
-    } else if (!trim_blanks(G.M_LOC).empty()) {
+    } else if (!trim_blanks(record.locator).empty()) {
       ++r_.left_out["GRIDSQUARE"];
     }
-    put_field(out, "NAME", ascii_text(trim_blanks(G.M_NAME)));
-    if (first) put_field(out, "QSL_RCVD", G.M_QSL == "Y" ? "Y" : "N");
+    put_field(out, "NAME", ascii_text(trim_blanks(record.name)));
+    if (first) put_field(out, "QSL_RCVD", record.qsl == "Y" ? "Y" : "N");
     if (!loc.empty() && !opt_.my_locator.empty())
       put_field(out, "DISTANCE", std::to_string(geo::QRB(opt_.my_locator, loc)));
-    put_field(out, "APP_VELDORA_WAE", ascii_text(trim_blanks(G.M_WAE)));
-    put_field(out, "APP_VELDORA_DOK", ascii_text(trim_blanks(G.M_DOK)));
+    put_field(out, "APP_VELDORA_WAE", ascii_text(trim_blanks(record.wae)));
+    put_field(out, "APP_VELDORA_DOK", ascii_text(trim_blanks(record.dok)));
   }
 
   const ExportOptions& opt_;
@@ -96,7 +96,7 @@ class Writer {
 }  // namespace
 
 ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
-  state::Globals G;
+  state::CallRecord record;
   std::vector<Qso> further;
   std::unordered_map<std::string, std::vector<std::size_t>> by_call;
   db.select(2);
@@ -104,9 +104,9 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
     table::Table& t = open_log_table(db, table::in_dir(opt.dir, schema::kQso.file), schema::kQso);
     further.reserve(t.reccount());
     for (db.go_top(); !db.eof(); db.skip()) {
-      logbook::load_qso(t, G);
-      by_call[G.M_CALL].push_back(further.size());
-      further.push_back({G.M_CALL, G.M_DATUM, G.M_MODE, G.M_PROP});
+      logbook::load_qso(t, record);
+      by_call[record.call].push_back(further.size());
+      further.push_back({record.call, record.date, record.mode, record.prop});
     }
   }
   db.close();
@@ -120,12 +120,12 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
     table::Table& t = open_log_table(db, table::in_dir(opt.dir, schema::kCalls.file), schema::kCalls);
     r.text.reserve(r.text.size() + (t.reccount() + further.size()) * 200);
     for (db.go_top(); !db.eof(); db.skip()) {
-      logbook::load_call(t, G);
-      w.qso(G, {G.M_CALL, G.M_DATUM, G.M_MODE, G.M_PROP}, true, true);
-      auto i = by_call.find(G.M_CALL);
+      logbook::load_call(t, record);
+      w.qso(record, {record.call, record.date, record.mode, record.prop}, true, true);
+      auto i = by_call.find(record.call);
       if (i == by_call.end()) continue;
       for (std::size_t k : i->second) {
-        w.qso(G, further[k], false, true);
+        w.qso(record, further[k], false, true);
         written[k] = true;
       }
       by_call.erase(i);  // a call stored twice gets its further QSOs once
@@ -133,7 +133,7 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
   }
   db.close();
   for (std::size_t k = 0; k < further.size(); ++k)
-    if (!written[k]) w.qso(G, further[k], false, false);
+    if (!written[k]) w.qso(record, further[k], false, false);
   return r;
 }
 

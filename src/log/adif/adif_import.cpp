@@ -117,16 +117,16 @@ class Importer {
     db_.select(2);
     qsos_ = &open_log_table(db_, table::in_dir(opt_.dir, schema::kQso.file), schema::kQso);
     for (db_.go_top(); !db_.eof(); db_.skip()) {
-      logbook::load_qso(*qsos_, G_);
-      ++in_log_[qso_key(G_.M_CALL, G_.M_DATUM, G_.M_MODE, G_.M_PROP)];
+      logbook::load_qso(*qsos_, record_);
+      ++in_log_[qso_key(record_.call, record_.date, record_.mode, record_.prop)];
     }
     db_.select(1);
     calls_ = &open_log_table(db_, calls, schema::kCalls, indexes);
     for (calls_->go_top(); !calls_->eof(); calls_->skip()) {
       if (calls_->deleted()) continue;
-      logbook::load_call(*calls_, G_);
-      worked_.insert(G_.M_CALL);
-      ++in_log_[qso_key(G_.M_CALL, G_.M_DATUM, G_.M_MODE, G_.M_PROP)];
+      logbook::load_call(*calls_, record_);
+      worked_.insert(record_.call);
+      ++in_log_[qso_key(record_.call, record_.date, record_.mode, record_.prop)];
     }
   }
 
@@ -168,41 +168,41 @@ class Importer {
       return skip("no PROP_MODE (see --prop)");
     }
 
-    G_.M_CALL = padded(call, 10);
-    G_.M_DATUM = *datum;
-    G_.M_MODE = padded(*mode, 3);
-    G_.M_PROP = padded(prop, 2);
+    record_.call = padded(call, 10);
+    record_.date = *datum;
+    record_.mode = padded(*mode, 3);
+    record_.prop = padded(prop, 2);
     // The log holds no times, so two QSOs of one call, day, mode and
     // propagation are both real: each one the log held before the import
     // stands for one record of the file, and the rest go in.
-    if (auto i = in_log_.find(qso_key(G_.M_CALL, G_.M_DATUM, G_.M_MODE, G_.M_PROP)); i != in_log_.end() && i->second > 0) {
+    if (auto i = in_log_.find(qso_key(record_.call, record_.date, record_.mode, record_.prop)); i != in_log_.end() && i->second > 0) {
       --i->second;
       ++s_.duplicates;
       return;
     }
-    if (worked_.count(G_.M_CALL)) {
-      if (!opt_.dry_run) logbook::append_qso(*qsos_, G_);
+    if (worked_.count(record_.call)) {
+      if (!opt_.dry_run) logbook::append_qso(*qsos_, record_);
       ++s_.qsos_added;
       return;
     }
     new_call(r, call);
-    worked_.insert(G_.M_CALL);
-    if (!opt_.dry_run) logbook::append_call(*calls_, G_);
+    worked_.insert(record_.call);
+    if (!opt_.dry_run) logbook::append_call(*calls_, record_);
     ++s_.calls_added;
   }
 
  private:
   void new_call(const Record& r, const std::string& call) {
     const std::string wae = wae_of(r.get("APP_VELDORA_WAE"));
-    G_.M_WAE = padded(wae.empty() ? prefixes_->country(call) : wae, 4);
-    G_.M_NAME = padded(capitals(r.get("NAME")), 14);
+    record_.wae = padded(wae.empty() ? prefixes_->country(call) : wae, 4);
+    record_.name = padded(capitals(r.get("NAME")), 14);
     const std::string* grid = r.get("GRIDSQUARE");
     const std::string loc = grid ? locator_of(*grid) : "";
     if (loc.empty() && grid && !trim_blanks(*grid).empty()) ++s_.locators_left_blank;
-    G_.M_LOC = padded(loc, 6);
-    G_.M_DOK = padded(capitals(r.get("APP_VELDORA_DOK")), 6);
+    record_.locator = padded(loc, 6);
+    record_.dok = padded(capitals(r.get("APP_VELDORA_DOK")), 6);
     const std::string qsl = upper_trimmed(r.get("QSL_RCVD"));
-    G_.M_QSL = qsl == "Y" || qsl == "V" ? "Y" : "N";
+    record_.qsl = qsl == "Y" || qsl == "V" ? "Y" : "N";
   }
 
   void damaged(const Record& r, std::string what) { s_.damaged.push_back({r.offset, r.line, std::move(what)}); }
@@ -211,7 +211,7 @@ class Importer {
   table::WorkAreas& db_;
   const ImportOptions& opt_;
   ImportSummary& s_;
-  state::Globals G_;
+  state::CallRecord record_;
   table::Table* calls_ = nullptr;
   table::Table* qsos_ = nullptr;
   std::unique_ptr<prefix::PrefixLookup> prefixes_;

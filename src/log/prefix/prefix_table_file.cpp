@@ -12,9 +12,8 @@
 namespace veldora::prefix {
 namespace {
 
-const std::string routine = "PREFIXES";
-const int no_line = 0;
-const table::Site site{&routine, &no_line};
+const Where where{"PREFIXES", 0, {}};
+const table::Site site{&where};
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();

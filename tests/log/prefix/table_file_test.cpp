@@ -71,9 +71,8 @@ TEST_F(PrefixTableDir, WrittenTableHoldsTheRowsInPrefixOrderWithItsIndex) {
   EXPECT_EQ(names(), (std::vector<std::string>{"WAEPRF.DAT", "WAEPRF.IDX"}));
   EXPECT_EQ(read_prefix_table(dir()), rows);
 
-  const std::string routine = "TEST";
-  const int line = 0;
-  table::Table::Opened t = table::Table::open(table::posix_file_system(), file("WAEPRF.DAT"), {&routine, &line});
+  const Where where{"TEST", 0, {}};
+  table::Table::Opened t = table::Table::open(table::posix_file_system(), file("WAEPRF.DAT"), table::Site{&where});
   ASSERT_TRUE(t.table);
   const std::vector<table::FieldDef> fields = {{"PREFIX", 'C', 6, 0}, {"DXCC", 'C', 4, 0}};
   EXPECT_EQ(t.table->fields(), fields);
