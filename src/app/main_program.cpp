@@ -21,8 +21,8 @@ void start_up(Context& cx, const Subsystems& subs) {
   cx.next_qso.date = cx.record.date = Date::today();
   cx.log_selection.sort = cx.callbook_selection.index = cx.log_selection.test = cx.callbook_selection.filter = " ";
   cx.startup_colors = cx.con.colors();
-  ui::C_MENU(cx.con);
-  ui::HAUPTMASKE(cx.con);
+  ui::use_menu_colors(cx.con);
+  ui::paint_main_frame(cx.con);
   if (cx.station.locator == "      " && subs.own_locator) subs.own_locator(cx);
 }
 
@@ -30,10 +30,10 @@ void main_menu(Context& cx, const Subsystems& subs) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "VELDORA");
   for (;;) {
-    ui::HAUPTMASKE(con);
-    ui::C_MENU(con);
+    ui::paint_main_frame(con);
+    ui::use_menu_colors(con);
     con.blank(23, 2, 23, 76);
-    ui::C_WIN1(con);
+    ui::use_window_colors(con);
     con.blank(10, 33, 18, 46);
     con.box(10, 33, 18, 46, true);
     ui::Menu m(con);
@@ -49,16 +49,16 @@ void main_menu(Context& cx, const Subsystems& subs) {
         cx.menus.main = 4;
         break;
       case 1:
-        if (subs.VHF_PROC) subs.VHF_PROC(cx);
+        if (subs.log_menu) subs.log_menu(cx);
         break;
       case 2:
-        if (subs.STAT) subs.STAT(cx);
+        if (subs.statistics_menu) subs.statistics_menu(cx);
         break;
       case 3:
-        if (subs.CB) subs.CB(cx);
+        if (subs.callbook_menu) subs.callbook_menu(cx);
         break;
       case 4:
-        if (ui::MELDUNG(con, 3, "Are you sure ?")) {
+        if (ui::message(con, ui::MessageKind::ask_yn, "Are you sure ?")) {
           con.set_colors(cx.startup_colors);
           con.cls();
           return;

@@ -11,9 +11,9 @@ using state::Context;
 
 // The three subsystems the main menu runs; each returns when the operator leaves it.
 struct Subsystems {
-  std::function<void(Context&)> VHF_PROC;
-  std::function<void(Context&)> STAT;
-  std::function<void(Context&)> CB;
+  std::function<void(Context&)> log_menu;
+  std::function<void(Context&)> statistics_menu;
+  std::function<void(Context&)> callbook_menu;
   // The own-locator question, run at start while the own locator is blank.
   std::function<void(Context&)> own_locator;
 };

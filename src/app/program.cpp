@@ -46,9 +46,9 @@ int fail(const std::string& line) {
 Subsystems subsystems() {
   Subsystems s;
   s.own_locator = [](Context& cx) { geo::own_locator_question(cx.con, cx.station.locator); };
-  s.VHF_PROC = [](Context& cx) { logbook::VHF_PROC(cx); };
-  s.STAT = [](Context& cx) { stats::STAT(cx); };
-  s.CB = [](Context& cx) { callbook::CB(cx); };
+  s.log_menu = [](Context& cx) { logbook::log_menu(cx); };
+  s.statistics_menu = [](Context& cx) { stats::STAT(cx); };
+  s.callbook_menu = [](Context& cx) { callbook::callbook_menu(cx); };
   return s;
 }
 

@@ -12,7 +12,7 @@
 
 namespace veldora::callbook {
 
-void CB_ANZEIGE(state::Context& cx) {
+void browse_callbook(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "CB_ANZEIGE");
@@ -22,11 +22,11 @@ void CB_ANZEIGE(state::Context& cx) {
   // Positioned once the filter is in force, below.
   if (table::Table* t = db.table()) db.set_filter(logbook::compile_test(cx.callbook_selection.filter, *t, db.site));
   con.say(23, 2, "please wait, searching for the calls");
-  ui::CB_MASKE(con);
-  ui::C_ERROR(con);
+  ui::paint_callbook_frame(con);
+  ui::use_error_colors(con);
   con.say(23, 2, " please wait, searching for the calls ");
   con.flush();
-  ui::C_WIN2(con);
+  ui::use_parameter_colors(con);
   // In call order the first call a CALL filter lets pass is found through
   // the index at once; otherwise the records are tried from the first.
   const std::string_view value = std::string_view(cx.callbook_selection.filter_value).substr(0, cx.callbook_selection.filter_value.find_last_not_of(' ') + 1);
@@ -36,7 +36,7 @@ void CB_ANZEIGE(state::Context& cx) {
   else
     db.go_top();
   con.say(23, 2, " usable keys:   PgUp    PgDwn     Crsr up     Crsr dwn     ESC ");
-  ui::C_MENU(con);
+  ui::use_menu_colors(con);
   ui::browse(con, db, 3, 3, 21, 76);
   con.restore(saved);
   db.close_all();

@@ -10,6 +10,6 @@
 
 namespace veldora::callbook {
 
-void CB_ANZEIGE(state::Context& cx);
+void browse_callbook(state::Context& cx);
 
 }  // namespace veldora::callbook

@@ -11,6 +11,7 @@
 #include "schema/tables.h"
 #include "table/at_rest.h"
 #include "table/work_files.h"
+#include "state/work_area.h"
 #include "table/work_areas.h"
 #include "ui/form.h"
 #include "ui/frame.h"
@@ -37,9 +38,9 @@ bool y_or_blank(const ui::FieldValue& v) {
 }  // namespace
 
 void draw_callbook_entry_screen(ui::Console& con) {
-  ui::HAUPTMASKE(con);
+  ui::paint_main_frame(con);
   con.say(5, 5, cp437("Call···········"));
-  ui::C_WIN1(con);
+  ui::use_window_colors(con);
   con.box(6, 3, 12, 76, false);
   con.blank(7, 4, 11, 75);
   con.say(7, 5, cp437("WAE············"));
@@ -47,7 +48,7 @@ void draw_callbook_entry_screen(ui::Console& con) {
   con.say(11, 5, cp437("WW-locator·····"));
   con.say(7, 45, cp437("QRV 2 m MS·····"));
   con.say(9, 45, cp437("QRV 6 m········"));
-  ui::C_MENU(con);
+  ui::use_menu_colors(con);
 }
 
 bool ask_call_and_tell_if_worked(state::Context& cx, CallbookRecord& r) {
@@ -80,23 +81,23 @@ bool find_callbook_entry(state::Context& cx, const CallbookRecord& r) { return c
 
 void show_callbook_record(state::Context& cx, const CallbookRecord& r) {
   ui::Console& con = cx.con;
-  ui::C_WIN1B(con);
+  ui::use_window_block_colors(con);
   con.say(7, 20, r.wae);
   con.say(9, 20, r.locator);
   con.say(11, 20, r.ww_locator);
   con.say(7, 60, r.qrv_2m_ms);
   con.say(9, 60, r.qrv_6m);
   if (r.ww_locator != std::string(6, ' ')) {
-    ui::C_WIN1(con);
+    ui::use_window_colors(con);
     con.box(14, 3, 16, 76, false);
     con.blank(15, 4, 15, 75);
     con.say(15, 5, cp437("QRB············"));
     con.say(15, 45, cp437("QTF············"));
-    ui::C_WIN1B(con);
-    con.say(15, 20, ui::format_number(geo::QRB(cx.station.locator, r.ww_locator), 10, 0));
-    con.say(15, 60, ui::format_number(geo::QTF(cx.station.locator, r.ww_locator), 10, 0));
+    ui::use_window_block_colors(con);
+    con.say(15, 20, ui::format_number(geo::qrb(cx.station.locator, r.ww_locator), 10, 0));
+    con.say(15, 60, ui::format_number(geo::qtf(cx.station.locator, r.ww_locator), 10, 0));
   }
-  ui::C_MENU(con);
+  ui::use_menu_colors(con);
   con.say(23, 48, std::string(28, ' '));
 }
 
@@ -107,7 +108,7 @@ bool save_callbook_record(state::Context& cx, const CallbookRecord& r) {
   // The field under the cursor counts as typed, and nothing is written
   // while a field fails its test (the cursor is sent there).
   if (!ui::commit_form(con)) return false;
-  db.select(1);
+  db.select(state::log_area);
   table::Table& book = opened(db, schema::kCallbook.file);
   // One write for the entry, so that a failing disk leaves it whole or not at all.
   if (r.on_file) store_entry(book, r);
@@ -121,12 +122,10 @@ bool save_callbook_record(state::Context& cx, const CallbookRecord& r) {
     // first byte of any other kind is the file's own and stays.
     std::optional<table::AtRestUse> app;
     if (const auto b = table::first_byte(app_file, db.fs()); b && (*b == 0 || *b == 3)) app.emplace(db, app_file, schema::kCallbookApp.fields);
-    db.select(2);
-    db.use(app_file);
+    state::InArea exchange(db, state::lookup_area, app_file);
     append_entry(opened(db, app_file), r);
     if (app) app->end();
-    db.close();
-    db.select(1);
+    exchange.close();
   }
   con.stuff(key::Esc);
   return true;
@@ -135,7 +134,7 @@ bool save_callbook_record(state::Context& cx, const CallbookRecord& r) {
 void callbook_form(state::Context& cx, CallbookRecord& r) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "CB_EDIT_SA");
-  ui::C_WIN1(con);
+  ui::use_window_colors(con);
   con.say(23, 48, "F2 - SAVE           ESC - Exit");
   const logbook::BoundStep save(con, key::F2, [&cx, &r] { save_callbook_record(cx, r); });
   logbook::run_passes(cx, [&r](ui::Form& f) {
@@ -161,14 +160,14 @@ void callbook_entry(state::Context& cx) {
     draw_callbook_entry_screen(con);
     if (!ask_call_and_tell_if_worked(cx, r)) break;
     table::AtRestUse use(db, schema::kCallbook.file, schema::kCallbook.fields);
-    db.select(1);
+    db.select(state::log_area);
     db.use(schema::kCallbook.file, schema::kCallbook.indexes);
     const table::Table& book = opened(db, schema::kCallbook.file);
     r.on_file = find_callbook_entry(cx, r);
     if (r.on_file) {
       load_callbook_record(book, r);
       show_callbook_record(cx, r);
-      if (!ui::MELDUNG(con, 3, "call exists, change ? ")) {
+      if (!ui::message(con, ui::MessageKind::ask_yn, "call exists, change ? ")) {
         use.end();
         continue;
       }

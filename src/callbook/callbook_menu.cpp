@@ -22,12 +22,12 @@ std::vector<table::IndexFile> missing_indexes(table::WorkAreas& db) {
   return missing;
 }
 
-bool OPEN_CB(state::Context& cx) {
+bool open_callbook(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "OPEN_CB");
   if (!db.exists(schema::kCallbook.file)) return false;
-  ui::MELDUNG(con, 0, "please wait, building index-files, takes some minutes !");
+  ui::message(con, ui::MessageKind::notice, "please wait, building index-files, takes some minutes !");
   con.flush();  // seen while the indexes are built
   if (const auto missing = missing_indexes(db); !missing.empty()) {
     // One opening and one pass over the records serve both indexes.
@@ -36,7 +36,7 @@ bool OPEN_CB(state::Context& cx) {
     db.build_indexes(missing);
     use.end();
   }
-  ui::MELDUNG(con, 0, std::string(55, ' '));
+  ui::message(con, ui::MessageKind::notice, std::string(55, ' '));
   return true;
 }
 
@@ -49,22 +49,22 @@ void rest_callbook(table::WorkAreas& db) {
   rest_if_in_use(db, schema::kCallbookApp.file, schema::kCallbookApp.fields);
 }
 
-void CB(state::Context& cx) {
+void callbook_menu(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "CB");
-  if (!OPEN_CB(cx)) {
-    ui::MELDUNG(con, 1, " callbook-database not found!");
+  if (!open_callbook(cx)) {
+    ui::message(con, ui::MessageKind::wait_key, " callbook-database not found!");
     con.set_colors(cx.startup_colors);
     con.cls();
     return;
   }
-  const ui::SavedScreen SCREEN_CB = con.save();
+  const ui::SavedScreen saved = con.save();
   for (;;) {
     con.cls();
-    ui::CB_MASKE(con);
-    ui::C_MENU(con);
-    DISP_CB_PA(cx);
-    ui::C_WIN1(con);
+    ui::paint_callbook_frame(con);
+    ui::use_menu_colors(con);
+    show_callbook_selection_panel(cx);
+    ui::use_window_colors(con);
     con.say(23, 2, std::string(77, ' '));
     con.say(23, 2, " ESC = EXIT ");
     ui::Menu m(con);
@@ -75,11 +75,11 @@ void CB(state::Context& cx) {
     con.say(23, 2, std::string(77, ' '));
     switch (cx.menus.second_level) {
       case 0:
-        con.restore(SCREEN_CB);
+        con.restore(saved);
         return;
       case 1: callbook_entry(cx); break;
-      case 2: CB_SELEKT(cx); break;
-      case 3: CB_ANZEIGE(cx); break;
+      case 2: callbook_selection_menu(cx); break;
+      case 3: browse_callbook(cx); break;
     }
   }
 }

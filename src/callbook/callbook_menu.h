@@ -1,6 +1,6 @@
 // The callbook menu and its preparation.
 //
-// OPEN_CB builds CALL.VHF and LOC.VHF where missing, with the callbook
+// open_callbook builds CALL.VHF and LOC.VHF where missing, with the callbook
 // prepared for that one use; CB runs the menu (INPUT, SELECT, OUTPUT) until
 // Esc. No table stays open while the menu is shown, and CALLBOOK.DAT has 0
 // in its first byte whenever no step is using it.
@@ -18,9 +18,9 @@ namespace veldora::callbook {
 std::vector<table::IndexFile> missing_indexes(table::WorkAreas& db);
 // False when CALLBOOK.DAT does not exist; otherwise builds any missing index
 // and returns true, leaving no table open.
-bool OPEN_CB(state::Context& cx);
+bool open_callbook(state::Context& cx);
 // The callbook menu; returns to the main menu.
-void CB(state::Context& cx);
+void callbook_menu(state::Context& cx);
 // Puts back at rest a callbook, and an exchange file, that a program
 // stopped in the middle of a use (killed, or ended by a failing disk) left
 // with 3 in the first byte; the program calls it once at start, under the

@@ -93,12 +93,12 @@ std::string filter_text(FilterKind kind, std::string_view value) {
   return logbook::test_text(ki.field, ki.op, takes_value(kind) ? trimmed(value) : "Y");
 }
 
-std::vector<table::IndexFile> browse_indexes(std::string_view CB_INDEXSET) {
-  if (const table::IndexFile* ix = schema::find_index(schema::kCallbook, trimmed(CB_INDEXSET))) return {*ix};
+std::vector<table::IndexFile> browse_indexes(std::string_view index) {
+  if (const table::IndexFile* ix = schema::find_index(schema::kCallbook, trimmed(index))) return {*ix};
   return {};
 }
 
-void CB_SELEKT(state::Context& cx) {
+void callbook_selection_menu(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "CB_SELEKT");
   const ui::SavedScreen saved = con.save();
@@ -112,20 +112,20 @@ void CB_SELEKT(state::Context& cx) {
   con.restore(saved);
 }
 
-void DISP_CB_PA(state::Context& cx) {
+void show_callbook_selection_panel(state::Context& cx) {
   ui::Console& con = cx.con;
-  ui::C_WIN2(con);
+  ui::use_parameter_colors(con);
   con.box(5, 42, 8, 78, false);
   con.blank(6, 43, 7, 77);
   con.say(6, 43, cp437("SORT-MODE····"));
-  ui::C_WIN2B(con);
+  ui::use_parameter_block_colors(con);
   std::string sort = kSorts[0].panel;
   for (const auto& s : kSorts)
     if (trimmed(cx.callbook_selection.index) == trimmed(s.indexset)) sort = s.panel;
   con.say(6, 57, sort);
-  ui::C_WIN2(con);
+  ui::use_parameter_colors(con);
   con.say(7, 43, cp437("FILTER·······"));
-  ui::C_WIN2B(con);
+  ui::use_parameter_block_colors(con);
   std::string filter = "NONE       ";
   if (!logbook::no_test(cx.callbook_selection.filter) && cx.callbook_selection.filter_kind >= 1 && cx.callbook_selection.filter_kind <= static_cast<int>(std::size(kKinds))) {
     const auto k = static_cast<FilterKind>(cx.callbook_selection.filter_kind);
@@ -134,7 +134,7 @@ void DISP_CB_PA(state::Context& cx) {
   }
   filter.resize(21, ' ');
   con.say(7, 57, filter);
-  ui::C_WIN1(con);
+  ui::use_window_colors(con);
 }
 
 }  // namespace veldora::callbook

@@ -1,7 +1,7 @@
 // The locator calculator (log menu item LOCATOR).
 //
 // A box asks for any locator and shows its distance, azimuth and
-// meteor-scatter elevation from MYLOC until a key is pressed. Nothing is
+// meteor-scatter elevation from the own locator until a key is pressed. Nothing is
 // checked on the entry: a bare square stands for its middle subsquare, a
 // blank entry is computed like any other. The own locator and Esc show
 // nothing. The screen is put back as it was found.
@@ -11,6 +11,6 @@
 
 namespace veldora::geo {
 
-void LOC_CALC(state::Context& cx);
+void locator_calculator(state::Context& cx);
 
 }  // namespace veldora::geo

@@ -18,30 +18,30 @@ bool in_range(char c, char first, char last) { return c >= first && c <= last; }
 
 }  // namespace
 
-std::string complete_second(std::string_view LOC2) {
-  const std::size_t end = LOC2.find_last_not_of(' ');
+std::string complete_second(std::string_view other) {
+  const std::size_t end = other.find_last_not_of(' ');
   const std::size_t trimmed = end == std::string_view::npos ? 0 : end + 1;
-  if (trimmed == 4) return std::string(LOC2.substr(0, 4)) + "MM";
-  return std::string(LOC2);
+  if (trimmed == 4) return std::string(other.substr(0, 4)) + "MM";
+  return std::string(other);
 }
 
-bool counts_as_equal(std::string_view LOC1, std::string_view LOC2) {
-  return LOC1.starts_with(LOC2);
+bool counts_as_equal(std::string_view own, std::string_view other) {
+  return own.starts_with(other);
 }
 
-Coordinates LG_BG(std::string_view loc) {
+Coordinates locator_coordinates(std::string_view loc) {
   Coordinates c;
-  c.LG = (code(loc, 1) - 65) * 20 - 180 + value(loc, 3) * 2 +
+  c.longitude = (code(loc, 1) - 65) * 20 - 180 + value(loc, 3) * 2 +
          (code(loc, 5) - 65) / 12.0 + 1.0 / 24;
-  c.BG = K2 * ((code(loc, 2) - 65) * 10 - 90 + value(loc, 4) +
+  c.latitude = kRadiansPerDegree * ((code(loc, 2) - 65) * 10 - 90 + value(loc, 4) +
                (code(loc, 6) - 65) / 24.0 + 1.0 / 48);
   return c;
 }
 
-std::optional<LocatorPair> prepare(std::string_view LOC1, std::string_view LOC2) {
-  const std::string second = complete_second(LOC2);
-  if (counts_as_equal(LOC1, second)) return std::nullopt;
-  return LocatorPair{LG_BG(LOC1), LG_BG(second)};
+std::optional<LocatorPair> prepare(std::string_view own, std::string_view other) {
+  const std::string second = complete_second(other);
+  if (counts_as_equal(own, second)) return std::nullopt;
+  return LocatorPair{locator_coordinates(own), locator_coordinates(second)};
 }
 
 bool valid_square_form(std::string_view sq) {

@@ -5,7 +5,7 @@
 // when unknown. The conversion is plain character arithmetic that accepts any
 // text: positions past the end count as an empty character (code 0, value 0),
 // so a malformed locator still yields a point, possibly off the globe.
-// Longitudes stay in degrees; latitudes are radians scaled with K2, whose
+// Longitudes stay in degrees; latitudes are radians scaled with kRadiansPerDegree, whose
 // decimal 3.1416 (not π) every distance and bearing of the program is
 // built on.
 #pragma once
@@ -16,31 +16,31 @@
 
 namespace veldora::geo {
 
-inline constexpr double K2 = 3.1416 / 180;  // degrees to radians
+inline constexpr double kRadiansPerDegree = 3.1416 / 180;  // degrees to radians
 
 struct Coordinates {
-  double LG = 0;  // longitude of the subsquare centre, degrees east
-  double BG = 0;  // latitude of the subsquare centre, radians north (K2)
+  double longitude = 0;  // longitude of the subsquare centre, degrees east
+  double latitude = 0;   // latitude of the subsquare centre, radians north (kRadiansPerDegree)
 };
 
 // The other station's locator as the computations read it: a bare square
 // (4 characters before trailing blanks) stands for its middle subsquare "MM".
-std::string complete_second(std::string_view LOC2);
+std::string complete_second(std::string_view other);
 
-// True when LOC1 begins with the whole of LOC2; such a pair is at distance 0
+// True when own begins with the whole of other; such a pair is at distance 0
 // and gets no further computation.
-bool counts_as_equal(std::string_view LOC1, std::string_view LOC2);
+bool counts_as_equal(std::string_view own, std::string_view other);
 
-Coordinates LG_BG(std::string_view loc);
+Coordinates locator_coordinates(std::string_view loc);
 
 struct LocatorPair {
-  Coordinates one;  // own station (LOC1)
-  Coordinates two;  // other station (LOC2, completed)
+  Coordinates one;  // own station (own)
+  Coordinates two;  // other station (other, completed)
 };
 
 // Completion, equality shortcut and conversion shared by QRB and QTF;
 // nullopt when the pair counts as equal.
-std::optional<LocatorPair> prepare(std::string_view LOC1, std::string_view LOC2);
+std::optional<LocatorPair> prepare(std::string_view own, std::string_view other);
 
 // The typed form of a locator: 6 characters A–R A–R 0–9 0–9 A–X A–X, in
 // capitals (upper-casing is the caller's business).

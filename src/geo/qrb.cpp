@@ -7,70 +7,70 @@
 
 namespace veldora::geo {
 
-int QRB(std::string_view LOC1, std::string_view LOC2) {
-  const auto pair = prepare(LOC1, LOC2);
-  return pair ? QRB(*pair) : 0;
+int qrb(std::string_view own, std::string_view other) {
+  const auto pair = prepare(own, other);
+  return pair ? qrb(*pair) : 0;
 }
 
-int QRB(const LocatorPair& pair) {
-  const auto [LG1, BG1] = pair.one;
-  const auto [LG2, BG2] = pair.two;
-  const double dl = (LG2 - LG1) * K2;
-  const double angles[] = {cosine_as_sine(dl), cosine_as_sine(BG2), cosine_as_sine(BG1), BG2, BG1};
+int qrb(const LocatorPair& pair) {
+  const auto [lon1, lat1] = pair.one;
+  const auto [lon2, lat2] = pair.two;
+  const double dl = (lon2 - lon1) * kRadiansPerDegree;
+  const double angles[] = {cosine_as_sine(dl), cosine_as_sine(lat2), cosine_as_sine(lat1), lat2, lat1};
   double s[std::size(angles)];
-  SINUS_each(angles, s);
-  const double COSIN_dl = s[0], COSIN_BG2 = s[1], COSIN_BG1 = s[2], SINUS_BG2 = s[3], SINUS_BG1 = s[4];
+  series_sine_each(angles, s);
+  const double cos_dl = s[0], cos_lat2 = s[1], cos_lat1 = s[2], sin_lat2 = s[3], sin_lat1 = s[4];
   // Cosine of the central angle.
-  double DX = COSIN_dl * COSIN_BG2 * COSIN_BG1 + SINUS_BG2 * SINUS_BG1;
+  double x = cos_dl * cos_lat2 * cos_lat1 + sin_lat2 * sin_lat1;
   // Through the cotangent, the angle is the quarter turn less the arc sine of
   // its own cosine. At (or, by rounding of the series, past) a cosine of ±1 the
   // cotangent has no value; its ratio to √(1 + cot²) then takes its limit ±1,
   // which gives 0 km for the same point and the half circumference for antipodes.
-  const double rest = 1 - DX * DX;
+  const double rest = 1 - x * x;
   double ratio;
   if (rest > 0) {
-    DX = DX / std::sqrt(rest);
-    ratio = DX / std::sqrt(1 + DX * DX);
+    x = x / std::sqrt(rest);
+    ratio = x / std::sqrt(1 + x * x);
   } else {
-    ratio = DX > 0 ? 1 : -1;
+    ratio = x > 0 ? 1 : -1;
   }
-  DX = -ARCSIN(ratio) + 3.1416 / 2;
-  DX = DX * 6371;
-  return static_cast<int>(DX + 0.5);
+  x = -series_arcsine(ratio) + 3.1416 / 2;
+  x = x * 6371;
+  return static_cast<int>(x + 0.5);
 }
 
-int QTF(std::string_view LOC1, std::string_view LOC2) {
-  const auto pair = prepare(LOC1, LOC2);
-  return pair ? QTF(*pair) : 0;
+int qtf(std::string_view own, std::string_view other) {
+  const auto pair = prepare(own, other);
+  return pair ? qtf(*pair) : 0;
 }
 
-int QTF(const LocatorPair& pair) {
-  const auto [LG1, BG1] = pair.one;
-  const auto [LG2, BG2] = pair.two;
-  const double dl = (LG2 - LG1) * K2;
-  const double angles[] = {dl, BG2, cosine_as_sine(BG2), cosine_as_sine(BG1), BG1, cosine_as_sine(dl)};
+int qtf(const LocatorPair& pair) {
+  const auto [lon1, lat1] = pair.one;
+  const auto [lon2, lat2] = pair.two;
+  const double dl = (lon2 - lon1) * kRadiansPerDegree;
+  const double angles[] = {dl, lat2, cosine_as_sine(lat2), cosine_as_sine(lat1), lat1, cosine_as_sine(dl)};
   double s[std::size(angles)];
-  SINUS_each(angles, s);
-  const double SINUS_dl = s[0], SINUS_BG2 = s[1], COSIN_BG2 = s[2], COSIN_BG1 = s[3], SINUS_BG1 = s[4],
-               COSIN_dl = s[5];
-  const double BN = SINUS_dl;
-  const double CN = tangent_of(SINUS_BG2, COSIN_BG2) * COSIN_BG1 - SINUS_BG1 * COSIN_dl;
+  series_sine_each(angles, s);
+  const double sin_dl = s[0], sin_lat2 = s[1], cos_lat2 = s[2], cos_lat1 = s[3], sin_lat1 = s[4],
+               cos_dl = s[5];
+  const double east = sin_dl;
+  const double north = tangent_of(sin_lat2, cos_lat2) * cos_lat1 - sin_lat1 * cos_dl;
   // Due east or west the arc tangent of BN / CN has no value; with no east
   // component either, the two points coincide and get the bearing of equal ones.
-  if (CN == 0) return BN > 0 ? 90 : BN < 0 ? 270 : 0;
-  double AN = BN / CN;
-  AN = ARCSIN(AN / std::sqrt(1 + AN * AN));
-  if (CN <= 0) AN = AN + 3.1416;
-  if (CN > 0 && AN < 0) AN = AN + 2 * 3.1416;
-  return static_cast<int>(AN * K1 + 0.5);
+  if (north == 0) return east > 0 ? 90 : east < 0 ? 270 : 0;
+  double angle = east / north;
+  angle = series_arcsine(angle / std::sqrt(1 + angle * angle));
+  if (north <= 0) angle = angle + 3.1416;
+  if (north > 0 && angle < 0) angle = angle + 2 * 3.1416;
+  return static_cast<int>(angle * kDegreesPerRadian + 0.5);
 }
 
-double ELEV(double DX) {
+double elevation(double x) {
   // At 0 km the path is straight up: the limit of the arc tangent below.
-  if (DX == 0) return 90;
-  const double H = 100;
-  double AN = 2 * H / DX;
-  return ARCSIN(AN / std::sqrt(1 + AN * AN)) * K1 - (0.001 * DX) * (0.001 * DX);
+  if (x == 0) return 90;
+  const double height = 100;
+  double angle = 2 * height / x;
+  return series_arcsine(angle / std::sqrt(1 + angle * angle)) * kDegreesPerRadian - (0.001 * x) * (0.001 * x);
 }
 
 }  // namespace veldora::geo

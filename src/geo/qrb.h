@@ -1,6 +1,6 @@
 // Distance, bearing and meteor-scatter elevation between two stations.
 //
-// LOC1 is always the own locator, LOC2 the other station's (a bare 4-character
+// own is always the own locator, other the other station's (a bare 4-character
 // square stands for its subsquare "MM"). Pairs that count as equal give 0
 // without any computation. The formulas use the decimal 3.1416 and the
 // program's own trigonometry, and are evaluated in a fixed order so that the
@@ -17,20 +17,20 @@
 
 namespace veldora::geo {
 
-inline constexpr double K1 = 180 / 3.1416;  // radians to degrees
+inline constexpr double kDegreesPerRadian = 180 / 3.1416;  // radians to degrees
 
 // Great-circle distance in whole km (rounded half up), 0 … 20015.
-int QRB(std::string_view LOC1, std::string_view LOC2);
-// Initial bearing from LOC1 in whole degrees clockwise from north, 0 … 360;
+int qrb(std::string_view own, std::string_view other);
+// Initial bearing from own in whole degrees clockwise from north, 0 … 360;
 // 360 stays 360, since that is what the rounding gives just west of north.
-int QTF(std::string_view LOC1, std::string_view LOC2);
+int qtf(std::string_view own, std::string_view other);
 // Elevation angle in degrees for a meteor-scatter path of DX km (reflection
 // at 100 km); negative for long paths, not rounded.
-double ELEV(double DX);
+double elevation(double x);
 
 // The same formulas on coordinates already converted, with no equality
 // shortcut (QRB of two coinciding points is 0 here as well).
-int QRB(const LocatorPair& pair);
-int QTF(const LocatorPair& pair);
+int qrb(const LocatorPair& pair);
+int qtf(const LocatorPair& pair);
 
 }  // namespace veldora::geo

@@ -15,7 +15,7 @@ constexpr double TERM_LIMIT = 1e-15;
 // Only arguments beyond ±2π are touched, so the series results inside that
 // range stay exactly as they always were.
 double reduce(double x) {
-  if (x > TWO_PI || x < -TWO_PI) return std::fmod(x, TWO_PI);
+  if (x > kTwoPi || x < -kTwoPi) return std::fmod(x, kTwoPi);
   return x;
 }
 
@@ -33,12 +33,12 @@ double arcsin_series(double x) {
 
 namespace {
 
-constexpr std::size_t BLOCK = 8;
+constexpr std::size_t kLanes = 8;
 
 // Up to BLOCK series at once; unused lanes hold 0, which ends at the first term.
 void sine_block(const double* x, double* out, std::size_t n) {
-  double term[BLOCK] = {}, sum[BLOCK] = {}, m[BLOCK] = {};
-  bool going[BLOCK] = {};
+  double term[kLanes] = {}, sum[kLanes] = {}, m[kLanes] = {};
+  bool going[kLanes] = {};
   for (std::size_t j = 0; j < n; ++j) {
     term[j] = sum[j] = reduce(x[j]);
     m[j] = -term[j] * term[j];
@@ -51,7 +51,7 @@ void sine_block(const double* x, double* out, std::size_t n) {
     k = k + 2;
     const double divisor = i * k * 2;
     bool any = false;
-    for (std::size_t j = 0; j < BLOCK; ++j) {
+    for (std::size_t j = 0; j < kLanes; ++j) {
       const double t = (m[j] * term[j]) / divisor;
       term[j] = going[j] ? t : term[j];
       sum[j] = going[j] ? t + sum[j] : sum[j];
@@ -65,32 +65,32 @@ void sine_block(const double* x, double* out, std::size_t n) {
 
 }  // namespace
 
-void SINUS_each(std::span<const double> x, std::span<double> out) {
-  for (std::size_t at = 0; at < x.size() && at < out.size(); at += BLOCK)
-    sine_block(x.data() + at, out.data() + at, std::min({BLOCK, x.size() - at, out.size() - at}));
+void series_sine_each(std::span<const double> x, std::span<double> out) {
+  for (std::size_t at = 0; at < x.size() && at < out.size(); at += kLanes)
+    sine_block(x.data() + at, out.data() + at, std::min({kLanes, x.size() - at, out.size() - at}));
 }
 
-double SINUS(double x) {
+double series_sine(double x) {
   double s;
-  SINUS_each({&x, 1}, {&s, 1});
+  series_sine_each({&x, 1}, {&s, 1});
   return s;
 }
 
-double cosine_as_sine(double x) { return HALF_PI - reduce(x); }
+double cosine_as_sine(double x) { return kHalfPi - reduce(x); }
 
-double COSIN(double x) { return SINUS(cosine_as_sine(x)); }
+double series_cosine(double x) { return series_sine(cosine_as_sine(x)); }
 
 double tangent_of(double sine, double cosine) {
-  if (cosine == 0) return NO_RESULT;
+  if (cosine == 0) return kNoResult;
   return sine / cosine;
 }
 
-double TANGENS(double x) { return tangent_of(SINUS(x), COSIN(x)); }
+double series_tangent(double x) { return tangent_of(series_sine(x), series_cosine(x)); }
 
-double ARCSIN(double x) {
+double series_arcsine(double x) {
   // Written so that a NaN also has no result: the halving below would never
   // bring it into the series range.
-  if (!(std::fabs(x) <= 1)) return NO_RESULT;
+  if (!(std::fabs(x) <= 1)) return kNoResult;
   // Each halving takes the sine of half the angle; the angle doubles back.
   double factor = 1;
   while (!(x * x < 0.01)) {

@@ -13,24 +13,24 @@
 
 namespace veldora::geo {
 
-inline constexpr double TWO_PI = 6.283185307179586;
-inline constexpr double HALF_PI = 1.5707963267948966;
-inline constexpr double NO_RESULT = 1e99;
+inline constexpr double kTwoPi = 6.283185307179586;
+inline constexpr double kHalfPi = 1.5707963267948966;
+inline constexpr double kNoResult = 1e99;
 
-double SINUS(double x);
-double COSIN(double x);
-// NO_RESULT where the cosine comes out exactly 0.
-double TANGENS(double x);
-// In −π/2 … π/2; NO_RESULT when |x| > 1 (or x is not a number).
-double ARCSIN(double x);
+double series_sine(double x);
+double series_cosine(double x);
+// kNoResult where the cosine comes out exactly 0.
+double series_tangent(double x);
+// In −π/2 … π/2; kNoResult when |x| > 1 (or x is not a number).
+double series_arcsine(double x);
 
 // For the distance and bearing, which need several series at a time: each
-// out[j] is bit for bit SINUS(x[j]), but the series run side by side so that
+// out[j] is bit for bit series_sine(x[j]), but the series run side by side so that
 // their divisions overlap. Fills as many values as both spans hold.
-void SINUS_each(std::span<const double> x, std::span<double> out);
-// The angle whose SINUS is COSIN(x).
+void series_sine_each(std::span<const double> x, std::span<double> out);
+// The angle whose series_sine is series_cosine(x).
 double cosine_as_sine(double x);
-// TANGENS from the SINUS and COSIN of the same angle.
+// series_tangent from the series_sine and series_cosine of the same angle.
 double tangent_of(double sine, double cosine);
 
 }  // namespace veldora::geo

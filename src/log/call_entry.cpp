@@ -1,5 +1,7 @@
 #include "log/call_entry.h"
 
+#include <utility>
+
 #include "geo/locator_checks.h"
 #include "log/further_qsos.h"
 #include "log/new_call.h"
@@ -7,6 +9,7 @@
 #include "log/record_screen.h"
 #include "log/square_check.h"
 #include "schema/tables.h"
+#include "state/work_area.h"
 #include "table/work_areas.h"
 #include "ui/form.h"
 #include "ui/frame.h"
@@ -25,12 +28,12 @@ bool begins_a_call(int k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= '
 // or the first character of the next call. Any other key is not taken, so
 // that a call typed in the wait never lands in the change form.
 int worked_call_keys(state::Context& cx) {
-  BoundStep del(cx, key::F3, LOESCHE_CA);
-  BoundStep change(cx, key::F4, CHANGE_CAL);
-  BoundStep qso(cx, key::F5, NEW_QSO);
-  BoundStep squares(cx, key::F6, CHECK_USAG);
+  BoundStep del(cx, key::F3, delete_call);
+  BoundStep change(cx, key::F4, change_call);
+  BoundStep qso(cx, key::F5, new_further_qso);
+  BoundStep squares(cx, key::F6, square_check);
   for (;;) {
-    ui::MELDUNG(cx.con, 1, kWorkedCallKeys);
+    ui::message(cx.con, ui::MessageKind::wait_key, kWorkedCallKeys);
     const int k = cx.con.last_key();
     if (k == key::Enter || k == key::Esc || begins_a_call(k)) return k;
   }
@@ -38,14 +41,15 @@ int worked_call_keys(state::Context& cx) {
 
 }  // namespace
 
-int LESE_KEY(state::Context& cx) {
+CallLookup read_call_field(state::Context& cx, std::optional<int> first_key) {
   ui::Proc proc(cx.con, "LESE_KEY");
   cx.record.call = std::string(10, ' ');
   for (;;) {
-    ui::C_MENU(cx.con);
+    ui::use_menu_colors(cx.con);
     ui::Form form(cx.con);
     form.add(4, 20, cx.record.call, std::string(10, '!'), {}, "M_CALL");
-    if (form.read() == key::Esc) return 27;
+    if (first_key) form.type_ahead(*std::exchange(first_key, std::nullopt));
+    if (form.read() == key::Esc) return CallLookup::esc;
     // Blanks typed before the call would make it another call.
     const std::string call = typed_call(cx.record.call);
     if (call != cx.record.call) {
@@ -54,43 +58,44 @@ int LESE_KEY(state::Context& cx) {
     }
     if (trimmed(cx.record.call).size() >= 3) break;
   }
-  return cx.db->seek(cx.record.call) ? 1 : 0;
+  return cx.db->seek(cx.record.call) ? CallLookup::worked : CallLookup::new_call;
 }
 
-void EINGABE(state::Context& cx) {
+void call_entry(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "EINGABE");
   const ui::SavedScreen saved = con.save();
+  std::optional<int> first_key;  // of the next call, typed in a worked call's key wait
   for (;;) {
-    ZEIGE_MASK(cx);
-    db.select(1);
+    draw_record_screen(cx);
+    db.select(state::log_area);
     db.use(schema::kCalls.file, schema::kCalls.indexes);
     db.go_top();
-    const int lookup = LESE_KEY(cx);
-    cx.record.on_file = lookup == 1;
-    if (lookup == 27) {
+    const CallLookup lookup = read_call_field(cx, std::exchange(first_key, std::nullopt));
+    cx.record.on_file = lookup == CallLookup::worked;
+    if (lookup == CallLookup::esc) {
       db.close_all();
       con.restore(saved);
       return;
     }
-    if (lookup == 1) {
-      LESE_SATZ(cx);
-      ZEIGE_SATZ(cx);
-      geo::NEW_LOC(cx);
-      CHECK_QSO(cx);
+    if (lookup == CallLookup::worked) {
+      load_call_record(cx);
+      show_call_record(cx);
+      geo::new_square_alert(cx);
+      list_further_qsos(cx);
       const int k = worked_call_keys(cx);
-      if (k == key::Enter) CHANGE_SAT(cx);
-      else if (k != key::Esc) con.stuff(k);  // the next call's first character
+      if (k == key::Enter) change_call_form(cx);
+      else if (k != key::Esc) first_key = k;
     } else {
-      LOESCHE_SA(cx);
-      const bool wae_from_callbook = CALLBOOK(cx);
-      ZEIGE_SATZ(cx);
-      geo::NEW_LOC(cx);
+      clear_call_record(cx);
+      const bool wae_from_callbook = propose_from_callbook(cx);
+      show_call_record(cx);
+      geo::new_square_alert(cx);
       // Past the WAE code the callbook gave, as past the prefix table's;
       // put only now, so that the new-square alert's key wait cannot take it.
       if (wae_from_callbook) con.stuff(key::Enter);
-      EDIT_SATZ(cx);
+      new_call_form(cx);
     }
     db.close_all();
   }

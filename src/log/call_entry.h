@@ -1,6 +1,6 @@
 // The call-entry screen, the INPUT item of the log menu, where the log grows.
 //
-// EINGABE asks for a call again and again until Esc in the call field. For
+// call_entry asks for a call again and again until Esc in the call field. For
 // every call CALLS.DAT is opened in area 1 with its five indexes, CALL.IDX
 // controlling, and closed when the call is done; every other table is
 // opened in area 2 (and 3) for a moment only. A worked call is shown with
@@ -13,16 +13,21 @@
 // them gave. Every save is written to the files before the save key returns.
 #pragma once
 
+#include <optional>
+
 #include "state/context.h"
 
 namespace veldora::logbook {
 
-void EINGABE(state::Context& cx);
-// The call field on row 4 and its lookup in CALL.IDX: 27 for Esc, 1 when
-// the call has a record (then current in area 1), 0 for a new call. Blanks
+void call_entry(state::Context& cx);
+enum class CallLookup { esc, worked, new_call };
+
+// The call field on row 4 and its lookup in CALL.IDX: worked when the call
+// has a record (then current in the log area). `first_key`, when given, is
+// the call's first character, typed before the field came up. Blanks
 // before the call are dropped; a call of fewer than 3 characters is asked
 // again.
-int LESE_KEY(state::Context& cx);
+CallLookup read_call_field(state::Context& cx, std::optional<int> first_key = std::nullopt);
 
 // The help line of the key wait of a worked call.
 inline constexpr const char* kWorkedCallKeys =

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "schema/tables.h"
+#include "state/work_area.h"
 #include "table/work_areas.h"
 #include "ui/keys.h"
 
@@ -10,12 +11,11 @@ namespace veldora::logbook {
 
 std::string prefix_code(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
-  db.select(2);
   std::string code = "    ";
   std::string call = cx.record.call;
   call.resize(10, ' ');
   cx.con.where.line = 3;
-  db.use(schema::kPrefix.file, {schema::kPrefixIndex});
+  state::InArea prefixes(db, state::lookup_area, schema::kPrefix.file, {schema::kPrefixIndex});
   for (size_t len = 6; len >= 1; --len) {
     if (db.seek(call.substr(0, len))) {
       code = db.text("DXCC").substr(0, 4);
@@ -24,12 +24,11 @@ std::string prefix_code(state::Context& cx) {
     }
   }
   if (code[0] == '?') code = "    ";
-  db.close();
-  db.select(1);
+  prefixes.close();
   return code;
 }
 
-void CALL_TO_WA(state::Context& cx) {
+void wae_from_prefix(state::Context& cx) {
   ui::Proc proc(cx.con, "CALL_TO_WA");
   const std::string code = prefix_code(cx);
   cx.record.wae = code;

@@ -7,7 +7,7 @@
 
 namespace veldora::logbook {
 
-void ANZEIGEN(state::Context& cx) {
+void browse_log(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "ANZEIGEN");

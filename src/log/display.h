@@ -9,6 +9,6 @@
 
 namespace veldora::logbook {
 
-void ANZEIGEN(state::Context& cx);
+void browse_log(state::Context& cx);
 
 }  // namespace veldora::logbook

@@ -3,6 +3,7 @@
 #include "log/record_fields.h"
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
+#include "state/work_area.h"
 #include "table/work_areas.h"
 
 namespace veldora::logbook {
@@ -26,7 +27,7 @@ std::optional<std::string> lookup(table::WorkAreas& db, const std::string& call,
   const std::optional<schema::TableDef> squares = schema::square_file(call);
   if (!squares) return std::string(kNoteNotACall);
   if (!db.exists(squares->file)) return std::string(kNoteNoSquareFile);
-  db.select(3);
+  state::InArea square_area(db, state::third_area);
   if (schema::try_use_supplied(db, *squares, schema::square_file_fits)) return std::string(kNoteBrokenSquareFile);
   const bool worked = db.seek(loc);
   close_read(db);
@@ -40,19 +41,17 @@ FriendsNeeding friends_needing(state::Context& cx, std::string_view loc) {
   table::WorkAreas& db = *cx.db;
   FriendsNeeding out;
   if (!db.exists(schema::kUsers.file)) return out;
-  db.select(2);
+  state::InArea friends(db, state::lookup_area);
   out.list_failure = schema::try_use_supplied(db, schema::kUsers);
   if (!out.list_failure) {
-    for (; !db.eof(); db.select(2), db.skip(1)) {
+    for (; !db.eof(); db.skip(1)) {
       const std::string call = db.text("CALL"), own_loc = db.text("LOC");
       // A record left blank is no friend.
       if (blank(call)) continue;
       if (const auto shown = lookup(db, call, loc, own_loc)) out.lines.push_back(call + "  " + *shown);
     }
-    db.select(2);
     close_read(db);
   }
-  db.select(1);
   return out;
 }
 

@@ -11,8 +11,8 @@
 // report.
 //
 // The friends' list is open in area 2 and each square file in area 3 for
-// the time of the visit; both are closed again and area 1 is current
-// afterwards.
+// the time of the visit; both are closed again and the area current
+// before is current afterwards.
 #pragma once
 
 #include <optional>

@@ -9,6 +9,7 @@
 #include "log/record_fields.h"
 #include "log/square_check.h"
 #include "schema/tables.h"
+#include "state/work_area.h"
 #include "table/work_areas.h"
 #include "ui/form.h"
 #include "ui/frame.h"
@@ -29,14 +30,13 @@ std::string qso_line(Date datum, std::string_view mode, std::string_view prop) {
   return std::string(day) + "  " + fit(mode, 3) + "  " + fit(prop, 2);
 }
 
-void CHECK_QSO(state::Context& cx) {
+void list_further_qsos(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "CHECK_QSO");
-  db.select(2);
-  db.use(schema::kQso.file);
+  state::InArea qsos(db, state::lookup_area, schema::kQso.file);
   const std::string call = fit(cx.record.call, 10);
-  table::Table* t = db.table();
+  table::Table* t = qsos.table();
   // One read in record order, the order of entry, a record number at a
   // time: the quickest way through a table without index. It stops at the
   // call's first QSO past the most listed, so a call with thousands of QSOs
@@ -59,13 +59,13 @@ void CHECK_QSO(state::Context& cx) {
     if (!of_call(r)) continue;
     if (++n <= kMostListed) lines.push_back(qso_line(t->date("DATUM"), t->view("MODE"), t->view("PROP")));
   }
-  ui::C_WIN1(con);
+  ui::use_window_colors(con);
   if (n == 0) {
     con.box(15, 43, 17, 63, false);
     con.blank(16, 44, 16, 62);
     con.say(16, 44, "  no further QSOs  ");
   } else if (n > kMostListed) {
-    ui::MELDUNG(con, 1, "to many QSOs - error");
+    ui::message(con, ui::MessageKind::wait_key, "to many QSOs - error");
   } else {
     if (n <= 5) {
       con.box(15, 43, 16 + n, 63, false);
@@ -77,61 +77,60 @@ void CHECK_QSO(state::Context& cx) {
       ui::pick_list(con, 16, 44, 20, 62, lines);
     }
   }
-  db.close();
-  db.select(1);
-  ui::C_MENU(con);
+  qsos.close();
+  ui::use_menu_colors(con);
 }
 
-bool LOESCHE_CA(state::Context& cx) {
+bool delete_call(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "LOESCHE_CA");
-  if (ui::MELDUNG(con, 3, "SURE TO DELETE THE CALL ")) {
-    ui::MELDUNG(con, 0, "will delete the call, maybe it takes a minute !");
+  if (ui::message(con, ui::MessageKind::ask_yn, "SURE TO DELETE THE CALL ")) {
+    ui::message(con, ui::MessageKind::notice, "will delete the call, maybe it takes a minute !");
     con.flush();
-    db.select(1);
+    db.select(state::log_area);
     db.delete_and_pack();
-    ui::MELDUNG(con, 1, "Call is now deleted, press any key             ");
+    ui::message(con, ui::MessageKind::wait_key, "Call is now deleted, press any key             ");
   }
   con.stuff(key::Esc);
   return true;
 }
 
-bool CHANGE_CAL(state::Context& cx) {
+bool change_call(state::Context& cx) {
   cx.con.stuff(key::Enter);
   return true;
 }
 
-bool NEW_QSO(state::Context& cx) {
+bool new_further_qso(state::Context& cx) {
   ui::Console& con = cx.con;
   for (int k : {key::F3, key::F4, key::F5}) con.set_hot_key(k, {});
   con.cursor_on(true);
-  EDIT_QSO(cx);
+  qso_form(cx);
   con.stuff(key::Esc);
   return true;
 }
 
-void EDIT_QSO(state::Context& cx) {
+void qso_form(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "EDIT_QSO");
-  ui::C_WIN1(con);
+  ui::use_window_colors(con);
   con.blank(23, 1, 23, 79);
-  ui::MELDUNG(con, 0, "<F2> - SAVE    <F6> CHECK SQR    ESC - EXIT");
-  run_qso_passes(cx, SCHREIBE_Q, [&](ui::Form& form) {
+  ui::message(con, ui::MessageKind::notice, "<F2> - SAVE    <F6> CHECK SQR    ESC - EXIT");
+  run_qso_passes(cx, save_further_qso, [&](ui::Form& form) {
     fields_in_menu_colours(con);
     add_qso_fields(cx, form);
   });
 }
 
-bool SCHREIBE_Q(state::Context& cx) {
+bool save_further_qso(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(cx.con, "SCHREIBE_Q");
   if (!ui::commit_form(cx.con)) return false;
-  db.select(2);
-  db.use(schema::kQso.file);
-  if (table::Table* t = db.table()) append_qso(*t, cx.record);
-  db.close();
-  db.select(1);
+  {
+    state::InArea qsos(db, state::lookup_area, schema::kQso.file);
+    if (table::Table* t = qsos.table()) append_qso(*t, cx.record);
+    qsos.close();
+  }
   cx.con.stuff(key::Esc);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "log/record_fields.h"
 #include "schema/tables.h"
 #include "table/at_rest.h"
+#include "state/work_area.h"
 #include "table/work_areas.h"
 #include "ui/frame.h"
 #include "ui/message.h"
@@ -29,51 +30,51 @@ bool completes(std::string& loc, std::string_view locneu) {
   return false;
 }
 
-void UPDATE(state::Context& cx) {
+void update_locators_from_callbook(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "UPDATE");
   const ui::SavedScreen saved = con.save();
-  ui::VHF_MASKE(con);
+  ui::paint_log_frame(con);
   if (!db.exists(schema::kCallbook.file)) {
-    ui::MELDUNG(con, 1, " callbook-database not found!");
+    ui::message(con, ui::MessageKind::wait_key, " callbook-database not found!");
     con.restore(saved);
     return;
   }
-  if (!ui::MELDUNG(con, 3, "Ready for update ?")) {
+  if (!ui::message(con, ui::MessageKind::ask_yn, "Ready for update ?")) {
     con.restore(saved);
     return;
   }
-  db.select(1);
+  db.select(state::log_area);
   db.use(schema::kCalls.file);
-  db.select(2);
+  db.select(state::lookup_area);
   table::AtRestUse use(db, schema::kCallbook.file, schema::kCallbook.fields);
   use_callbook_by_call(cx);
   table::Table* log = db.table(1);
   table::Table* book = db.table(2);
   if (!log || !book) table::raise(db.site, ErrorClass::data, "database required");
   const int call = log->field("CALL"), loc = log->field("LOC"), locneu = book->field("LOCNEU");
-  int UPDATED = 0;
+  int extended = 0;
   for (log->go_to(1); !log->eof(); log->skip(1)) {
     cx.record.locator = log->raw(loc);
     cx.record.call = log->raw(call);
     if (log->recno() % kShowEvery == 1) {
-      ui::MELDUNG(con, 0, cx.record.call + " - " + cx.record.locator);
+      ui::message(con, ui::MessageKind::notice, cx.record.call + " - " + cx.record.locator);
       con.flush();
     }
     if (!book->seek(cx.record.call)) continue;
     if (!completes(cx.record.locator, book->raw(locneu))) continue;
-    ++UPDATED;
+    ++extended;
     log->replace("LOC", cx.record.locator);
   }
   use.end();
-  ui::MELDUNG(con, 0, "Building new indexfile");
+  ui::message(con, ui::MessageKind::notice, "Building new indexfile");
   con.flush();
-  db.select(1);
+  db.select(state::log_area);
   db.build_index(schema::kLocIndex.key, schema::kLocIndex.file);
   db.close_all();
-  const std::string RESULT = "EXTENDED LOCATORS : " + ui::format_number(UPDATED, "9999");
-  ui::MELDUNG(con, 1, RESULT);
+  const std::string result = "EXTENDED LOCATORS : " + ui::format_number(extended, "9999");
+  ui::message(con, ui::MessageKind::wait_key, result);
   con.restore(saved);
 }
 

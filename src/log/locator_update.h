@@ -21,6 +21,6 @@ namespace veldora::logbook {
 // true when the locator changes (then `loc` holds the new one).
 bool completes(std::string& loc, std::string_view locneu);
 
-void UPDATE(state::Context& cx);
+void update_locators_from_callbook(state::Context& cx);
 
 }  // namespace veldora::logbook

@@ -17,7 +17,7 @@
 
 namespace veldora::logbook {
 
-bool OPEN_VHF(state::Context& cx) {
+bool open_log_tables(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "OPEN_VHF");
@@ -46,7 +46,7 @@ bool OPEN_VHF(state::Context& cx) {
   // The message once for each index to be built, as when they were built
   // one after the other.
   for (std::size_t i = 0; i < missing.size(); ++i) {
-    ui::MELDUNG(con, 0, "PLEASE WAIT, building indexfiles");
+    ui::message(con, ui::MessageKind::notice, "PLEASE WAIT, building indexfiles");
     con.flush();  // the message must be seen while the indexes are built
   }
   db.build_indexes(missing);
@@ -56,12 +56,12 @@ bool OPEN_VHF(state::Context& cx) {
 
 void build_missing_index(state::Context& cx, const table::IndexFile& ix) {
   if (cx.db->exists(ix.file)) return;
-  ui::MELDUNG(cx.con, 0, "PLEASE WAIT, building indexfiles");
+  ui::message(cx.con, ui::MessageKind::notice, "PLEASE WAIT, building indexfiles");
   cx.con.flush();  // the message must be seen while the index is built
   cx.db->build_index(ix.key, ix.file);
 }
 
-void COUNT(state::Context& cx) {
+void count_selection(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(cx.con, "COUNT");
   if (no_test(cx.log_selection.test)) {
@@ -94,20 +94,20 @@ std::string missing_log_tables(table::WorkAreas& db) {
 
 }  // namespace
 
-void VHF_PROC(state::Context& cx, const LogSteps& steps) {
+void log_menu(state::Context& cx, const LogSteps& steps) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "VHF_PROC");
-  if (!OPEN_VHF(cx)) {
-    ui::MELDUNG(con, 1, "call database not found!");
+  if (!open_log_tables(cx)) {
+    ui::message(con, ui::MessageKind::wait_key, "call database not found!");
     con.set_colors(cx.startup_colors);
     con.cls();
     throw ui::ProgramEnd{1, missing_log_tables(*cx.db)};
   }
-  const ui::SavedScreen SCREEN_VHF = con.save();
+  const ui::SavedScreen saved = con.save();
   for (;;) {
-    ui::VHF_MASKE(con);
-    DISP_PARAM(cx);
-    ui::C_WIN1(con);
+    ui::paint_log_frame(con);
+    show_selection_panel(cx);
+    ui::use_window_colors(con);
     con.blank(23, 2, 23, 76);
     con.say(23, 2, " <ESC> = EXIT ");
     ui::Menu m(con);
@@ -121,17 +121,17 @@ void VHF_PROC(state::Context& cx, const LogSteps& steps) {
     con.blank(23, 2, 23, 76);
     switch (cx.menus.second_level) {
       case 0:
-        con.restore(SCREEN_VHF);
+        con.restore(saved);
         return;
       case 1:
-        if (steps.EINGABE) steps.EINGABE(cx);
+        if (steps.call_entry) steps.call_entry(cx);
         break;
-      case 2: SELEKT(cx); break;
-      case 3: ANZEIGEN(cx); break;
-      case 4: COUNT(cx); break;
-      case 5: geo::LOC_CALC(cx); break;
+      case 2: selection_menu(cx); break;
+      case 3: browse_log(cx); break;
+      case 4: count_selection(cx); break;
+      case 5: geo::locator_calculator(cx); break;
       case 6:
-        if (steps.UPDATE) steps.UPDATE(cx);
+        if (steps.update_locators_from_callbook) steps.update_locators_from_callbook(cx);
         break;
     }
   }

@@ -18,20 +18,20 @@
 namespace veldora::logbook {
 
 struct LogSteps {
-  std::function<void(state::Context&)> EINGABE = logbook::EINGABE;  // INPUT: the call-entry screen
-  std::function<void(state::Context&)> UPDATE = logbook::UPDATE;    // UPDATE: locators from the callbook
+  std::function<void(state::Context&)> call_entry = logbook::call_entry;  // INPUT: the call-entry screen
+  std::function<void(state::Context&)> update_locators_from_callbook = logbook::update_locators_from_callbook;    // UPDATE: locators from the callbook
 };
 
 // The log menu. "call database not found!" ends the program: ProgramEnd
 // with status 1, after the start-up colours are back and the screen is clear.
-void VHF_PROC(state::Context& cx, const LogSteps& steps = {});
+void log_menu(state::Context& cx, const LogSteps& steps = {});
 // Builds WAEPRF.IDX and the five CALLS.DAT indexes where missing, sets
-// ANZREC to the number of call records; false when a log table is missing.
-bool OPEN_VHF(state::Context& cx);
+// the selection's call count to the number of call records; false when a log table is missing.
+bool open_log_tables(state::Context& cx);
 // Builds one index of the table open in the current area when its file is
 // missing, with the notice the operator sees while it is built.
 void build_missing_index(state::Context& cx, const table::IndexFile& ix);
-// ANZREC := the number of call records that pass the active test.
-void COUNT(state::Context& cx);
+// the selection's call count := the number of call records that pass the active test.
+void count_selection(state::Context& cx);
 
 }  // namespace veldora::logbook

@@ -9,6 +9,7 @@
 #include "log/record_fields.h"
 #include "schema/tables.h"
 #include "table/at_rest.h"
+#include "state/work_area.h"
 #include "table/work_areas.h"
 #include "ui/message.h"
 
@@ -23,7 +24,7 @@ void use_callbook_by_call(state::Context& cx) {
     return;
   }
   const ui::Area row = con.save_area(23, 0, 23, 79);
-  ui::MELDUNG(con, 0, "PLEASE WAIT, building the callbook index " + ix.file);
+  ui::message(con, ui::MessageKind::notice, "PLEASE WAIT, building the callbook index " + ix.file);
   con.flush();  // seen while the index is built
   db.use(schema::kCallbook.file);
   if (db.table()) db.build_index(ix.key, ix.file);
@@ -38,10 +39,10 @@ std::string callbook_not_used(const ErrorReport& r) {
 
 namespace {
 
-// The callbook's entry for M_CALL into the buffers; false when it has none.
+// The callbook's entry for the record's call into the buffers; false when it has none.
 bool look_up(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
-  db.select(2);
+  state::InArea lookup(db, state::lookup_area);
   use_callbook_by_call(cx);
   const bool found = db.table() && db.seek(fit(cx.record.call, 10));
   if (found) {
@@ -49,19 +50,18 @@ bool look_up(state::Context& cx) {
     cx.record.call = fit(db.text("CALL"), 10);
     cx.record.locator = fit(db.text("LOCNEU"), 6);
   }
-  db.close();
-  db.select(1);
+  lookup.close();
   return found;
 }
 
 }  // namespace
 
-bool CALLBOOK(state::Context& cx) {
+bool propose_from_callbook(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "CALLBOOK");
   if (!db.exists(schema::kCallbook.file)) {
-    CALL_TO_WA(cx);
+    wae_from_prefix(cx);
     return false;
   }
   bool found = false;
@@ -74,8 +74,8 @@ bool CALLBOOK(state::Context& cx) {
       use.emplace(db, schema::kCallbook.file, schema::kCallbook.fields);
     } catch (const Error& e) {
       db.on_open_error = std::move(on_open_error);
-      ui::MELDUNG(con, 1, callbook_not_used(e.report()));
-      CALL_TO_WA(cx);
+      ui::message(con, ui::MessageKind::wait_key, callbook_not_used(e.report()));
+      wae_from_prefix(cx);
       return false;
     }
     db.on_open_error = std::move(on_open_error);
@@ -94,7 +94,7 @@ bool CALLBOOK(state::Context& cx) {
   }
   con.say(4, 32, "(not worked and not found in the callbook)");
   cx.record.locator = "      ";
-  CALL_TO_WA(cx);
+  wae_from_prefix(cx);
   return false;
 }
 

@@ -1,10 +1,10 @@
 // What the program proposes for a new call: the callbook's entry, or the
 // WAE country of its prefix.
 //
-// CALLBOOK looks M_CALL up in CALLBOOK.DAT through CALL.VHF (area 2). A hit
+// propose_from_callbook looks the record's call up in CALLBOOK.DAT through CALL.VHF (area 2). A hit
 // gives WAE code, call and locator, and the note "(not worked, but found in
 // the callbook)" on row 4; a miss gives "(not worked and not found in the
-// callbook)", a blank locator and the prefix table's code (CALL_TO_WA,
+// callbook)", a blank locator and the prefix table's code (wae_from_prefix,
 // which starts the form in the Name field). Without CALLBOOK.DAT only the
 // prefix table is asked. A callbook without CALL.VHF gets it built here,
 // under a "PLEASE WAIT" line. The table is readable only between DATON and
@@ -24,9 +24,9 @@
 
 namespace veldora::logbook {
 
-// Returns with area 1 current and the callbook at rest; true when the WAE
+// Leaves the area current as it found it and the callbook at rest; true when the WAE
 // code came from the callbook, so that the new-call form may start past it.
-bool CALLBOOK(state::Context& cx);
+bool propose_from_callbook(state::Context& cx);
 
 // Opens the prepared CALLBOOK.DAT in the current area with CALL.VHF,
 // building the index first when its file is missing, under a "PLEASE WAIT"

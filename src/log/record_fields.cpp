@@ -50,7 +50,7 @@ void add_call_fields(state::Context& cx, ui::Form& form) {
       10, 20, cx.record.locator, "!!99!!",
       [&cx](const ui::FieldValue& v) {
         const std::string& loc = text_of(v);
-        return valid_locator(loc) && geo::QRB_QTF(cx, loc);
+        return valid_locator(loc) && geo::show_qrb_qtf(cx, loc);
       },
       "M_LOC");
   form.add(12, 20, cx.record.qsl, "!", [](const ui::FieldValue& v) { return valid_qsl(text_of(v)); }, "M_QSL");
@@ -63,7 +63,7 @@ void add_qso_fields(state::Context& cx, ui::Form& form) {
   form.add(10, 60, cx.record.prop, "!!", [](const ui::FieldValue& v) { return valid_prop(text_of(v)); }, "M_PROP");
 }
 
-void fields_in_menu_colours(ui::Console& con) { ui::C_MENU(con); }
+void fields_in_menu_colours(ui::Console& con) { ui::use_menu_colors(con); }
 
 void run_passes(state::Context& cx, const std::function<void(ui::Form&)>& fields) {
   for (int ended = 0; ended != key::Esc;) {
@@ -76,7 +76,7 @@ void run_passes(state::Context& cx, const std::function<void(ui::Form&)>& fields
 void run_qso_passes(state::Context& cx, bool (*save)(state::Context&),
                     const std::function<void(ui::Form&)>& fields) {
   BoundStep saving(cx, key::F2, save);
-  BoundStep squares(cx, key::F6, CHECK_USAG);
+  BoundStep squares(cx, key::F6, square_check);
   cx.record.date = cx.next_qso.date;
   cx.record.mode = fit(cx.next_qso.mode, 3);
   cx.record.prop = fit(cx.next_qso.prop, 2);

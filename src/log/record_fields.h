@@ -31,21 +31,20 @@ bool valid_qso_date(Date d);   // 1961 to the current year; the empty date fails
 bool valid_mode(std::string_view mode);  // SSB, CW, FM (blank-padded to 3)
 bool valid_prop(std::string_view prop);  // TR AU MS ES F2 EM AE
 
-// M_WAE, M_NAME, M_LOC, M_QSL, M_DOK at rows 6-14, column 20. The locator's
-// test also draws its distance box (QRB_QTF).
+// the record's WAE code, name, the record's locator, QSL, award info at rows 6-14, column 20. The locator's
+// test also draws its distance box (show_qrb_qtf).
 void add_call_fields(state::Context& cx, ui::Form& form);
-// M_DATUM, M_MODE, M_PROP at rows 6-10, column 60.
+// the record's date, mode, propagation at rows 6-10, column 60.
 void add_qso_fields(state::Context& cx, ui::Form& form);
 
 // Each pass of the record screen's forms draws its fields in the colours
-// the help line on the message line leaves, those of C_MENU: bright white
+// the help line on the message line leaves, the menu colours: bright white
 // on blue, apart from the boxes around them and from the values that
 // cannot be changed.
 void fields_in_menu_colours(ui::Console& con);
 
 // Runs a form pass after pass, each from its first field, until a pass
-// ends with Esc; TASTE holds the key that ended the last pass. `fields`
-// sets the form up for each pass.
+// ends with Esc. `fields` sets the form up for each pass.
 void run_passes(state::Context& cx, const std::function<void(ui::Form&)>& fields);
 
 // Binds a key to a step of the record screen for the lifetime of a scope.
@@ -67,8 +66,8 @@ class BoundStep {
 };
 
 // The passes of a form that enters a QSO (the new call's first one, or a
-// further one): date, mode and propagation start from E_DATUM, E_MODE,
-// E_PROP and are left there for the next form, saved or not; F2 runs
+// further one): date, mode and propagation start from the next QSO's date, mode,
+// propagation and are left there for the next form, saved or not; F2 runs
 // `save`, F6 the square check.
 void run_qso_passes(state::Context& cx, bool (*save)(state::Context&),
                     const std::function<void(ui::Form&)>& fields);

@@ -7,6 +7,7 @@
 #include "log/call_buffers.h"
 #include "log/record_fields.h"
 #include "log/square_check.h"
+#include "state/work_area.h"
 #include "table/work_areas.h"
 #include "ui/form.h"
 #include "ui/frame.h"
@@ -14,14 +15,14 @@
 #include "ui/message.h"
 
 namespace veldora::logbook {
-void ZEIGE_MASK(state::Context& cx) {
+void draw_record_screen(state::Context& cx) {
   ui::Console& con = cx.con;
-  ui::C_MENU(con);
+  ui::use_menu_colors(con);
   con.cls();
-  ui::HAUPTMASKE(con);
-  ui::C_MENU(con);
+  ui::paint_main_frame(con);
+  ui::use_menu_colors(con);
   con.say(4, 5, cp437("Call···········"));
-  ui::C_WIN1(con);
+  ui::use_window_colors(con);
   con.box(5, 3, 15, 37, false);
   con.blank(6, 4, 14, 36);
   con.say(6, 5, cp437("WAE············"));
@@ -35,14 +36,14 @@ void ZEIGE_MASK(state::Context& cx) {
   con.say(8, 45, cp437("Mode···········"));
   con.say(10, 45, cp437("Propagation····"));
   con.say(12, 45, "(TR AU MS ES F2 EM AE)");
-  ui::C_MENU(con);
+  ui::use_menu_colors(con);
 }
 
-void LESE_SATZ(state::Context& cx) {
+void load_call_record(state::Context& cx) {
   if (const table::Table* t = cx.db->table(1)) load_call(*t, cx.record);
 }
 
-void LOESCHE_SA(state::Context& cx) {
+void clear_call_record(state::Context& cx) {
   cx.record.call = fit(cx.record.call, 10);
   cx.record.wae = "    ";
   cx.record.name = std::string(14, ' ');
@@ -51,10 +52,10 @@ void LOESCHE_SA(state::Context& cx) {
   cx.record.qsl = "N";
 }
 
-void ZEIGE_SATZ(state::Context& cx) {
+void show_call_record(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "ZEIGE_SATZ");
-  ui::C_WIN1B(con);
+  ui::use_window_block_colors(con);
   con.say(6, 20, fit(cx.record.wae, 4));
   con.say(6, 60, cx.record.date.dmy());
   con.say(8, 20, fit(cx.record.name, 14));
@@ -67,51 +68,51 @@ void ZEIGE_SATZ(state::Context& cx) {
   cx.record.qsl = cx.record.on_file && t && t->view("QSL") == "QSL" ? "Y" : "N";
   con.say(12, 20, cx.record.qsl);
   if (!blank(cx.record.locator)) {
-    ui::C_WIN1(con);
+    ui::use_window_colors(con);
     con.box(17, 3, 21, 22, false);
     con.blank(18, 4, 20, 21);
     con.say(18, 5, cp437("QRB······"));
     con.say(20, 5, cp437("QTF······"));
     if (cx.record.locator != cx.station.locator) {
-      ui::C_WIN1B(con);
-      con.say_number(18, 15, geo::QRB(cx.station.locator, cx.record.locator), "9999");
-      con.say_number(20, 16, geo::QTF(cx.station.locator, cx.record.locator), "999");
+      ui::use_window_block_colors(con);
+      con.say_number(18, 15, geo::qrb(cx.station.locator, cx.record.locator), "9999");
+      con.say_number(20, 16, geo::qtf(cx.station.locator, cx.record.locator), "999");
     }
   }
-  ui::C_MENU(con);
+  ui::use_menu_colors(con);
 }
 
-void EDIT_SATZ(state::Context& cx) {
+void new_call_form(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "EDIT_SATZ");
-  ui::C_WIN1B(con);
-  ui::MELDUNG(con, 0, " <F2> - SAVE    <F6> CHECK SQR      ESC - EXIT");
-  run_qso_passes(cx, SCHREIBE_S, [&](ui::Form& form) {
+  ui::use_window_block_colors(con);
+  ui::message(con, ui::MessageKind::notice, " <F2> - SAVE    <F6> CHECK SQR      ESC - EXIT");
+  run_qso_passes(cx, save_call_record, [&](ui::Form& form) {
     fields_in_menu_colours(con);
     add_call_fields(cx, form);
     add_qso_fields(cx, form);
   });
 }
 
-void CHANGE_SAT(state::Context& cx) {
+void change_call_form(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "CHANGE_SAT");
-  ui::C_WIN1(con);
+  ui::use_window_colors(con);
   con.blank(23, 1, 23, 79);
-  ui::MELDUNG(con, 0, "<F2> - SAVE    ESC - EXIT");
-  BoundStep save(cx, key::F2, SCHREIBE_S);
+  ui::message(con, ui::MessageKind::notice, "<F2> - SAVE    ESC - EXIT");
+  BoundStep save(cx, key::F2, save_call_record);
   run_passes(cx, [&](ui::Form& form) {
     fields_in_menu_colours(con);
     add_call_fields(cx, form);
   });
-  ui::C_MENU(con);
+  ui::use_menu_colors(con);
 }
 
-bool SCHREIBE_S(state::Context& cx) {
+bool save_call_record(state::Context& cx) {
   ui::Proc proc(cx.con, "SCHREIBE_S");
   if (!ui::commit_form(cx.con)) return false;
   table::WorkAreas& db = *cx.db;
-  db.select(1);
+  db.select(state::log_area);
   table::Table* t = db.table();
   if (!t) return false;
   if (!cx.record.on_file) {

@@ -17,7 +17,7 @@ namespace veldora::logbook {
 
 namespace {
 
-// What the condition menu offers, in LEVEL4 order, with the width of the
+// What the condition menu offers, in condition-kind order, with the width of the
 // typed text value (the dates are date fields).
 struct ConditionInfo {
   const char* item;
@@ -116,7 +116,7 @@ void boxed_menu(ui::Console& con, int bottom, std::span<const char* const> items
   con.restore(saved);
 }
 
-void SELEKT(state::Context& cx) {
+void selection_menu(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "SELEKT");
   ui::SavedScreen saved = con.save();
@@ -130,16 +130,16 @@ void SELEKT(state::Context& cx) {
   con.restore(saved);
 }
 
-void DISP_PARAM(state::Context& cx) {
+void show_selection_panel(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "DISP_PARAM");
-  ui::C_WIN2(con);
+  ui::use_parameter_colors(con);
   con.box(6, 42, 10, 78, false);
   con.blank(7, 43, 9, 77);
   con.say(7, 43, "SORT-MODE:  ");
   con.say(8, 43, "CONDITION:  ");
   con.say(9, 43, "CALLS: ");
-  ui::C_WIN2B(con);
+  ui::use_parameter_block_colors(con);
   con.say(7, 54, sort_panel_text(sort_mode(cx.log_selection.sort)));
   std::string condition;
   if (no_test(cx.log_selection.test)) {
@@ -152,7 +152,7 @@ void DISP_PARAM(state::Context& cx) {
   }
   con.say(8, 54, condition);
   con.say(9, 54, ui::format_number(cx.log_selection.calls, "99999"));
-  ui::C_WIN1(con);
+  ui::use_window_colors(con);
 }
 
 }  // namespace veldora::logbook

@@ -1,8 +1,8 @@
 // The selection menu of the log and the selection panel of the log menu.
 //
-// SELEKT changes one thing per call: the sort mode (INDEXSET, and for
-// LOCATOR the locator-sort test) or the condition (LEVEL4, FILTERBED or
-// FILTERDAT, and the test in FILTERSET). Esc anywhere leaves everything as
+// selection_menu changes one thing per call: the sort mode (`sort`, and for
+// LOCATOR the locator-sort test) or the condition (`condition`, `condition_text` or
+// `condition_date`, and the test in `test`). Esc anywhere leaves everything as
 // it was, except in the QSL-CARD input, which only Y or N ends. The screen
 // is put back as it was found.
 #pragma once
@@ -14,14 +14,14 @@
 
 namespace veldora::logbook {
 
-void SELEKT(state::Context& cx);
+void selection_menu(state::Context& cx);
 // A second-level menu of the selection: items from row 7, column 16, boxed
 // from row 6, column 15 down to row `bottom`, column 29. `chosen` runs on
 // top of it with the choice (0 for Esc) before the screen is put back. The
 // callbook's selection uses the same boxes.
 void boxed_menu(ui::Console& con, int bottom, std::span<const char* const> items, int start,
                 const std::function<void(int)>& chosen);
-// Draws the panel with sort mode, condition and call count; ends in C_WIN1.
-void DISP_PARAM(state::Context& cx);
+// Draws the panel with sort mode, condition and call count; ends in the window colours.
+void show_selection_panel(state::Context& cx);
 
 }  // namespace veldora::logbook

@@ -39,9 +39,9 @@ std::string test_text(std::string_view field, std::string_view op, std::string_v
   return s;
 }
 
-SortMode sort_mode(std::string_view INDEXSET) {
+SortMode sort_mode(std::string_view sort) {
   for (const auto& s : kSorts)
-    if (trimmed(INDEXSET) == s.name) return s.mode;
+    if (trimmed(sort) == s.name) return s.mode;
   return SortMode::NONE;
 }
 
@@ -78,7 +78,7 @@ std::string condition_text(Condition kind, std::string_view value, Date date) {
 
 std::string locator_sort_text() { return test_text("LOC", "<>", "      "); }
 
-bool no_test(std::string_view FILTERSET) { return trimmed(FILTERSET).empty(); }
+bool no_test(std::string_view test) { return trimmed(test).empty(); }
 
 table::Filter compile_test(std::string_view text, const table::Table& t, const table::Site& site) {
   if (no_test(text)) return {};

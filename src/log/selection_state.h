@@ -28,14 +28,14 @@ namespace veldora::logbook {
 // --- sort modes, numbered as the sort menu lists them
 enum class SortMode { NONE = 1, CALL, DATE, LOCATOR, AWARD_INFO };
 
-SortMode sort_mode(std::string_view INDEXSET);
+SortMode sort_mode(std::string_view sort);
 std::string indexset_of(SortMode m);
 // The index files the browse opens, the first giving the order.
 std::vector<table::IndexFile> sort_indexes(SortMode m);
 // The panel's text for the mode ("RUFZEICHEN " for CALL).
 std::string sort_panel_text(SortMode m);
 
-// --- conditions, numbered as the condition menu lists them (LEVEL4)
+// --- conditions, numbered as the condition menu lists them (condition-kind)
 enum class Condition { NONE = 1, WAE, CALL, DATE_BEFORE, DATE_AFTER, LOCATOR, PROPAGATION, AWARD_INFO, QSL_CARD };
 
 // The test a confirmed condition stands for. A text value counts without
@@ -45,7 +45,7 @@ std::string condition_text(Condition kind, std::string_view value, Date date);
 // Only call records with a locator: what choosing the LOCATOR sort sets.
 std::string locator_sort_text();
 
-bool no_test(std::string_view FILTERSET);
+bool no_test(std::string_view test);
 
 // The test of `op` ("=", "<>", "<", ">", "$") between a field and a value.
 std::string test_text(std::string_view field, std::string_view op, std::string_view value);
@@ -53,6 +53,6 @@ std::string test_text(std::string_view field, std::string_view op, std::string_v
 // The filter for a condition text on table t; no filter for a blank text.
 // A text that does not parse is an expression error; a field t lacks is an
 // undefined identifier.
-table::Filter compile_test(std::string_view FILTERSET, const table::Table& t, const table::Site& site);
+table::Filter compile_test(std::string_view test, const table::Table& t, const table::Site& site);
 
 }  // namespace veldora::logbook

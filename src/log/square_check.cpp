@@ -24,7 +24,7 @@ bool asks_a_square(const ui::FieldValue& v) {
 
 }  // namespace
 
-void CHECK_USAG(state::Context& cx) {
+void square_check(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "CHECK_USAG");
   if (!cx.db->exists(schema::kUsers.file)) return;
@@ -48,17 +48,17 @@ void CHECK_USAG(state::Context& cx) {
 
   FriendsNeeding found = friends_needing(cx, cx.record.locator);
   if (found.list_failure) {
-    ui::MELDUNG(con, 1, report_line(*found.list_failure));
+    ui::message(con, ui::MessageKind::wait_key, report_line(*found.list_failure));
     con.set_color("N+/BG");
   }
   // One line for every friend who needs the square, however many.
-  const int ZEILE = static_cast<int>(found.lines.size());
+  const int friends = static_cast<int>(found.lines.size());
   // The pick list runs over at least 20 lines, blank past the friends.
   std::vector<std::string> lines = found.lines;
   lines.resize(std::max<std::size_t>(lines.size(), 20));
-  if (ZEILE >= 1 && ZEILE <= 3) {
-    for (int i = 0; i < ZEILE; ++i) con.say(18 + i, 5, lines[static_cast<std::size_t>(i)].substr(0, 17));
-  } else if (ZEILE > 3) {
+  if (friends >= 1 && friends <= 3) {
+    for (int i = 0; i < friends; ++i) con.say(18 + i, 5, lines[static_cast<std::size_t>(i)].substr(0, 17));
+  } else if (friends > 3) {
     ui::pick_list(con, 18, 5, 20, 20, lines);
   }
 }

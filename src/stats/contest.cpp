@@ -76,7 +76,7 @@ void print_contest_log(state::Context& cx, const std::vector<StatRecord>& record
 
 void KON_LOG(state::Context& cx) {
   ui::Proc proc(cx.con, "KON_LOG");
-  if (!ui::MELDUNG(cx.con, 3, " ready for printing ? ")) return;
+  if (!ui::message(cx.con, ui::MessageKind::ask_yn, " ready for printing ? ")) return;
   table::WorkAreas& db = *cx.db;
   use_stat_table(cx, schema::kStatKon.file);
   std::vector<StatRecord> records;
@@ -95,7 +95,7 @@ void KON_P(state::Context& cx) {
   const StatScreen screen(cx);
   if (!screen.ready()) return;
   if (!db.exists(schema::kStatKon.file)) {
-    ui::MELDUNG(con, 0, " creating DX-contest file ... ");
+    ui::message(con, ui::MessageKind::notice, " creating DX-contest file ... ");
     con.flush();
     cx.statistics->dx_calls = build_contest_file(cx, schema::kStat.file, schema::kStatKon.file);
   } else {
@@ -104,7 +104,7 @@ void KON_P(state::Context& cx) {
     db.close();
   }
   LOESCHE_TA(cx);
-  ui::MELDUNG(con, 0, "calculating the contest-points ... ");
+  ui::message(con, ui::MessageKind::notice, "calculating the contest-points ... ");
   con.flush();
   cx.statistics->squares_counted = true;
   cx.statistics->countries_counted = false;
@@ -116,7 +116,7 @@ void KON_P(state::Context& cx) {
   con.cursor_on(true);
   const std::vector<std::string> box = contest_result(cx.statistics->dx_calls, cx.statistics->squares);
   for (std::size_t i = 0; i < box.size(); ++i) con.say(10 + static_cast<int>(i), 3, box[i]);
-  if (ui::MELDUNG(con, 3, " do you want to print the contest-log ?")) KON_LOG(cx);
+  if (ui::message(con, ui::MessageKind::ask_yn, " do you want to print the contest-log ?")) KON_LOG(cx);
 }
 
 }  // namespace veldora::stats

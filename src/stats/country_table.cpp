@@ -16,11 +16,11 @@
 namespace veldora::stats {
 
 void LOESCHE_TA(state::Context& cx) {
-  ui::C_WIN1(cx.con);
-  ui::MELDUNG(cx.con, 0, "preparing the table ... ");
+  ui::use_window_colors(cx.con);
+  ui::message(cx.con, ui::MessageKind::notice, "preparing the table ... ");
   clear_tables(*cx.statistics);
-  ui::MELDUNG(cx.con, 0, std::string(12, ' '));
-  ui::C_MENU(cx.con);
+  ui::message(cx.con, ui::MessageKind::notice, std::string(12, ' '));
+  ui::use_menu_colors(cx.con);
 }
 
 void WAE_MASKE(state::Context& cx) {
@@ -33,7 +33,7 @@ void WAE_MASKE(state::Context& cx) {
 }
 
 bool DRUCK_WAE(state::Context& cx) {
-  if (!ui::MELDUNG(cx.con, 3, " ready for printing? ") || !cx.printer) return true;
+  if (!ui::message(cx.con, ui::MessageKind::ask_yn, " ready for printing? ") || !cx.printer) return true;
   print_report(*cx.printer,
                report_header(43, "VHF - DX - STATISTICS               WKD WAE", " WAE        TR   AU   ES   MS  TOTAL ", 37),
                country_lines(*cx.statistics), {});
@@ -49,7 +49,7 @@ void count_countries(state::Context& cx) {
   cx.statistics->countries_counted = true;
   cx.statistics->squares_counted = false;
   LOESCHE_TA(cx);
-  ui::MELDUNG(con, 0, "building results ... ");
+  ui::message(con, ui::MessageKind::notice, "building results ... ");
   con.flush();
   use_stat_in_order(cx, schema::kStatWaeIndex);
   con.cursor_on(false);
@@ -78,7 +78,7 @@ void WAE_P(state::Context& cx) {
   keep_lines(*cx.statistics, lines);
   con.cursor_on(true);
   if (cx.statistics->qsos_without_country > 0)
-    ui::MELDUNG(con, 1, " " + std::to_string(cx.statistics->qsos_without_country) + " QSOs without WAE country are not counted ");
+    ui::message(con, ui::MessageKind::wait_key, " " + std::to_string(cx.statistics->qsos_without_country) + " QSOs without WAE country are not counted ");
   con.set_hot_key(key::F3, [&cx](ui::Console&, const Where&) { DRUCK_WAE(cx); });
   list_help(con, "  <PgUp>  <PgDn>  <F3> - PRINT  <Enter> - exit");
   ui::pick_list(con, 6, 20, 20, 56, lines);

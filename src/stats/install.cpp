@@ -35,17 +35,17 @@ class InstallScreen : public CollectObserver {
   void beyond_usual(const StatRecord& r) override {
     ++far_;
     far_text_ = "invalid Locator: " + std::string(r.call.view()) + "  " + std::string(r.loc.view());
-    ui::MELDUNG(con_, 0, far_text_);
+    ui::message(con_, ui::MessageKind::notice, far_text_);
     con_.flush();
   }
   void qso_pass(bool any) override {
     con_.cursor_on(true);
-    ui::MELDUNG(con_, 0, " scanning your VHF-DX qso-file ... ");
-    if (!any) ui::MELDUNG(con_, 0, " no entries in VHF-DX qso-file for this year!");
+    ui::message(con_, ui::MessageKind::notice, " scanning your VHF-DX qso-file ... ");
+    if (!any) ui::message(con_, ui::MessageKind::notice, " no entries in VHF-DX qso-file for this year!");
     con_.flush();
   }
   void not_found(const StatRecord&) override {
-    ui::MELDUNG(con_, 0, " record not found ! ");
+    ui::message(con_, ui::MessageKind::notice, " record not found ! ");
     con_.flush();
   }
 
@@ -59,7 +59,7 @@ class InstallScreen : public CollectObserver {
 };
 
 void notice(ui::Console& con, std::string_view text) {
-  ui::MELDUNG(con, 0, text);
+  ui::message(con, ui::MessageKind::notice, text);
   con.flush();
 }
 
@@ -96,7 +96,7 @@ bool INSTALL_MA(state::Context& cx) {
   ui::Console& con = cx.con;
   cx.statistics->year = Date::today().year();
   cx.statistics->minimum_qrb = 0;
-  ui::C_WIN1(con);
+  ui::use_window_colors(con);
   con.box(11, 19, 13, 52, false);
   con.say(12, 20, cp437("enter the year (0=ALL)·:        "));
   con.set_color("/W");
@@ -112,15 +112,15 @@ bool INSTALL_MA(state::Context& cx) {
     con.set_color("W/");
     return false;
   }
-  if (!ui::MELDUNG(con, 3, "sure ?")) return false;
-  ui::C_WIN1(con);
+  if (!ui::message(con, ui::MessageKind::ask_yn, "sure ?")) return false;
+  ui::use_window_colors(con);
   if (cx.statistics->year == 0) {
     con.say(3, 50, "   MAIN-STATISTICS   ");
   } else {
     con.say(3, 55, " YEAR : ");
     con.say_number(3, 63, cx.statistics->year, "9999");
   }
-  ui::C_MENU(con);
+  ui::use_menu_colors(con);
   return true;
 }
 
@@ -171,12 +171,12 @@ void INSTALL_P(state::Context& cx) {
   ui::Proc proc(con, "INSTALL_P");
   const ui::SavedScreen saved = con.save();
   if (blank(cx.station.locator)) {
-    ui::MELDUNG(con, 1, " no own locator: the distances need it - restart and enter your locator !");
+    ui::message(con, ui::MessageKind::wait_key, " no own locator: the distances need it - restart and enter your locator !");
     con.restore(saved);
     return;
   }
   if (!OPEN_STAT(cx)) {
-    ui::MELDUNG(con, 1, " files from your VELDORA not found!");
+    ui::message(con, ui::MessageKind::wait_key, " files from your VELDORA not found!");
     con.restore(saved);
     return;
   }
@@ -236,7 +236,7 @@ void INSTALL_P(state::Context& cx) {
   if (screen.far_ > 0) {
     std::string text = screen.far_text_;
     if (screen.far_ > 1) text += " and " + std::to_string(screen.far_ - 1) + " more beyond 4000 km";
-    ui::MELDUNG(con, 1, text);
+    ui::message(con, ui::MessageKind::wait_key, text);
   }
   con.restore(saved);
 }

@@ -16,13 +16,13 @@ namespace veldora::stats {
 void TROPO_QRB(state::Context& cx) {
   ui::Console& con = cx.con;
   cx.statistics->minimum_qrb = 0;
-  ui::C_WIN1(con);
+  ui::use_window_colors(con);
   con.box(13, 19, 15, 52, false);
   con.say(14, 20, cp437("minimum of TROPO-QRB···:        "));
   ui::Form f(con);
   f.add(14, 45, cx.statistics->minimum_qrb, "9999", {}, "TR_QRB");
   f.read();
-  ui::C_MENU(con);
+  ui::use_menu_colors(con);
 }
 
 void PROP_P(state::Context& cx) {
@@ -32,7 +32,7 @@ void PROP_P(state::Context& cx) {
   if (!have_stat_file(cx)) return;
   const ui::SavedScreen saved = con.save();
   con.cls();
-  ui::STAT_MASKE(con);
+  ui::paint_statistics_frame(con);
   TROPO_QRB(cx);
   MonthTotals totals;
   clear_months(*cx.statistics, totals);
@@ -50,7 +50,7 @@ void PROP_P(state::Context& cx) {
   // what writing it at every change would; one that stays 0 is never written.
   for (const auto& f : month_figures(*cx.statistics, totals))
     if (f.value != 0) con.say(f.at.row, f.at.col, figure(f.value, f.at.digits));
-  ui::MELDUNG(con, 1, "press any key to continue...");
+  ui::message(con, ui::MessageKind::wait_key, "press any key to continue...");
   con.restore(saved);
 }
 

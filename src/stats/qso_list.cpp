@@ -41,7 +41,7 @@ void LIST_P(state::Context& cx) {
   const ui::SavedScreen saved = con.save();
   cx.statistics->minimum_qrb = 0;
   cx.record.prop = "  ";
-  ui::C_WIN1(con);
+  ui::use_window_colors(con);
   con.box(11, 19, 15, 52, false);
   con.say(12, 20, cp437("propagation (empty=ALL)··:      "));
   con.say(13, 20, std::string(32, ' '));
@@ -50,7 +50,7 @@ void LIST_P(state::Context& cx) {
   f.add(12, 46, cx.record.prop, "!!", {}, "M_PROP");
   f.add(14, 46, cx.statistics->minimum_qrb, "9999", {}, "TR_QRB");
   const int k = f.read();
-  ui::C_MENU(con);
+  ui::use_menu_colors(con);
   if (k == key::Esc) {
     con.restore(saved);
     return;
@@ -64,7 +64,7 @@ void LIST_P(state::Context& cx) {
       if (on_qso_list(r, cx.record.prop, cx.statistics->minimum_qrb)) selected.push_back(std::move(r));
     }
   }
-  if (ui::MELDUNG(con, 3, " ready for printing ? ")) print_qso_list(cx, selected);
+  if (ui::message(con, ui::MessageKind::ask_yn, " ready for printing ? ")) print_qso_list(cx, selected);
   db.close();
   con.restore(saved);
 }

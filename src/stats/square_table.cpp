@@ -21,7 +21,7 @@ void LOC_MASKE(state::Context& cx) {
 }
 
 bool DRUCK_LOC(state::Context& cx) {
-  if (!ui::MELDUNG(cx.con, 3, " ready for printing ? ") || !cx.printer) return true;
+  if (!ui::message(cx.con, ui::MessageKind::ask_yn, " ready for printing ? ") || !cx.printer) return true;
   PageRules rules;
   rules.limit = 65;
   rules.page_gap = 7;
@@ -70,13 +70,13 @@ void SQUARE_P(state::Context& cx) {
   if (!screen.ready()) return;
   if (!cx.statistics->squares_counted) {
     LOESCHE_TA(cx);
-    ui::MELDUNG(con, 0, "building results ... ");
+    ui::message(con, ui::MessageKind::notice, "building results ... ");
     con.flush();
     cx.statistics->squares_counted = true;
     cx.statistics->countries_counted = false;
     count_squares(cx, 15, 36, 16, 37);
   }
-  ui::MELDUNG(con, 0, "building results ... ");
+  ui::message(con, ui::MessageKind::notice, "building results ... ");
   const int n = square_table_lines(cx, 15, 36, 16, 37);
   LOC_MASKE(cx);
   con.cursor_on(true);

@@ -16,15 +16,15 @@ void STAT(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "STAT");
   if (!OPEN_STAT(cx)) {
-    ui::MELDUNG(con, 1, " files from your VELDORA not found!");
+    ui::message(con, ui::MessageKind::wait_key, " files from your VELDORA not found!");
     con.set_colors(cx.startup_colors);
     con.cls();
     return;
   }
   const ui::SavedScreen SCREEN_STA = con.save();
-  ui::STAT_MASKE(con);
+  ui::paint_statistics_frame(con);
   for (;;) {
-    ui::C_WIN1(con);
+    ui::use_window_colors(con);
     con.blank(23, 2, 23, 76);
     con.say(23, 2, " <ESC> = EXIT ");
     ui::Menu m(con);

@@ -40,7 +40,7 @@ class Distances {
 
 }  // namespace
 
-int stat_distance(std::string_view MYLOC, std::string_view loc) { return blank(loc) ? 0 : geo::QRB(MYLOC, loc); }
+int stat_distance(std::string_view MYLOC, std::string_view loc) { return blank(loc) ? 0 : geo::qrb(MYLOC, loc); }
 
 bool in_year(Date d, int JAHR) { return JAHR == 0 || (!d.empty() && d.year() == JAHR); }
 

@@ -11,13 +11,13 @@ namespace veldora::stats {
 
 bool have_stat_file(state::Context& cx) {
   if (cx.db->exists(schema::kStat.file)) return true;
-  ui::MELDUNG(cx.con, 1, " please install a statistics-file before !");
+  ui::message(cx.con, ui::MessageKind::wait_key, " please install a statistics-file before !");
   return false;
 }
 
 StatScreen::StatScreen(state::Context& cx) : con_(cx.con), saved_(cx.con.save()) {
   con_.cls();
-  ui::STAT_MASKE(con_);
+  ui::paint_statistics_frame(con_);
   ready_ = have_stat_file(cx);
 }
 
@@ -38,7 +38,7 @@ void list_help(ui::Console& con, const std::string& tail) {
   help += '\x18';
   help += ' ';
   help += '\x19';
-  ui::MELDUNG(con, 0, help + tail);
+  ui::message(con, ui::MessageKind::notice, help + tail);
 }
 
 std::vector<std::string> report_header(int width, const std::string& title, const std::string& columns, int rule) {

@@ -31,13 +31,15 @@ Colors parse_colors(std::string_view text, Colors current);
 // One "fg/bg" pair; nullopt when it is not a colour.
 std::optional<Attr> parse_pair(std::string_view text);
 
+// The menus and title frames, the windows and the values shown in them,
+// the parameter panels and their values, and the message line's notices.
 namespace scheme {
-inline constexpr std::string_view C_MENU = "N/BG,W+/B";
-inline constexpr std::string_view C_WIN1 = "W+/RB,R/W";
-inline constexpr std::string_view C_WIN1B = "R/W,W+/RB";
-inline constexpr std::string_view C_WIN2 = "W+/B,B/W";
-inline constexpr std::string_view C_WIN2B = "B/W,W+/B";
-inline constexpr std::string_view C_ERROR = "W+/R,R/W+";
+inline constexpr std::string_view menu = "N/BG,W+/B";
+inline constexpr std::string_view window = "W+/RB,R/W";
+inline constexpr std::string_view window_block = "R/W,W+/RB";
+inline constexpr std::string_view parameter = "W+/B,B/W";
+inline constexpr std::string_view parameter_block = "B/W,W+/B";
+inline constexpr std::string_view error = "W+/R,R/W+";
 }  // namespace scheme
 
 }  // namespace veldora::ui

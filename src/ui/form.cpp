@@ -162,7 +162,14 @@ int Form::edit(Field& f, bool& ran_off) {
     cursor_row_ = f.row;
     cursor_col_ = f.col + pos[p];
     con_.set_cursor(cursor_row_, cursor_col_);
-    int k = con_.wait();
+    int k;
+    if (typed_ahead_) {
+      k = *typed_ahead_;
+      typed_ahead_.reset();
+      con_.set_last_key(k);
+    } else {
+      k = con_.wait();
+    }
     if (k == kJump) return k;
     const bool restarting = restart;
     restart = false;

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -47,6 +48,10 @@ class Form {
   // A date field, always dd.mm.yy.
   void add(int row, int col, Date& var, Valid valid = {}, std::string name = "");
 
+  // A key the operator typed before the form came up (the first character
+  // of a call, typed in the key wait of the screen before): the form takes
+  // it as its first key, before it waits for any.
+  void type_ahead(int key) { typed_ahead_ = key; }
   // Reads the form; returns the key that ended it (also the console's last key).
   // The fields are released.
   int read();
@@ -90,6 +95,7 @@ class Form {
   std::string entered_;  // the variable as the field under the cursor last loaded it
   int cursor_row_ = 0, cursor_col_ = 0;
   long jump_ = -1;
+  std::optional<int> typed_ahead_;
 };
 
 // Asks the entry form now reading, if any, to take the field under the

@@ -6,15 +6,15 @@
 
 namespace veldora::ui {
 
-void C_MENU(Console& con) { con.set_color(scheme::C_MENU); }
-void C_WIN1(Console& con) { con.set_color(scheme::C_WIN1); }
-void C_WIN1B(Console& con) { con.set_color(scheme::C_WIN1B); }
-void C_WIN2(Console& con) { con.set_color(scheme::C_WIN2); }
-void C_WIN2B(Console& con) { con.set_color(scheme::C_WIN2B); }
-void C_ERROR(Console& con) { con.set_color(scheme::C_ERROR); }
+void use_menu_colors(Console& con) { con.set_color(scheme::menu); }
+void use_window_colors(Console& con) { con.set_color(scheme::window); }
+void use_window_block_colors(Console& con) { con.set_color(scheme::window_block); }
+void use_parameter_colors(Console& con) { con.set_color(scheme::parameter); }
+void use_parameter_block_colors(Console& con) { con.set_color(scheme::parameter_block); }
+void use_error_colors(Console& con) { con.set_color(scheme::error); }
 
-bool RAHMEN(Console& con, std::string_view LINKS, std::string_view RECHTS) {
-  C_MENU(con);
+bool paint_frame(Console& con, std::string_view left, std::string_view right) {
+  use_menu_colors(con);
   con.cls();
   const std::string tl = cp437("╔"), tr = cp437("╗"), ml = cp437("╠"), mr = cp437("╣");
   const std::string bl = cp437("╚"), br = cp437("╝"), h = cp437("═"), v = cp437("║");
@@ -28,13 +28,13 @@ bool RAHMEN(Console& con, std::string_view LINKS, std::string_view RECHTS) {
     else line = v + blank + v;
     con.say(row, 0, line);
   }
-  C_WIN2(con);
-  int gap = 78 - static_cast<int>(LINKS.size()) - static_cast<int>(RECHTS.size());
-  std::string title(LINKS);
+  use_parameter_colors(con);
+  int gap = 78 - static_cast<int>(left.size()) - static_cast<int>(right.size());
+  std::string title(left);
   title.append(gap > 0 ? gap : 0, ' ');
-  title += RECHTS;
+  title += right;
   con.say(1, 1, title);
-  C_MENU(con);
+  use_menu_colors(con);
   return true;
 }
 
@@ -43,9 +43,9 @@ const std::string kLeftMain = " VELDORA" + std::string(17, ' ') + "v4.01 ";
 const std::string kLeftSub = " VELDORA" + std::string(17, ' ') + "V4.0 ";
 }  // namespace
 
-void HAUPTMASKE(Console& con) { RAHMEN(con, kLeftMain, " VHF DX Logbook "); }
-void VHF_MASKE(Console& con) { RAHMEN(con, kLeftSub, " V H F  -  L O G "); }
-void STAT_MASKE(Console& con) { RAHMEN(con, kLeftSub, " S T A T I S T I C S "); }
-void CB_MASKE(Console& con) { RAHMEN(con, kLeftSub, " C A L L B O O K "); }
+void paint_main_frame(Console& con) { paint_frame(con, kLeftMain, " VHF DX Logbook "); }
+void paint_log_frame(Console& con) { paint_frame(con, kLeftSub, " V H F  -  L O G "); }
+void paint_statistics_frame(Console& con) { paint_frame(con, kLeftSub, " S T A T I S T I C S "); }
+void paint_callbook_frame(Console& con) { paint_frame(con, kLeftSub, " C A L L B O O K "); }
 
 }  // namespace veldora::ui

@@ -12,19 +12,19 @@
 namespace veldora::ui {
 
 // Paints the frame with the two title texts (code page 437); returns true.
-bool RAHMEN(Console& con, std::string_view LINKS, std::string_view RECHTS);
+bool paint_frame(Console& con, std::string_view left, std::string_view right);
 
-void HAUPTMASKE(Console& con);  // the main menu's title
-void VHF_MASKE(Console& con);   // the VHF log
-void STAT_MASKE(Console& con);  // the statistics
-void CB_MASKE(Console& con);    // the callbook
+void paint_main_frame(Console& con);  // the main menu's title
+void paint_log_frame(Console& con);   // the VHF log
+void paint_statistics_frame(Console& con);  // the statistics
+void paint_callbook_frame(Console& con);    // the callbook
 
-// The colour schemes; each selects its colour string.
-void C_MENU(Console& con);
-void C_WIN1(Console& con);
-void C_WIN1B(Console& con);
-void C_WIN2(Console& con);
-void C_WIN2B(Console& con);
-void C_ERROR(Console& con);
+// The colour schemes (ui/color.h); each selects its colour string.
+void use_menu_colors(Console& con);
+void use_window_colors(Console& con);
+void use_window_block_colors(Console& con);
+void use_parameter_colors(Console& con);
+void use_parameter_block_colors(Console& con);
+void use_error_colors(Console& con);
 
 }  // namespace veldora::ui

@@ -1,8 +1,8 @@
 // The message box on the message line (row 23).
 //
-// Kind 0 leaves a notice standing (progress messages, key help); kind 1
-// waits for any key; kinds 2 and 3 ask J/N and Y/N. Kinds 1-3 put row 23
-// back as it was. Afterwards the colours are always those of C_MENU.
+// A notice stays standing (progress messages, key help); wait_key waits
+// for any key; ask_jn and ask_yn ask J/N and Y/N. All but the notice put
+// row 23 back as it was. Afterwards the colours are always the menu's.
 #pragma once
 
 #include <string_view>
@@ -11,8 +11,10 @@
 
 namespace veldora::ui {
 
-// FEHLERN is code page 437. Kind 1: false when the key was Esc; kinds 2, 3:
-// true for J / Y; kind 0: true.
-bool MELDUNG(Console& con, int KENNZ, std::string_view FEHLERN);
+enum class MessageKind { notice, wait_key, ask_jn, ask_yn };
+
+// `text` is code page 437. wait_key: false when the key was Esc; ask_jn,
+// ask_yn: true for J / Y; notice: true.
+bool message(Console& con, MessageKind kind, std::string_view text);
 
 }  // namespace veldora::ui

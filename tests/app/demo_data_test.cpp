@@ -134,7 +134,7 @@ TEST_F(Demo, LogReadsLikeOneWorkedFromJN58) {
       } else {
         EXPECT_TRUE(geo::valid_locator_form(loc)) << call << " " << loc;
       }
-      const int km = geo::QRB(app::demo_locator, loc);
+      const int km = geo::qrb(app::demo_locator, loc);
       EXPECT_LE(km, 3100) << call << " " << loc;  // the statistics stop above 4000
       within_2500 += km <= 2500;
     }
@@ -233,7 +233,7 @@ TEST_F(Demo, CallbookCompletesTheLogAndSquareFilesKnowTheSquares) {
   std::set<std::vector<std::string>> distinct;
   for (const auto& u : users) {
     EXPECT_LE(u.at("CALL").size(), 8u);
-    EXPECT_LE(geo::QRB(app::demo_locator, u.at("LOC")), 400) << u.at("CALL");
+    EXPECT_LE(geo::qrb(app::demo_locator, u.at("LOC")), 400) << u.at("CALL");
     db.use(at(u.at("CALL") + ".SQR"), {at(u.at("CALL") + ".IDX")});
     distinct.insert(column(db, "SQR"));
     EXPECT_GT(db.reccount(), 100u);

@@ -51,8 +51,8 @@ class GoldenLog : public logbook::testing::LogDir {
   }
   const ui::Screen& log_menu(const char* keys) {
     h.run(keys, [&] {
-      ui::HAUPTMASKE(h.con);
-      logbook::VHF_PROC(cx);
+      ui::paint_main_frame(h.con);
+      logbook::log_menu(cx);
     });
     return h.wait(-1);
   }
@@ -67,7 +67,7 @@ TEST_F(GoldenLog, LocatorCalculatorWithAResult) {
 }
 
 TEST_F(GoldenLog, OpenErrorOfADamagedTable) {
-  ASSERT_TRUE(logbook::OPEN_VHF(cx));
+  ASSERT_TRUE(logbook::open_log_tables(cx));
   std::string calls = table::testing::slurp("CALLS.DAT");
   calls[4] = calls[5] = calls[6] = calls[7] = '\xFF';  // a record count far beyond the file
   table::testing::spit("CALLS.DAT", calls);

@@ -21,17 +21,17 @@ struct MainRun {
 
   explicit MainRun(const char* keys) {
     app::Subsystems subs;
-    subs.VHF_PROC = [&](state::Context&) { entered.push_back(1); };
-    subs.STAT = [&](state::Context&) { entered.push_back(2); };
-    subs.CB = [&](state::Context&) { entered.push_back(3); };
+    subs.log_menu = [&](state::Context&) { entered.push_back(1); };
+    subs.statistics_menu = [&](state::Context&) { entered.push_back(2); };
+    subs.callbook_menu = [&](state::Context&) { entered.push_back(3); };
     ended = h.run(keys, [&] {
       app::start_up(cx, subs);
       app::main_menu(cx, subs);
     });
   }
-  // The item highlighted at a key wait: the row whose item is in C_WIN1's enhanced colour.
+  // The item highlighted at a key wait: the row whose item is in the window scheme's enhanced colour.
   int highlighted(int wait) const {
-    const auto en = test::colors(ui::scheme::C_WIN1).enhanced;
+    const auto en = test::colors(ui::scheme::window).enhanced;
     for (int item = 1; item <= 4; ++item)
       if (attr(h.wait(wait), 9 + 2 * item, 34) == en) return item;
     return 0;
@@ -50,7 +50,7 @@ TEST(MainMenu, ScreenLayout) {
   EXPECT_EQ(text(s, 17, 34, 12), "    EXIT    ");
   EXPECT_EQ(text(s, 12, 34, 12), std::string(12, ' '));
   EXPECT_EQ(text(s, 23, 33, 13), " VHF Logbook ");
-  EXPECT_EQ(attr(s, 12, 40), test::colors(ui::scheme::C_WIN1).standard);
+  EXPECT_EQ(attr(s, 12, 40), test::colors(ui::scheme::window).standard);
   EXPECT_EQ(r.highlighted(0), 1);
 }
 

@@ -37,7 +37,7 @@ class Entry : public testing::CallbookDir {
   // Runs the callbook menu with the keys; true when it returned by itself.
   bool run(const std::string& keys, state::Context* c = nullptr) {
     state::Context& use = c ? *c : cx;
-    return h.run(keys, [&] { CB(use); });
+    return h.run(keys, [&] { callbook_menu(use); });
   }
   // The first screen at a key wait that shows `what` at row, col.
   const ui::Screen* screen_with(int row, int col, const std::string& what) {
@@ -62,10 +62,10 @@ TEST_F(Entry, WorkedCallInTheCallbookAsksBeforeChangingAndNLeavesItAlone) {
   EXPECT_EQ(text(*q, 9, 20, 5), "EK63B");
   EXPECT_EQ(text(*q, 11, 5, 21), "WW-locator·····JO62QM");
   EXPECT_EQ(text(*q, 7, 45, 16), "QRV 2 m MS·····Y");
-  EXPECT_EQ(text(*q, 15, 5, 25), "QRB············" + ui::format_number(geo::QRB("JN58TD", "JO62QM"), 10, 0));
-  EXPECT_EQ(text(*q, 15, 60, 10), ui::format_number(geo::QTF("JN58TD", "JO62QM"), 10, 0));
+  EXPECT_EQ(text(*q, 15, 5, 25), "QRB············" + ui::format_number(geo::qrb("JN58TD", "JO62QM"), 10, 0));
+  EXPECT_EQ(text(*q, 15, 60, 10), ui::format_number(geo::qtf("JN58TD", "JO62QM"), 10, 0));
   EXPECT_EQ(text(*q, 23, 36, 3), "Y/N");
-  EXPECT_EQ(test::attr(*q, 7, 20), test::colors(ui::scheme::C_WIN1B).standard);
+  EXPECT_EQ(test::attr(*q, 7, 20), test::colors(ui::scheme::window_block).standard);
   // N: an empty call field again, the callbook untouched and at rest.
   const ui::Screen& after = h.wait(-3);
   EXPECT_EQ(text(after, 5, 20, 28), std::string(28, ' '));
@@ -145,7 +145,7 @@ TEST_F(Entry, ASaveWithAnyWriteFailingLeavesNoPartOfAnEntry) {
     test::Harness again;
     state::Context c = state::make_context(session, again.con, &areas);
     try {
-      again.run(keys, [&] { CB(c); });
+      again.run(keys, [&] { callbook_menu(c); });
     } catch (const Error&) {
       // the failing write, which ends the program
     }
@@ -233,7 +233,7 @@ TEST_F(Entry, SaveHoldsWhileAnotherFieldFailsItsTest) {
   write_callbook(odd);
   test::Harness again;
   state::Context c = state::make_context(session, again.con, &db);
-  again.run("Enter \"oe3abc\" Enter \"y\" F2 F2 \"y\" F2 Esc Esc", [&] { CB(c); });
+  again.run("Enter \"oe3abc\" Enter \"y\" F2 F2 \"y\" F2 Esc Esc", [&] { callbook_menu(c); });
   // The first F2 moved the cursor to QRV 2 m MS; the second found it still
   // refused; "y" made it good.
   EXPECT_EQ(rows_of(schema::kCallbook.file, kSix)[3], (std::vector<std::string>{"OE3ABC", "OE", "", "JN88EF", "Y", ""}));

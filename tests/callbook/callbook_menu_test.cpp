@@ -20,7 +20,7 @@ const char* const kBuilding = "please wait, building index-files, takes some min
 class Menu : public testing::CallbookDir {
  protected:
   bool run(const std::string& keys) {
-    return h.run(keys, [&] { CB(cx); });
+    return h.run(keys, [&] { callbook_menu(cx); });
   }
   int building_messages() const {
     int n = 0;
@@ -33,7 +33,7 @@ class Menu : public testing::CallbookDir {
 TEST_F(Menu, MissingCallbookIsReportedAndTheMainMenuGetsAClearScreen) {
   h.con.set_color("W/N,N/W");
   session.startup_colors = h.con.colors();
-  ui::C_MENU(h.con);
+  ui::use_menu_colors(h.con);
   EXPECT_TRUE(run("Enter"));
   EXPECT_EQ(text(h.wait(0), 23, 3, 29), " callbook-database not found!");
   EXPECT_EQ(text(h.now(), 23, 3, 29), std::string(29, ' '));
@@ -54,7 +54,7 @@ TEST_F(Menu, EnteringBuildsBothMissingIndexesAndLeavesTheCallbookAtRest) {
   EXPECT_EQ(text(s, 23, 26, 27), " input/check/change a call ");
   EXPECT_EQ(text(s, 6, 43, 35), "SORT-MODE···· NONE" + std::string(17, ' '));
   EXPECT_EQ(text(s, 7, 43, 35), "FILTER······· NONE" + std::string(17, ' '));
-  EXPECT_EQ(test::attr(s, 7, 57), test::colors(ui::scheme::C_WIN2B).standard);
+  EXPECT_EQ(test::attr(s, 7, 57), test::colors(ui::scheme::parameter_block).standard);
   // Esc puts back the screen that was there.
   for (int row = 0; row < ui::kRows; ++row) EXPECT_EQ(text(h.now(), row, 0, 80), text(before.screen, row, 0, 80));
   EXPECT_EQ(in_order(schema::kCallbookCallIndex, "CALL").front(), "DK0AB");
@@ -70,7 +70,7 @@ TEST_F(Menu, OnlyTheMissingIndexIsBuiltAndTheMessageShowsEitherWay) {
   EXPECT_EQ(stamp("CALL.VHF"), call_vhf);
   test::Harness again;
   state::Context c = state::make_context(session, again.con, &db);
-  again.run("Esc", [&] { CB(c); });
+  again.run("Esc", [&] { callbook_menu(c); });
   int shown = 0;
   for (const auto& s : again.be.shown()) shown += text(s, 23, 3, 55) == kBuilding;
   EXPECT_EQ(shown, 1);
@@ -121,7 +121,7 @@ TEST_F(Menu, HighlightStartsOnTheItemLastChosenInAnyMenu) {
   write_callbook(kBook);
   session.menus.second_level = 3;
   run("Esc");
-  EXPECT_EQ(test::attr(h.wait(0), 3, 23), test::colors(ui::scheme::C_WIN1).enhanced);
+  EXPECT_EQ(test::attr(h.wait(0), 3, 23), test::colors(ui::scheme::window).enhanced);
   EXPECT_EQ(session.menus.second_level, 0);
 }
 

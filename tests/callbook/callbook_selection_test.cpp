@@ -31,7 +31,7 @@ class Selection : public testing::CallbookDir {
     runs.emplace_back(std::make_unique<test::Harness>());
     test::Harness& hh = *runs.back();
     state::Context c = state::make_context(session, hh.con, &db);
-    hh.run(keys + " Esc", [&] { CB(c); });
+    hh.run(keys + " Esc", [&] { callbook_menu(c); });
     return hh;
   }
   std::string panel_filter() { return text(menu("").wait(-1), 7, 57, 21); }
@@ -133,11 +133,11 @@ TEST_F(Selection, EscInTheSelectionMenuHighlightsItsFirstItemNextTime) {
   for (const auto& s : first_run.be.waits())
     if (text(s, 5, 14, 13) == "  SORT-MODE  ") sel = &s;
   ASSERT_NE(sel, nullptr);
-  EXPECT_EQ(test::attr(*sel, 6, 14), test::colors(ui::scheme::C_WIN1).enhanced);
+  EXPECT_EQ(test::attr(*sel, 6, 14), test::colors(ui::scheme::window).enhanced);
   test::Harness& second = menu(kSelect + "Esc");
   for (const auto& s : second.be.waits())
     if (text(s, 5, 14, 13) == "  SORT-MODE  ") {
-      EXPECT_EQ(test::attr(s, 5, 14), test::colors(ui::scheme::C_WIN1).enhanced);
+      EXPECT_EQ(test::attr(s, 5, 14), test::colors(ui::scheme::window).enhanced);
     }
 }
 
@@ -161,9 +161,9 @@ TEST_F(Selection, BrowseScreenInTheCallbookFrame) {
   ASSERT_NE(browse, nullptr);
   EXPECT_EQ(text(*browse, 1, 62, 17), " C A L L B O O K ");
   EXPECT_EQ(text(*browse, 23, 2, 63), " usable keys:   PgUp    PgDwn     Crsr up     Crsr dwn     ESC ");
-  EXPECT_EQ(test::attr(*browse, 23, 2), test::colors(ui::scheme::C_WIN2).standard);
+  EXPECT_EQ(test::attr(*browse, 23, 2), test::colors(ui::scheme::parameter).standard);
   EXPECT_EQ(text(*browse, 3, 3, 4), "CALL");
-  EXPECT_EQ(test::attr(*browse, 5, 20), test::colors(ui::scheme::C_MENU).standard);
+  EXPECT_EQ(test::attr(*browse, 5, 20), test::colors(ui::scheme::menu).standard);
   EXPECT_EQ(first(schema::kCallbook.file), 0);
 }
 

@@ -21,10 +21,10 @@ struct Calc {
 
   Calc(const char* keys, const char* own = "JN58TD") {
     session.station.locator = own;
-    ui::VHF_MASKE(h.con);
-    ui::C_WIN1(h.con);
+    ui::paint_log_frame(h.con);
+    ui::use_window_colors(h.con);
     before = h.now();
-    returned = h.run(keys, [&] { geo::LOC_CALC(cx); });
+    returned = h.run(keys, [&] { geo::locator_calculator(cx); });
   }
   // The three values at the "press any key" wait.
   std::string distance() const { return text(h.wait(-1), 15, 59, 4); }
@@ -42,21 +42,21 @@ TEST(LocCalc, ShowsDistanceAzimuthAndElevation) {
   EXPECT_EQ(text(s, 16, 45, 22), "│ AZIMUTH...:  298   │");
   EXPECT_EQ(text(s, 17, 45, 22), "│ ELEV. MS..:   11.4 │");
   EXPECT_EQ(text(s, 18, 45, 22), "└────────────────────┘");
-  const auto win2 = test::colors(ui::scheme::C_WIN2);
-  const auto win2b = test::colors(ui::scheme::C_WIN2B);
+  const auto win2 = test::colors(ui::scheme::parameter);
+  const auto win2b = test::colors(ui::scheme::parameter_block);
   EXPECT_EQ(attr(s, 15, 47), win2.standard);
   EXPECT_EQ(attr(s, 15, 62), win2b.standard);
   EXPECT_EQ(attr(s, 17, 64), win2b.standard);
   EXPECT_EQ(text(s, 23, 2, 15), " press any key ");
-  EXPECT_EQ(attr(s, 23, 3), test::colors(ui::scheme::C_ERROR).standard);
-  // Any key puts the screen back, in C_MENU.
+  EXPECT_EQ(attr(s, 23, 3), test::colors(ui::scheme::error).standard);
+  // Any key puts the screen back, in the menu colours.
   EXPECT_EQ(c.h.now(), c.before);
-  EXPECT_EQ(c.h.con.colors(), test::colors(ui::scheme::C_MENU));
+  EXPECT_EQ(c.h.con.colors(), test::colors(ui::scheme::menu));
 }
 
 TEST(LocCalc, Entries) {
-  const std::string jn58 = ui::format_number(geo::QRB("JN58TD", "JN58MM"), "9999");
-  const std::string jn58_az = ui::format_number(geo::QTF("JN58TD", "JN58MM"), "9999");
+  const std::string jn58 = ui::format_number(geo::qrb("JN58TD", "JN58MM"), "9999");
+  const std::string jn58_az = ui::format_number(geo::qtf("JN58TD", "JN58MM"), "9999");
   struct Case {
     const char* keys;
     const char* own;

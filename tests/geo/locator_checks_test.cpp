@@ -21,7 +21,7 @@ class LocatorChecks : public table::testing::TempDir {
     db.site = table::Site{&h.con.where};  // as the program has it
     session.station.locator = "JN58TD";
     session.station.call = "DL1ABC";
-    ui::VHF_MASKE(h.con);
+    ui::paint_log_frame(h.con);
   }
   // The own square file as operators make it, without its index.
   void squares(const std::vector<std::string>& worked, int width = 4) {
@@ -29,11 +29,11 @@ class LocatorChecks : public table::testing::TempDir {
     for (const auto& s : worked) rows.push_back({s});
     table::testing::make_table(db, "DL1ABC.SQR", {{"SQR", 'C', width, 0}}, rows);
   }
-  // Runs NEW_LOC for a locator with work area 1 holding a table; true when it asked for a key.
+  // Runs new_square_alert for a locator with work area 1 holding a table; true when it asked for a key.
   bool new_loc(const std::string& M_LOC) {
     session.record.locator = M_LOC;
     const size_t waits = h.be.waits().size();
-    h.run("Enter", [&] { geo::NEW_LOC(cx); });
+    h.run("Enter", [&] { geo::new_square_alert(cx); });
     return h.be.waits().size() > waits;
   }
   test::Harness h;
@@ -43,7 +43,7 @@ class LocatorChecks : public table::testing::TempDir {
 };
 
 TEST_F(LocatorChecks, QrbQtfShowsTheBox) {
-  EXPECT_TRUE(geo::QRB_QTF(cx, "IO91WM"));
+  EXPECT_TRUE(geo::show_qrb_qtf(cx, "IO91WM"));
   const auto& s = h.now();
   EXPECT_EQ(text(s, 17, 3, 20), "┌──────────────────┐");
   EXPECT_EQ(text(s, 18, 3, 20), "│ QRB······   921  │");
@@ -51,20 +51,20 @@ TEST_F(LocatorChecks, QrbQtfShowsTheBox) {
   EXPECT_EQ(text(s, 20, 3, 20), "│ QTF······  298   │");
   EXPECT_EQ(text(s, 21, 3, 20), "└──────────────────┘");
   EXPECT_EQ(static_cast<unsigned char>(s.row_bytes(18)[8]), 0xFA);
-  EXPECT_EQ(attr(s, 18, 5), test::colors(ui::scheme::C_WIN1).standard);
-  EXPECT_EQ(attr(s, 18, 19), test::colors(ui::scheme::C_WIN1B).standard);
-  EXPECT_EQ(attr(s, 20, 18), test::colors(ui::scheme::C_WIN1B).standard);
-  EXPECT_EQ(h.con.colors(), test::colors(ui::scheme::C_MENU));
+  EXPECT_EQ(attr(s, 18, 5), test::colors(ui::scheme::window).standard);
+  EXPECT_EQ(attr(s, 18, 19), test::colors(ui::scheme::window_block).standard);
+  EXPECT_EQ(attr(s, 20, 18), test::colors(ui::scheme::window_block).standard);
+  EXPECT_EQ(h.con.colors(), test::colors(ui::scheme::menu));
 
   // The own locator: accepted, 0 and 0.
-  EXPECT_TRUE(geo::QRB_QTF(cx, "JN58TD"));
+  EXPECT_TRUE(geo::show_qrb_qtf(cx, "JN58TD"));
   EXPECT_EQ(text(h.now(), 18, 15, 5), "    0");
   EXPECT_EQ(text(h.now(), 20, 16, 3), "  0");
 }
 
 TEST_F(LocatorChecks, QrbQtfOfABlankLocatorShowsNothing) {
   const ui::Screen before = h.now();
-  EXPECT_TRUE(geo::QRB_QTF(cx, "      "));
+  EXPECT_TRUE(geo::show_qrb_qtf(cx, "      "));
   EXPECT_EQ(h.now(), before);
 }
 

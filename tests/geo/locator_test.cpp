@@ -25,16 +25,16 @@ TEST(GeoLocator, ConvertsToTheSubsquareCentre) {
       {"JN5XTD", 11.625, 40.145833},  // a non-digit has the value 0
   };
   for (const auto& c : cases) {
-    const Coordinates p = LG_BG(c.loc);
-    EXPECT_NEAR(p.LG, c.lon, 1e-6) << c.loc;
-    EXPECT_NEAR(p.BG / K2, c.lat, 1e-6) << c.loc;
+    const Coordinates p = locator_coordinates(c.loc);
+    EXPECT_NEAR(p.longitude, c.lon, 1e-6) << c.loc;
+    EXPECT_NEAR(p.latitude / kRadiansPerDegree, c.lat, 1e-6) << c.loc;
   }
 }
 
 // The latitude is scaled with the decimal 3.1416, not with π.
 TEST(GeoLocator, LatitudeIsInRadiansOfTheDecimalConstant) {
-  EXPECT_NEAR(LG_BG("JN58TD").BG, 0.8403052778, 1e-10);
-  EXPECT_EQ(K2, 3.1416 / 180);
+  EXPECT_NEAR(locator_coordinates("JN58TD").latitude, 0.8403052778, 1e-10);
+  EXPECT_EQ(kRadiansPerDegree, 3.1416 / 180);
 }
 
 TEST(GeoLocator, OnlyABareSquareIsCompleted) {
@@ -69,10 +69,10 @@ TEST(GeoLocator, EqualityMeansTheFirstBeginsWithTheWholeCompletedSecond) {
 TEST(GeoLocator, PreparationConvertsTheCompletedSecondAndTheFirstAsItStands) {
   const auto pair = prepare("JN58  ", "JN58");  // own locator typed as a square
   ASSERT_TRUE(pair.has_value());
-  EXPECT_EQ(pair->one.LG, LG_BG("JN58  ").LG);
-  EXPECT_EQ(pair->one.BG, LG_BG("JN58  ").BG);
-  EXPECT_EQ(pair->two.LG, LG_BG("JN58MM").LG);
-  EXPECT_EQ(pair->two.BG, LG_BG("JN58MM").BG);
+  EXPECT_EQ(pair->one.longitude, locator_coordinates("JN58  ").longitude);
+  EXPECT_EQ(pair->one.latitude, locator_coordinates("JN58  ").latitude);
+  EXPECT_EQ(pair->two.longitude, locator_coordinates("JN58MM").longitude);
+  EXPECT_EQ(pair->two.latitude, locator_coordinates("JN58MM").latitude);
 }
 
 TEST(GeoLocator, TypedForm) {

@@ -11,12 +11,12 @@ namespace {
 
 using test::text;
 
-// Runs the question on the title screen with the keys; returns MYLOC.
+// Runs the question on the title screen with the keys; returns the own locator.
 std::string ask(test::Harness& h, const char* keys) {
-  std::string MYLOC = "      ";
-  ui::HAUPTMASKE(h.con);
-  h.run(keys, [&] { geo::own_locator_question(h.con, MYLOC); });
-  return MYLOC;
+  std::string own_locator = "      ";
+  ui::paint_main_frame(h.con);
+  h.run(keys, [&] { geo::own_locator_question(h.con, own_locator); });
+  return own_locator;
 }
 
 TEST(OwnLocator, BoxAndField) {
@@ -26,19 +26,19 @@ TEST(OwnLocator, BoxAndField) {
   EXPECT_EQ(text(s, 10, 30, 21), "┌───────────────────┐");
   EXPECT_EQ(text(s, 11, 30, 21), "│WW-Locator:        │");
   EXPECT_EQ(text(s, 12, 30, 21), "└───────────────────┘");
-  EXPECT_EQ(test::attr(s, 11, 31), test::colors(ui::scheme::C_WIN2).standard);
-  EXPECT_EQ(test::attr(s, 11, 43), test::colors(ui::scheme::C_WIN2).enhanced);
+  EXPECT_EQ(test::attr(s, 11, 31), test::colors(ui::scheme::parameter).standard);
+  EXPECT_EQ(test::attr(s, 11, 43), test::colors(ui::scheme::parameter).enhanced);
   EXPECT_EQ(s.cursor_row, 11);
   EXPECT_EQ(s.cursor_col, 43);
 }
 
 TEST(OwnLocator, AcceptsOnlyNearLocators) {
   // Neighbouring subsquares at exactly 3499 and 3500 km from JN48OS.
-  ASSERT_EQ(geo::QRB("GO85UX", "JN48OS"), 3499);
-  ASSERT_EQ(geo::QRB("GO85UW", "JN48OS"), 3500);
+  ASSERT_EQ(geo::qrb("GO85UX", "JN48OS"), 3499);
+  ASSERT_EQ(geo::qrb("GO85UW", "JN48OS"), 3500);
   struct Case {
     const char* keys;
-    const char* result;  // MYLOC afterwards; blanks when the question ended unanswered
+    const char* result;  // the own locator afterwards; blanks when the question ended unanswered
     bool ended;
   } cases[] = {
       {"\"jn58td\"", "JN58TD", true},
@@ -63,7 +63,7 @@ TEST(OwnLocator, AcceptsOnlyNearLocators) {
     std::string got = "??????";
     bool ended = h.run(c.keys, [&] {
       got = "      ";
-      ui::HAUPTMASKE(h.con);
+      ui::paint_main_frame(h.con);
       geo::own_locator_question(h.con, got);
     });
     EXPECT_EQ(got, c.result) << c.keys;
@@ -77,7 +77,7 @@ TEST(OwnLocator, AcceptsOnlyNearLocators) {
 namespace veldora {
 namespace {
 
-// The start-up asks only while MYLOC is blank.
+// The start-up asks only while the own locator is blank.
 TEST(OwnLocator, StartUpAsksUnlessPreset) {
   struct Case {
     const char* preset;

@@ -11,7 +11,7 @@
 namespace veldora::geo {
 namespace {
 
-constexpr double RAD = std::numbers::pi / 180;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 constexpr double RADIUS = 6371;
 
 struct Point {
@@ -34,19 +34,19 @@ Point random_point(std::mt19937& rng) {
 }
 
 double haversine_km(const Point& a, const Point& b) {
-  const double dlat = (b.lat - a.lat) * RAD;
-  const double dlon = (b.lon - a.lon) * RAD;
+  const double dlat = (b.lat - a.lat) * kRadiansPerDegree;
+  const double dlon = (b.lon - a.lon) * kRadiansPerDegree;
   const double h = std::pow(std::sin(dlat / 2), 2) +
-                   std::cos(a.lat * RAD) * std::cos(b.lat * RAD) * std::pow(std::sin(dlon / 2), 2);
+                   std::cos(a.lat * kRadiansPerDegree) * std::cos(b.lat * kRadiansPerDegree) * std::pow(std::sin(dlon / 2), 2);
   return 2 * RADIUS * std::asin(std::sqrt(std::min(1.0, h)));
 }
 
 double initial_bearing(const Point& a, const Point& b) {
-  const double dlon = (b.lon - a.lon) * RAD;
-  const double y = std::sin(dlon) * std::cos(b.lat * RAD);
-  const double x = std::cos(a.lat * RAD) * std::sin(b.lat * RAD) -
-                   std::sin(a.lat * RAD) * std::cos(b.lat * RAD) * std::cos(dlon);
-  const double deg = std::atan2(y, x) / RAD;
+  const double dlon = (b.lon - a.lon) * kRadiansPerDegree;
+  const double y = std::sin(dlon) * std::cos(b.lat * kRadiansPerDegree);
+  const double x = std::cos(a.lat * kRadiansPerDegree) * std::sin(b.lat * kRadiansPerDegree) -
+                   std::sin(a.lat * kRadiansPerDegree) * std::cos(b.lat * kRadiansPerDegree) * std::cos(dlon);
+  const double deg = std::atan2(y, x) / kRadiansPerDegree;
   return deg < 0 ? deg + 360 : deg;
 }
 
@@ -58,7 +58,7 @@ TEST(GeoQrbProperty, MatchesTheGreatCircleOnTheSphere) {
     const Point b = random_point(rng);
     if (a.loc == b.loc) continue;
     const double km = haversine_km(a, b);
-    const int qrb = QRB(a.loc, b.loc);
+    const int qrb = geo::qrb(a.loc, b.loc);
     EXPECT_NEAR(qrb, km, std::max(1.0, 0.005 * km)) << a.loc << " -> " << b.loc;
     ASSERT_GE(qrb, 0);
     ASSERT_LE(qrb, 20015);
@@ -66,7 +66,7 @@ TEST(GeoQrbProperty, MatchesTheGreatCircleOnTheSphere) {
     // The bearing is ill-conditioned near the poles and the antipode.
     if (std::fabs(a.lat) > 85 || std::fabs(b.lat) > 85 || km > 19500) continue;
     ++bearings;
-    const int qtf = QTF(a.loc, b.loc);
+    const int qtf = geo::qtf(a.loc, b.loc);
     ASSERT_GE(qtf, 0);
     ASSERT_LE(qtf, 360);
     const double off = std::fabs(std::remainder(qtf - initial_bearing(a, b), 360.0));
@@ -83,7 +83,7 @@ TEST(GeoQrbProperty, NeighbouringSubsquares) {
     Point b = a;
     b.loc[4] = char(a.loc[4] == 'X' ? 'W' : a.loc[4] + 1);
     b.lon += a.loc[4] == 'X' ? -1.0 / 12 : 1.0 / 12;
-    EXPECT_NEAR(QRB(a.loc, b.loc), haversine_km(a, b), 1.0) << a.loc << " -> " << b.loc;
+    EXPECT_NEAR(qrb(a.loc, b.loc), haversine_km(a, b), 1.0) << a.loc << " -> " << b.loc;
   }
 }
 
@@ -99,10 +99,10 @@ TEST(GeoQrbProperty, AnyTextGivesFiguresInRange) {
   };
   for (int n = 0; n < 20000; ++n) {
     const std::string a = text(), b = text();
-    const int qrb = QRB(a, b), qtf = QTF(a, b);
+    const int qrb = geo::qrb(a, b), qtf = geo::qtf(a, b);
     EXPECT_TRUE(qrb >= 0 && qrb <= 20015) << qrb;
     EXPECT_TRUE(qtf >= 0 && qtf <= 360) << qtf;
-    const double elev = ELEV(qrb);
+    const double elev = elevation(qrb);
     EXPECT_TRUE(elev <= 90 && elev > -401) << qrb;
   }
 }

@@ -24,12 +24,12 @@ class CallEntry : public LogDir {
     write_log(kSixCalls);
     table::testing::make_table(db, schema::kPrefix.file, schema::kPrefix.fields, kPrefixes);
     std::filesystem::remove(schema::kPrefixIndex.file);
-    ASSERT_TRUE(OPEN_VHF(cx));
+    ASSERT_TRUE(open_log_tables(cx));
     session.next_qso.date = *Date::from_ymd(1993, 1, 3);
   }
   // Runs the call-entry screen with the keys; true when it returned by itself.
   bool run(const std::string& keys) {
-    const bool returned = h.run(keys, [&] { EINGABE(cx); });
+    const bool returned = h.run(keys, [&] { call_entry(cx); });
     db.close_all();  // as the program does when a run ends
     return returned;
   }

@@ -21,7 +21,7 @@ using testing::CallEntry;
 const std::string kKeys = kWorkedCallKeys;
 
 TEST_F(CallEntry, WorkedCallIsShownWithDistanceAndTheKeyWait) {
-  ui::C_MENU(h.con);
+  ui::use_menu_colors(h.con);
   h.con.cls();
   const ui::Screen before = h.now();
   EXPECT_TRUE(run("\"dl1abc\" Enter Esc Esc"));
@@ -37,12 +37,12 @@ TEST_F(CallEntry, WorkedCallIsShownWithDistanceAndTheKeyWait) {
   EXPECT_EQ(text(*s, 8, 60, 3), "SSB");
   EXPECT_EQ(text(*s, 10, 45, 17), "Propagation····TR");
   EXPECT_EQ(text(*s, 12, 45, 22), "(TR AU MS ES F2 EM AE)");
-  EXPECT_EQ(attr(*s, 6, 20), test::colors(ui::scheme::C_WIN1B).standard);
-  EXPECT_EQ(attr(*s, 6, 5), test::colors(ui::scheme::C_WIN1).standard);
+  EXPECT_EQ(attr(*s, 6, 20), test::colors(ui::scheme::window_block).standard);
+  EXPECT_EQ(attr(*s, 6, 5), test::colors(ui::scheme::window).standard);
   // Distance and bearing from JN58TD.
   char qrb[8], qtf[8];
-  std::snprintf(qrb, sizeof qrb, "%4d", geo::QRB("JN58TD", "JO62QM"));
-  std::snprintf(qtf, sizeof qtf, "%3d", geo::QTF("JN58TD", "JO62QM"));
+  std::snprintf(qrb, sizeof qrb, "%4d", geo::qrb("JN58TD", "JO62QM"));
+  std::snprintf(qtf, sizeof qtf, "%3d", geo::qtf("JN58TD", "JO62QM"));
   EXPECT_EQ(text(*s, 18, 15, 4), qrb);
   EXPECT_EQ(text(*s, 20, 16, 3), qtf);
   EXPECT_EQ(text(*s, 17, 3, 1), "┌");
@@ -83,7 +83,7 @@ TEST_F(CallEntry, NewSquareAlert) {
 
 TEST_F(CallEntry, StoredLocatorsAreShownAsTheyStand) {
   write_log({{"DL", "DL7AAA", "", "JN    ", "19920101", "SSB", "TR", "", ""}});
-  ASSERT_TRUE(OPEN_VHF(cx));
+  ASSERT_TRUE(open_log_tables(cx));
   run("\"dl7aaa\" Enter");
   EXPECT_EQ(text(h.wait(-1), 10, 20, 6), "JN    ");
 }
@@ -115,7 +115,7 @@ TEST_F(FurtherQsos, UpToFiveInABox) {
   EXPECT_EQ(text(s, 17, 44, 19), "15.02.1993  CW   MS");
   EXPECT_EQ(text(s, 20, 44, 19), "15.05.1990  SSB  MS");
   EXPECT_EQ(text(s, 21, 43, 21), "└───────────────────┘");
-  EXPECT_EQ(attr(s, 16, 44), test::colors(ui::scheme::C_WIN1).standard);
+  EXPECT_EQ(attr(s, 16, 44), test::colors(ui::scheme::window).standard);
   EXPECT_EQ(text(s, 23, 3, 20), kKeys.substr(0, 20));
 }
 
@@ -136,13 +136,13 @@ TEST_F(FurtherQsos, SixToAHundredInAPickListOfOnlyThisCall) {
     const ui::Screen* list = wait_showing(16, 44, "15.01.1994  SSB  ES");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(text(*list, 21, 43, 21), "└───────────────────┘");
-    EXPECT_EQ(attr(*list, 16, 44), test::colors(ui::scheme::C_WIN1).enhanced);
-    EXPECT_EQ(attr(*list, 17, 44), test::colors(ui::scheme::C_WIN1).standard);
+    EXPECT_EQ(attr(*list, 16, 44), test::colors(ui::scheme::window).enhanced);
+    EXPECT_EQ(attr(*list, 17, 44), test::colors(ui::scheme::window).standard);
     // End shows the last of this call's QSOs at the bottom, and no other call's.
     const ui::Screen& end = h.wait(-2);
     const int last = n - 1;
     EXPECT_EQ(text(end, 20, 44, 10), "15.0" + std::to_string(1 + last % 9) + "." + std::to_string(1994 - last % 7));
-    EXPECT_EQ(attr(end, 20, 44), test::colors(ui::scheme::C_WIN1).enhanced);
+    EXPECT_EQ(attr(end, 20, 44), test::colors(ui::scheme::window).enhanced);
     EXPECT_EQ(text(h.wait(-1), 23, 3, 20), kKeys.substr(0, 20));
     EXPECT_EQ(statistics.table_lines[static_cast<std::size_t>(n)], marker);  // nothing built beyond this call's lines
   }
@@ -272,7 +272,7 @@ TEST_F(CallEntry, CallbookThatCannotBePreparedIsReportedWithItsReason) {
     int open_errors = 0;
     areas.on_open_error = [&](const ErrorReport&) { ++open_errors; };
     state::Context c2 = state::make_context(session, h.con, &areas);
-    h.run("\"dl9xyz\" Enter Enter", [&] { EINGABE(c2); });
+    h.run("\"dl9xyz\" Enter Enter", [&] { call_entry(c2); });
     areas.close_all();
     EXPECT_EQ(open_errors, 0);
     const ui::Screen& told = h.wait(-2);
@@ -355,7 +355,7 @@ TEST_F(CallEntry, TheNextCallTypedInTheKeyWaitLeavesTheWorkedCallAlone) {
   testing::Rows calls = testing::kSixCalls;
   calls.push_back({"ON", "ON5SFH", "", "JO20", "19930101", "SSB", "TR", "", ""});
   write_log(calls);
-  ASSERT_TRUE(OPEN_VHF(cx));
+  ASSERT_TRUE(open_log_tables(cx));
   run("\"on5sfh\" Enter \"dk6nl\" Enter F2");
   EXPECT_NE(wait_showing(4, 20, "DK6NL"), nullptr);
   const auto recs = records(schema::kCalls.file);
@@ -386,7 +386,7 @@ TEST_F(CallEntry, FormFieldsAreDrawnInTheMenuColours) {
       {"\"g4xyz\" Enter F4", {{6, 20}, {8, 20}, {10, 20}, {12, 20}, {14, 20}}, {{6, 60}, {8, 60}, {10, 60}}},
       {"\"g4xyz\" Enter F5", {{6, 60}, {8, 60}, {10, 60}}, {{6, 20}, {8, 20}, {10, 20}, {12, 20}}},
   };
-  const ui::Colors menu = test::colors(ui::scheme::C_MENU), values = test::colors(ui::scheme::C_WIN1B);
+  const ui::Colors menu = test::colors(ui::scheme::menu), values = test::colors(ui::scheme::window_block);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     h.be = {};
@@ -500,13 +500,13 @@ TEST_F(CallEntry, ASecondSaveOfANewCallChangesItsRecord) {
   db.use(schema::kCalls.file, schema::kCalls.indexes);
   session.record.on_file = false;
   session.record.call = "DL9XYZ    ";
-  LOESCHE_SA(cx);
+  clear_call_record(cx);
   session.record.wae = "DL  ";
   session.record.date = session.next_qso.date;
-  EXPECT_TRUE(SCHREIBE_S(cx));
+  EXPECT_TRUE(save_call_record(cx));
   session.record.name = "HANS          ";
   db.select(2);  // a step left area 2 current
-  EXPECT_TRUE(SCHREIBE_S(cx));
+  EXPECT_TRUE(save_call_record(cx));
   db.close_all();
   const auto recs = records(schema::kCalls.file);
   ASSERT_EQ(recs.size(), 7u);

@@ -17,13 +17,13 @@ namespace {
 
 class CallToWa : public table::testing::TempDir {
  protected:
-  // Looks the call up; returns M_WAE and whether an Enter was stuffed.
+  // Looks the call up; returns the record's WAE code and whether an Enter was stuffed.
   std::pair<std::string, bool> lookup(const std::string& call) {
     session.record.call = call;
     session.record.call.resize(10, ' ');
     h.con.clear_buffer();
     db.select(1);
-    logbook::CALL_TO_WA(cx);
+    logbook::wae_from_prefix(cx);
     EXPECT_EQ(db.selected(), 1);
     EXPECT_EQ(db.table(2), nullptr);
     bool enter = h.con.has_buffered() && h.con.wait() == key::Enter && !h.con.has_buffered();

@@ -18,27 +18,27 @@ class Display : public testing::LogDir {
   void SetUp() override {
     LogDir::SetUp();
     write_log(kSixCalls);
-    ASSERT_TRUE(OPEN_VHF(cx));
+    ASSERT_TRUE(open_log_tables(cx));
   }
   // The calls the browse shows, top to bottom, and the row of the current one.
   struct Shown {
     std::string calls;
     int current = -1;
   };
-  Shown browse(const std::string& INDEXSET, const std::string& FILTERSET) {
-    session.log_selection.sort = INDEXSET;
-    session.log_selection.test = FILTERSET;
+  Shown browse(const std::string& sort, const std::string& test) {
+    session.log_selection.sort = sort;
+    session.log_selection.test = test;
     test::Harness hh;
     state::Context c = state::make_context(session, hh.con, &db);
-    ui::C_WIN1(hh.con);
-    EXPECT_TRUE(hh.run("Esc", [&] { ANZEIGEN(c); }));
+    ui::use_window_colors(hh.con);
+    EXPECT_TRUE(hh.run("Esc", [&] { browse_log(c); }));
     const auto& s = hh.wait(0);
     Shown out;
     for (int row = 2; row < 25; ++row) {
       std::string call = table::testing::trimmed(text(s, row, 10, 10));
       if (call.empty()) break;
       out.calls += (out.calls.empty() ? "" : " ") + call;
-      if (attr(s, row, 3) == test::colors(ui::scheme::C_WIN1).enhanced) out.current = row - 2;
+      if (attr(s, row, 3) == test::colors(ui::scheme::window).enhanced) out.current = row - 2;
     }
     return out;
   }
@@ -46,7 +46,7 @@ class Display : public testing::LogDir {
 
 TEST_F(Display, EachSortModeOrdersAsItsIndex) {
   struct Case {
-    const char* INDEXSET;
+    const char* sort;
     const char* calls;
   } cases[] = {
       {"CALL", "DK0AB DL1ABC G4XYZ I1XYZ IS0AAA OE3ABC"},   // WAE, then call: I before IS
@@ -54,9 +54,9 @@ TEST_F(Display, EachSortModeOrdersAsItsIndex) {
       {"LOCATOR", "OE3ABC G4XYZ IS0AAA I1XYZ DK0AB DL1ABC"},  // blank first, JN58 before JO62QM
   };
   for (const auto& c : cases) {
-    Shown s = browse(c.INDEXSET, " ");
-    EXPECT_EQ(s.calls, c.calls) << c.INDEXSET;
-    EXPECT_EQ(s.current, 0) << c.INDEXSET;
+    Shown s = browse(c.sort, " ");
+    EXPECT_EQ(s.calls, c.calls) << c.sort;
+    EXPECT_EQ(s.current, 0) << c.sort;
   }
   // Equal award infos may stand in any order; the filled ones come last.
   Shown dok = browse("AWARD-INFO", " ");
@@ -84,13 +84,13 @@ TEST_F(Display, FromTheMenuOverTheWholeScreenAndBack) {
   session.menus.second_level = 3;
   test::Harness hh;
   state::Context c = state::make_context(session, hh.con, &db);
-  hh.run("Enter Down Esc", [&] { VHF_PROC(c); });
+  hh.run("Enter Down Esc", [&] { log_menu(c); });
   const auto& s = hh.wait(1);
   EXPECT_EQ(text(s, 0, 0, 54), "   WAE  │ CALL       │ NAME           │ LOC    │ DATUM");
   EXPECT_EQ(text(s, 24, 0, 3), "   ");
   EXPECT_EQ(text(s, 2, 10, 10), "DL1ABC    ");
   EXPECT_EQ(text(s, 7, 23, 14), "              ");  // the name of IS0AAA is blank
-  const auto win1 = test::colors(ui::scheme::C_WIN1);
+  const auto win1 = test::colors(ui::scheme::window);
   EXPECT_EQ(attr(s, 0, 0), win1.standard);
   EXPECT_EQ(attr(s, 7, 3), win1.enhanced);  // the newest call
   EXPECT_EQ(attr(hh.wait(2), 7, 3), win1.enhanced);  // Down stays on the last

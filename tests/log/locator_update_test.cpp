@@ -37,7 +37,7 @@ class Update : public callbook::testing::CallbookDir {
   }
   bool run(const std::string& keys, state::Context* c = nullptr) {
     state::Context& use = c ? *c : cx;
-    return h.run(keys, [&] { UPDATE(use); });
+    return h.run(keys, [&] { update_locators_from_callbook(use); });
   }
   std::vector<std::string> locators() {
     Rows r = rows_of(schema::kCalls.file, {"LOC"});
@@ -76,7 +76,7 @@ TEST_F(Update, WritesOnlyTheRecordsThatChange) {
   const std::string before = table::testing::slurp(schema::kCalls.file);
   test::Harness again;
   state::Context c = state::make_context(session, again.con, &db);
-  EXPECT_TRUE(again.run("\"y\" Enter", [&] { UPDATE(c); }));
+  EXPECT_TRUE(again.run("\"y\" Enter", [&] { update_locators_from_callbook(c); }));
   EXPECT_EQ(text(again.wait(-1), 23, 3, 24), "EXTENDED LOCATORS :    0");
   EXPECT_EQ(table::testing::slurp(schema::kCalls.file), before);
 }

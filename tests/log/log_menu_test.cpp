@@ -22,7 +22,7 @@ class LogMenu : public testing::LogDir {
  protected:
   // Runs the log menu with the keys; true when it returned by itself.
   bool run(const char* keys, const LogSteps& steps = {}) {
-    return h.run(keys, [&] { VHF_PROC(cx, steps); });
+    return h.run(keys, [&] { log_menu(cx, steps); });
   }
   // How often the progress message was put on the terminal.
   int building_messages() const {
@@ -38,7 +38,7 @@ class LogMenu : public testing::LogDir {
   int highlighted(const ui::Screen& s) const {
     const int cols[] = {3, 12, 22, 32, 41, 52};
     for (int i = 0; i < 6; ++i)
-      if (attr(s, 3, cols[i]) == test::colors(ui::scheme::C_WIN1).enhanced) return i + 1;
+      if (attr(s, 3, cols[i]) == test::colors(ui::scheme::window).enhanced) return i + 1;
     return 0;
   }
 };
@@ -56,7 +56,7 @@ TEST_F(LogMenu, EmptyLogBuildsEveryIndexAndShowsNoCalls) {
   EXPECT_EQ(text(s, 23, 2, 14), " <ESC> = EXIT ");
   EXPECT_EQ(text(s, 23, 30, 19), " Input/Change calls");
   EXPECT_EQ(text(s, 23, 49, 28), std::string(28, ' '));  // the progress message is gone
-  EXPECT_EQ(attr(s, 23, 2), test::colors(ui::scheme::C_WIN1).standard);
+  EXPECT_EQ(attr(s, 23, 2), test::colors(ui::scheme::window).standard);
   EXPECT_EQ(highlighted(s), 1);
   // The panel.
   std::string line;
@@ -66,8 +66,8 @@ TEST_F(LogMenu, EmptyLogBuildsEveryIndexAndShowsNoCalls) {
   EXPECT_EQ(text(s, 7, 42, 37), "│SORT-MODE: NONE" + std::string(20, ' ') + "│");
   EXPECT_EQ(text(s, 8, 43, 35), "CONDITION: NONE" + std::string(20, ' '));
   EXPECT_EQ(text(s, 9, 43, 35), "CALLS: " + std::string(8, ' ') + "0" + std::string(19, ' '));
-  EXPECT_EQ(attr(s, 7, 43), test::colors(ui::scheme::C_WIN2).standard);
-  EXPECT_EQ(attr(s, 9, 58), test::colors(ui::scheme::C_WIN2B).standard);
+  EXPECT_EQ(attr(s, 7, 43), test::colors(ui::scheme::parameter).standard);
+  EXPECT_EQ(attr(s, 9, 58), test::colors(ui::scheme::parameter_block).standard);
   EXPECT_EQ(session.log_selection.calls, 0);
 }
 
@@ -79,7 +79,7 @@ TEST_F(LogMenu, OnlyTheMissingIndexIsRebuilt) {
   std::filesystem::remove("DOK.IDX");
   test::Harness again;
   state::Context cx2 = state::make_context(session, again.con, &db);
-  again.run("Esc", [&] { VHF_PROC(cx2); });
+  again.run("Esc", [&] { log_menu(cx2); });
   int n = 0;
   for (const auto& s : again.be.shown()) n += text(s, 23, 3, 32) == kWait;
   EXPECT_EQ(n, 1);
@@ -100,7 +100,7 @@ TEST_F(LogMenu, IndexNamesAreMatchedWithoutRegardToCase) {
   std::filesystem::rename("LOC.IDX", "loc.idx");
   test::Harness again;
   state::Context cx2 = state::make_context(session, again.con, &db);
-  again.run("Esc", [&] { VHF_PROC(cx2); });
+  again.run("Esc", [&] { log_menu(cx2); });
   for (const auto& s : again.be.shown()) EXPECT_NE(text(s, 23, 3, 32), kWait);
   EXPECT_FALSE(std::filesystem::exists("LOC.IDX"));
 }
@@ -115,9 +115,9 @@ TEST_F(LogMenu, MissingLogTableEndsTheProgram) {
     if (!with_calls) std::filesystem::remove("CALLS.DAT");
     hh.con.set_colors(test::colors("W/N,N/W"));
     session.startup_colors = hh.con.colors();
-    ui::HAUPTMASKE(hh.con);
+    ui::paint_main_frame(hh.con);
     try {
-      hh.run("Enter", [&] { VHF_PROC(c); });
+      hh.run("Enter", [&] { log_menu(c); });
       ADD_FAILURE() << "the program goes on";
     } catch (const ui::ProgramEnd& end) {
       EXPECT_EQ(end.status, 1);
@@ -128,7 +128,7 @@ TEST_F(LogMenu, MissingLogTableEndsTheProgram) {
                                  " missing in " + dir + "; `veldora init " + dir + "` creates an empty log");
     }
     EXPECT_EQ(text(hh.wait(0), 23, 3, 24), "call database not found!");
-    EXPECT_EQ(attr(hh.wait(0), 23, 3), test::colors(ui::scheme::C_ERROR).standard);
+    EXPECT_EQ(attr(hh.wait(0), 23, 3), test::colors(ui::scheme::error).standard);
     for (int row = 0; row < 25; ++row) EXPECT_EQ(text(hh.now(), row, 0, 80), std::string(80, ' '));
     EXPECT_EQ(attr(hh.now(), 12, 40), session.startup_colors.standard);
     EXPECT_EQ(db.table(1), nullptr);
@@ -199,8 +199,8 @@ TEST_F(LogMenu, AnIndexPathThatIsADirectoryIsAWriteError) {
 
 TEST_F(LogMenu, EscPutsTheScreenBackAndInputIsHighlightedNextTime) {
   write_log(kSixCalls);
-  ASSERT_TRUE(OPEN_VHF(cx));  // no progress message on the way in
-  ui::HAUPTMASKE(h.con);
+  ASSERT_TRUE(open_log_tables(cx));  // no progress message on the way in
+  ui::paint_main_frame(h.con);
   const ui::Screen before = h.now();
   session.menus.second_level = 4;
   EXPECT_TRUE(run("Esc"));

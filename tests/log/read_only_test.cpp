@@ -28,7 +28,7 @@ class ReadOnlyDir : public testing::LogDir {
   void SetUp() override {
     LogDir::SetUp();
     write_log(kSixCalls);
-    ASSERT_TRUE(OPEN_VHF(cx));  // every index is there, as after any earlier run
+    ASSERT_TRUE(open_log_tables(cx));  // every index is there, as after any earlier run
     // One index left stale: it is rebuilt in memory and cannot be saved.
     table::testing::spit("DOK.IDX", "stale");
   }
@@ -43,7 +43,7 @@ class ReadOnlyDir : public testing::LogDir {
     areas.site = table::Site{&h.con.where};
     test::Harness hh;
     state::Context c = state::make_context(session, hh.con, &areas);
-    EXPECT_TRUE(hh.run(kCount + kOutput + kLocator + "Enter Esc", [&] { VHF_PROC(c); }));
+    EXPECT_TRUE(hh.run(kCount + kOutput + kLocator + "Enter Esc", [&] { log_menu(c); }));
     bool counted = false, browsed = false, calculated = false;
     for (const auto& s : hh.be.waits()) {
       counted |= text(s, 9, 54, 5) == "    6";

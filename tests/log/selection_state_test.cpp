@@ -15,9 +15,9 @@ class Conditions : public testing::LogDir {
     write_log(kSixCalls);
   }
   // The calls that pass the test, in record order.
-  std::string passing(const std::string& FILTERSET) {
+  std::string passing(const std::string& test) {
     db.use(schema::kCalls.file);
-    db.set_filter(compile_test(FILTERSET, *db.table(), db.site));
+    db.set_filter(compile_test(test, *db.table(), db.site));
     std::string out;
     for (const auto& c : table::testing::column(db, "CALL")) out += (out.empty() ? "" : " ") + c;
     db.close_all();
@@ -123,7 +123,7 @@ TEST_F(Conditions, BadTextsAreErrors) {
 
 TEST(SortModes, NamesIndexesAndPanelTexts) {
   struct Case {
-    const char* INDEXSET;
+    const char* sort;
     SortMode mode;
     const char* first_index;
     size_t indexes;
@@ -135,9 +135,9 @@ TEST(SortModes, NamesIndexesAndPanelTexts) {
                {"LOCATOR", SortMode::LOCATOR, "LOC.IDX", 2, "LOCATOR    "},
                {"AWARD-INFO", SortMode::AWARD_INFO, "DOK.IDX", 2, "DOK        "}};
   for (const auto& c : cases) {
-    EXPECT_EQ(sort_mode(c.INDEXSET), c.mode) << c.INDEXSET;
+    EXPECT_EQ(sort_mode(c.sort), c.mode) << c.sort;
     auto ix = sort_indexes(c.mode);
-    ASSERT_EQ(ix.size(), c.indexes) << c.INDEXSET;
+    ASSERT_EQ(ix.size(), c.indexes) << c.sort;
     if (!ix.empty()) {
       EXPECT_EQ(ix[0].file, c.first_index);
     }

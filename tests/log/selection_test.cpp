@@ -32,7 +32,7 @@ class Selection : public testing::LogDir {
     runs.emplace_back(std::make_unique<test::Harness>());
     test::Harness& hh = *runs.back();
     state::Context c = state::make_context(session, hh.con, &db);
-    hh.run(keys, [&] { VHF_PROC(c); });
+    hh.run(keys, [&] { log_menu(c); });
     return hh.wait(-1);
   }
   std::string panel_condition(const ui::Screen& s) { return table::testing::trimmed(text(s, 8, 54, 24)); }
@@ -119,7 +119,7 @@ TEST_F(Selection, ConditionInputs) {
                {4, "DATE BEFORE···", 43, 8},         {5, "DATE AFTER····", 43, 8},
                {6, "LOCATOR·······", 41, 6},         {7, "PROPAGATION···", 37, 2},
                {8, "AWARD-INFO····", 41, 6},         {9, "QSL-CARD······", 37, 1}};
-  const auto win1 = test::colors(ui::scheme::C_WIN1);
+  const auto win1 = test::colors(ui::scheme::window);
   for (const auto& c : cases) {
     const auto& s = menu(condition(c.kind));
     EXPECT_EQ(text(s, 12, 19, 14), c.label);
@@ -149,7 +149,7 @@ TEST_F(Selection, MenusAndTheirBoxes) {
   EXPECT_EQ(text(sel, 5, 13, 13), "│ SORT MODE │");
   EXPECT_EQ(text(sel, 6, 13, 13), "│ CONDITION │");
   EXPECT_EQ(text(sel, 7, 13, 13), "└───────────┘");
-  EXPECT_EQ(attr(sel, 5, 14), test::colors(ui::scheme::C_WIN1).enhanced);
+  EXPECT_EQ(attr(sel, 5, 14), test::colors(ui::scheme::window).enhanced);
   EXPECT_EQ(text(srt, 6, 15, 15), "┌─────────────┐");
   const char* sorts[] = {" NONE        ", " CALL        ", " DATE        ", " LOCATOR     ", " AWARD-INFO  "};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(text(srt, 7 + i, 16, 13), sorts[i]);
@@ -160,7 +160,7 @@ TEST_F(Selection, MenusAndTheirBoxes) {
                          " LOCATOR     ", " PROPAGATION ", " AWARD INFO  ", " QSL-CARD    "};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(text(cnd, 7 + i, 16, 13), kinds[i]);
   EXPECT_EQ(text(cnd, 16, 15, 15), "└─────────────┘");
-  EXPECT_EQ(attr(cnd, 7, 16), test::colors(ui::scheme::C_WIN1).enhanced);  // LEVEL4 is 1
+  EXPECT_EQ(attr(cnd, 7, 16), test::colors(ui::scheme::window).enhanced);  // condition-kind is 1
 }
 
 TEST_F(Selection, EscLeavesEverythingAsItWas) {
@@ -178,10 +178,10 @@ TEST_F(Selection, EscLeavesEverythingAsItWas) {
     session.log_selection.sort = "DATE";
     test::Harness hh;
     state::Context c = state::make_context(session, hh.con, &db);
-    ui::VHF_MASKE(hh.con);
-    ui::C_WIN1(hh.con);
+    ui::paint_log_frame(hh.con);
+    ui::use_window_colors(hh.con);
     const ui::Screen before = hh.con.screen();
-    EXPECT_TRUE(hh.run(keys, [&] { SELEKT(c); })) << keys;
+    EXPECT_TRUE(hh.run(keys, [&] { selection_menu(c); })) << keys;
     EXPECT_EQ(hh.con.screen(), before) << keys;
     EXPECT_EQ(session.log_selection.test, condition_text(Condition::CALL, "DL", {})) << keys;
     EXPECT_EQ(session.log_selection.condition, 3);

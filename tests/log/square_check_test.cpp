@@ -24,10 +24,10 @@ class SquareCheck : public testing::LogDir {
   void SetUp() override {
     LogDir::SetUp();
     write_log(kSixCalls);
-    ui::VHF_MASKE(h.con);
-    ui::C_MENU(h.con);
+    ui::paint_log_frame(h.con);
+    ui::use_menu_colors(h.con);
     // The call-entry screen has the log open in area 1 on a call.
-    ASSERT_TRUE(OPEN_VHF(cx));
+    ASSERT_TRUE(open_log_tables(cx));
     db.use(schema::kCalls.file, {schema::kCallIndex});
     db.go_to(2);
     // No failure of a friend's file may reach the retry screen.
@@ -45,7 +45,7 @@ class SquareCheck : public testing::LogDir {
   }
   // Runs the check; true when it returned by itself.
   bool check(const char* keys = "") {
-    return h.run(keys, [&] { CHECK_USAG(cx); });
+    return h.run(keys, [&] { square_check(cx); });
   }
   // The lines of the list area, rows 18-20, without trailing blanks.
   static std::vector<std::string> lines(const ui::Screen& s) {
@@ -90,7 +90,7 @@ TEST_F(SquareCheck, NoFriendNeedsTheSquare) {
   EXPECT_EQ(text(s, 18, 3, 20), "│                  │");
   EXPECT_EQ(text(s, 21, 3, 20), "└──────────────────┘");
   EXPECT_EQ(attr(s, 17, 4), ui::make_attr(3, 1));  // cyan on blue
-  EXPECT_EQ(attr(s, 17, 3), test::colors(ui::scheme::C_MENU).standard);
+  EXPECT_EQ(attr(s, 17, 3), test::colors(ui::scheme::menu).standard);
   EXPECT_EQ(h.con.colors().standard, ui::make_attr(8, 3));  // grey on cyan stays in force
   EXPECT_TRUE(h.be.waits().empty());
   expect_left_clean();
@@ -133,7 +133,7 @@ TEST_F(SquareCheck, FiveFriendsInAPickListOfThreeRows) {
   ASSERT_EQ(h.be.waits().size(), 2u);
   const auto& first = h.wait(0);
   EXPECT_EQ(lines(first), (std::vector<std::string>{"DL01AA    JO11AA", "DL02AA    JO12AA", "DL03AA    JO13AA"}));
-  EXPECT_EQ(attr(first, 18, 5), test::colors(ui::scheme::C_MENU).enhanced);  // the current line
+  EXPECT_EQ(attr(first, 18, 5), test::colors(ui::scheme::menu).enhanced);  // the current line
   EXPECT_EQ(text(first, 18, 21, 1), " ");  // the list is 16 columns wide
   EXPECT_EQ(lines(h.wait(1))[2], "DL05AA    JO15AA");
   expect_left_clean();

@@ -15,7 +15,7 @@ TEST(CellLook, PcColoursOnTerminalsOfEachKind) {
     int colours;
     CellLook look;
   } cases[] = {
-      {make_attr(0, 3), 256, {0, 6, false, false}},    // C_MENU: black on cyan
+      {make_attr(0, 3), 256, {0, 6, false, false}},    // the menu scheme: black on cyan
       {make_attr(15, 1), 256, {15, 4, false, false}},  // bright white on blue: colour 15
       {make_attr(15, 1), 16, {15, 4, false, false}},
       {make_attr(15, 1), 8, {7, 4, true, false}},      // eight colours: bold instead

@@ -151,7 +151,7 @@ TEST_F(PrinterTest, ATargetThatHangsIsThePrinterErrorAfterTheTimeLimit) {
 
 TEST_F(PrinterTest, FailingCommandOffersRetryAndSendsTheWholeReportAgain) {
   test::Harness h;
-  ui::HAUPTMASKE(h.con);
+  ui::paint_main_frame(h.con);
   Printer p(PrinterTarget::parse("|test -e paper && cat > out.txt"));
   p.where = &h.con.where;
   int reports = 0;

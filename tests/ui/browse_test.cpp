@@ -26,7 +26,7 @@ class Browse : public table::testing::TempDir {
   }
   // Browses with the keys; returns the call of the current record afterwards.
   std::string run(const char* keys, int right = 76) {
-    ui::C_MENU(h.con);
+    ui::use_menu_colors(h.con);
     h.run(keys, [&] { ui::browse(h.con, db, 0, 3, 24, right); });
     if (db.eof()) return "";
     std::string call = db.text("CALL");
@@ -35,7 +35,7 @@ class Browse : public table::testing::TempDir {
   // The row (0-based from the window's first data row) whose CALL cell is highlighted.
   int highlighted_row(const ui::Screen& s, int col) const {
     for (int r = 2; r < 25; ++r)
-      if (attr(s, r, col) == test::colors(ui::scheme::C_MENU).enhanced) return r - 2;
+      if (attr(s, r, col) == test::colors(ui::scheme::menu).enhanced) return r - 2;
     return -1;
   }
   table::WorkAreas db;
@@ -52,8 +52,8 @@ TEST_F(Browse, ShowsHeadingsAndValuesAsStored) {
   EXPECT_EQ(text(s, 2, 3, 40), "DL   │ DL1ABC     │ 01.01.92 │   120 │ T");
   EXPECT_EQ(text(s, 5, 3, 40), "DL   │ DK0AB      │ 01.01.95 │     5 │ F");
   EXPECT_EQ(text(s, 6, 3, 74), std::string(74, ' '));
-  EXPECT_EQ(attr(s, 2, 3), test::colors(ui::scheme::C_MENU).enhanced);  // the current cell only
-  EXPECT_EQ(attr(s, 2, 10), test::colors(ui::scheme::C_MENU).standard);
+  EXPECT_EQ(attr(s, 2, 3), test::colors(ui::scheme::menu).enhanced);  // the current cell only
+  EXPECT_EQ(attr(s, 2, 10), test::colors(ui::scheme::menu).standard);
   // The cursor rests on the highlighted cell, also after a move.
   EXPECT_EQ(s.cursor_row, 2);
   EXPECT_EQ(s.cursor_col, 3);
@@ -127,7 +127,7 @@ TEST_F(Browse, ManyWindowsUnderAFilterMoveLikeAFewRecords) {
     db.set_filter([](const table::Table& t) { return t.text("WAE").rfind("DL", 0) == 0; });
     if (recno) db.go_to(recno);
     else db.go_top();
-    ui::C_MENU(again.con);
+    ui::use_menu_colors(again.con);
     again.run(c.keys, [&] { ui::browse(again.con, db, 0, 3, 24, 76); });
     EXPECT_EQ(table::testing::trimmed(db.text("CALL")), c.call);
     EXPECT_EQ(table::testing::trimmed(text(again.wait(-1), 2, 10, 10)), c.top);
@@ -149,9 +149,9 @@ TEST_F(Browse, ScrollsSidewaysWhenFieldsDoNotFit) {
   run("Right Right Right Right CtrlHome CtrlEnd Left CtrlLeft Esc", 3 + 21);  // 22 columns wide
   EXPECT_EQ(text(h.wait(0), 0, 3, 22), "WAE  │ CALL           ");
   EXPECT_EQ(text(h.wait(2), 0, 3, 22), "CALL       │ DATUM    ");
-  EXPECT_EQ(attr(h.wait(2), 2, 16), test::colors(ui::scheme::C_MENU).enhanced);  // DATUM current
+  EXPECT_EQ(attr(h.wait(2), 2, 16), test::colors(ui::scheme::menu).enhanced);  // DATUM current
   EXPECT_EQ(text(h.wait(6), 0, 3, 22), "DATUM    │ QRB   │ OK ");  // Ctrl-End shows the last field
-  EXPECT_EQ(attr(h.wait(6), 2, 22), test::colors(ui::scheme::C_MENU).enhanced);
+  EXPECT_EQ(attr(h.wait(6), 2, 22), test::colors(ui::scheme::menu).enhanced);
   EXPECT_EQ(text(h.wait(8), 0, 3, 22), "CALL       │ DATUM    ");  // Ctrl-Left shifted the columns
   EXPECT_EQ(text(h.wait(5), 0, 3, 5), "WAE  ");  // Ctrl-Home back to the first
 }
@@ -176,7 +176,7 @@ TEST_F(Browse, HomeAndEndGoToTheEdgesOfTheColumnsShown) {
     run(c.keys, 3 + 21);  // 22 columns wide
     const ui::Screen& s = h.wait(-1);
     EXPECT_EQ(text(s, 0, 3, 22), c.heading);
-    EXPECT_EQ(attr(s, 2, c.col), test::colors(ui::scheme::C_MENU).enhanced);
+    EXPECT_EQ(attr(s, 2, c.col), test::colors(ui::scheme::menu).enhanced);
     EXPECT_EQ(s.cursor_col, c.col);
   }
 }

@@ -40,7 +40,7 @@ TEST(ErrorScreen, ReportLines) {
 
 TEST(ErrorScreen, RetryWaitsForYesOrNo) {
   test::Harness h;
-  ui::HAUPTMASKE(h.con);
+  ui::paint_main_frame(h.con);
   bool returned = h.run("Enter Esc \"q\" \"y\"", [&] { ui::report_retry(h.con, open_error()); });
   EXPECT_TRUE(returned);
   ASSERT_EQ(h.be.waits().size(), 4u);
@@ -102,7 +102,7 @@ TEST(ErrorScreen, BreakKeyPausesAnyWait) {
   for (const auto& c : cases) {
     test::Harness h;
     ui::install_break(h.con);
-    ui::HAUPTMASKE(h.con);
+    ui::paint_main_frame(h.con);
     int choice = -1;
     auto run = [&] {
       h.run(c.keys, [&] {

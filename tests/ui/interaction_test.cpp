@@ -15,7 +15,7 @@ using test::text;
 
 // Four items in rows 11-17 like the main menu, with messages.
 int run_menu(test::Harness& h, int start, const char* keys) {
-  ui::C_WIN1(h.con);
+  ui::use_window_colors(h.con);
   int r = -1;
   h.run(keys, [&] {
     ui::Menu m(h.con);
@@ -48,7 +48,7 @@ TEST(Menu, KeysAndResults) {
 TEST(Menu, HighlightAndMessageFollowTheBar) {
   test::Harness h;
   run_menu(h, 2, "Down Down Enter");
-  const auto en = test::colors(ui::scheme::C_WIN1).enhanced, st = test::colors(ui::scheme::C_WIN1).standard;
+  const auto en = test::colors(ui::scheme::window).enhanced, st = test::colors(ui::scheme::window).standard;
   const auto& first = h.wait(0);
   EXPECT_EQ(attr(first, 13, 34), en);
   EXPECT_EQ(attr(first, 11, 34), st);
@@ -71,7 +71,7 @@ struct ThreeFields {
 };
 
 ThreeFields run_form(test::Harness& h, const char* keys, ThreeFields v = {}) {
-  ui::C_MENU(h.con);
+  ui::use_menu_colors(h.con);
   h.run(keys, [&] {
     ui::Form f(h.con);
     f.add(5, 10, v.loc, "!!99!!");
@@ -89,7 +89,7 @@ TEST(Form, LocatorTemplate) {
   EXPECT_EQ(v.last, key::Esc);
   EXPECT_EQ(h.wait(-1).cursor_row, 6);  // in the second field
   EXPECT_EQ(text(h.wait(2), 5, 10, 6), "JO58TD");
-  EXPECT_EQ(attr(h.wait(0), 5, 10), test::colors(ui::scheme::C_MENU).enhanced);
+  EXPECT_EQ(attr(h.wait(0), 5, 10), test::colors(ui::scheme::menu).enhanced);
 }
 
 TEST(Form, LeavingKeys) {
@@ -250,12 +250,12 @@ TEST(PickList, ChoosesAndEnds) {
 
 TEST(PickList, WindowShowsOnlyItsTexts) {
   test::Harness h;
-  ui::C_MENU(h.con);
+  ui::use_menu_colors(h.con);
   h.run("End Esc", [&] { ui::pick_list(h.con, 5, 10, 19, 30, texts(30)); });
   const auto& s = h.wait(1);
   EXPECT_EQ(text(s, 5, 10, 21), "Gtext 16             ");
   EXPECT_EQ(text(s, 19, 10, 8), "Atext 30");
-  EXPECT_EQ(attr(s, 19, 10), test::colors(ui::scheme::C_MENU).enhanced);
+  EXPECT_EQ(attr(s, 19, 10), test::colors(ui::scheme::menu).enhanced);
   EXPECT_FALSE(s.cursor_visible);
 
   test::Harness two;

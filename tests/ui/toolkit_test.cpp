@@ -45,7 +45,7 @@ TEST(Picture, FormatsNumbers) {
 
 TEST(Frame, TitleScreensPlaceTheirTexts) {
   test::Harness h;
-  ui::VHF_MASKE(h.con);
+  ui::paint_log_frame(h.con);
   const auto& s = h.now();
   EXPECT_EQ(s.row_text(0), "╔" + [] { std::string r; for (int i = 0; i < 78; ++i) r += "═"; return r; }() + "╗");
   EXPECT_EQ(text(s, 1, 0, 1), "║");
@@ -55,72 +55,74 @@ TEST(Frame, TitleScreensPlaceTheirTexts) {
   EXPECT_EQ(text(s, 1, 79, 1), "║");
   EXPECT_EQ(text(s, 22, 0, 1), "╠");
   EXPECT_EQ(text(s, 24, 79, 1), "╝");
-  EXPECT_EQ(attr(s, 1, 5), colors(ui::scheme::C_WIN2).standard);
-  EXPECT_EQ(attr(s, 10, 0), colors(ui::scheme::C_MENU).standard);
-  EXPECT_EQ(h.con.colors(), colors(ui::scheme::C_MENU));
+  EXPECT_EQ(attr(s, 1, 5), colors(ui::scheme::parameter).standard);
+  EXPECT_EQ(attr(s, 10, 0), colors(ui::scheme::menu).standard);
+  EXPECT_EQ(h.con.colors(), colors(ui::scheme::menu));
 
-  ui::HAUPTMASKE(h.con);
+  ui::paint_main_frame(h.con);
   EXPECT_EQ(text(h.now(), 1, 1, 31), " VELDORA                 v4.01 ");
 }
 
-TEST(Meldung, YesNoQuestionLayoutAndRestore) {
+TEST(MessageBox, YesNoQuestionLayoutAndRestore) {
   test::Harness h;
-  ui::HAUPTMASKE(h.con);
+  ui::paint_main_frame(h.con);
   std::string before = h.now().row_text(23);
   bool answer = true;
-  h.run("\"x\" \"n\"", [&] { answer = ui::MELDUNG(h.con, 3, "Are you sure ?"); });
+  h.run("\"x\" \"n\"", [&] { answer = ui::message(h.con, ui::MessageKind::ask_yn, "Are you sure ?"); });
   const auto& q = h.wait(0);
   EXPECT_EQ(text(q, 23, 2, 16), " Are you sure ? ");
   EXPECT_EQ(text(q, 23, 17, 12), std::string(12, ' '));
   EXPECT_EQ(text(q, 23, 29, 3), "Y/N");
-  EXPECT_EQ(attr(q, 23, 29), colors(ui::scheme::C_ERROR).enhanced);  // Y highlighted first
-  EXPECT_EQ(attr(q, 23, 31), colors(ui::scheme::C_ERROR).standard);
+  EXPECT_EQ(attr(q, 23, 29), colors(ui::scheme::error).enhanced);  // Y highlighted first
+  EXPECT_EQ(attr(q, 23, 31), colors(ui::scheme::error).standard);
   EXPECT_EQ(h.be.waits().size(), 2u);  // "x" changed nothing
   EXPECT_EQ(h.wait(1), h.wait(0));
   EXPECT_FALSE(answer);
   EXPECT_EQ(h.now().row_text(23), before);
-  EXPECT_EQ(h.con.colors(), colors(ui::scheme::C_MENU));
+  EXPECT_EQ(h.con.colors(), colors(ui::scheme::menu));
 }
 
-TEST(Meldung, AnswersByKind) {
+TEST(MessageBox, AnswersByKind) {
+  using K = ui::MessageKind;
   struct Case {
-    int kind;
+    K kind;
     const char* keys;
     bool result;
-  } cases[] = {{3, "\"y\"", true}, {3, "\"Y\"", true}, {3, "Enter", true}, {3, "Esc", false},
-               {3, "Right Enter", false}, {2, "\"j\"", true}, {2, "\"y\" \"n\"", false}  /* Y is no answer to J/N */,
-               {1, "Esc", false}, {1, "Enter", true}, {1, "\"q\"", true}};
+  } cases[] = {{K::ask_yn, "\"y\"", true},       {K::ask_yn, "\"Y\"", true},  {K::ask_yn, "Enter", true},
+               {K::ask_yn, "Esc", false},         {K::ask_yn, "Right Enter", false},
+               {K::ask_jn, "\"j\"", true},        {K::ask_jn, "\"y\" \"n\"", false}  /* Y is no answer to J/N */,
+               {K::wait_key, "Esc", false},       {K::wait_key, "Enter", true}, {K::wait_key, "\"q\"", true}};
   for (const auto& c : cases) {
     test::Harness h;
-    ui::HAUPTMASKE(h.con);
+    ui::paint_main_frame(h.con);
     std::string keys = c.keys;
     bool r = !c.result;
-    ASSERT_TRUE(h.run(keys, [&] { r = ui::MELDUNG(h.con, c.kind, "Question"); })) << c.kind << c.keys;
-    EXPECT_EQ(r, c.result) << c.kind << " " << c.keys;
+    ASSERT_TRUE(h.run(keys, [&] { r = ui::message(h.con, c.kind, "Question"); })) << static_cast<int>(c.kind) << c.keys;
+    EXPECT_EQ(r, c.result) << static_cast<int>(c.kind) << " " << c.keys;
     EXPECT_EQ(text(h.now(), 23, 79, 1), "║");
   }
 }
 
-TEST(Meldung, KindZeroStaysInRed) {
+TEST(MessageBox, ANoticeStaysInRed) {
   test::Harness h;
-  ui::HAUPTMASKE(h.con);
-  EXPECT_TRUE(ui::MELDUNG(h.con, 0, "PLEASE WAIT, building indexfiles"));
+  ui::paint_main_frame(h.con);
+  EXPECT_TRUE(ui::message(h.con, ui::MessageKind::notice, "PLEASE WAIT, building indexfiles"));
   EXPECT_EQ(text(h.now(), 23, 3, 32), "PLEASE WAIT, building indexfiles");
-  EXPECT_EQ(attr(h.now(), 23, 3), colors(ui::scheme::C_ERROR).standard);
-  EXPECT_EQ(h.con.colors(), colors(ui::scheme::C_MENU));
+  EXPECT_EQ(attr(h.now(), 23, 3), colors(ui::scheme::error).standard);
+  EXPECT_EQ(h.con.colors(), colors(ui::scheme::menu));
   EXPECT_TRUE(h.be.waits().empty());
 }
 
-TEST(Meldung, KindOneHidesTheCursorWhileWaiting) {
+TEST(MessageBox, WaitingForAKeyHidesTheCursor) {
   test::Harness h;
-  h.run("Enter", [&] { ui::MELDUNG(h.con, 1, "press any key"); });
+  h.run("Enter", [&] { ui::message(h.con, ui::MessageKind::wait_key, "press any key"); });
   EXPECT_FALSE(h.wait(0).cursor_visible);
   EXPECT_TRUE(h.now().cursor_visible);
 }
 
 TEST(Console, SaveAndRestore) {
   test::Harness h;
-  ui::HAUPTMASKE(h.con);
+  ui::paint_main_frame(h.con);
   h.con.save_slot();
   h.con.cls();
   h.con.restore_slot();
@@ -129,13 +131,13 @@ TEST(Console, SaveAndRestore) {
   h.con.restore_slot();  // the slot was emptied
   EXPECT_EQ(text(h.now(), 0, 0, 1), " ");
 
-  ui::HAUPTMASKE(h.con);
+  ui::paint_main_frame(h.con);
   ui::Area a = h.con.save_area(10, 10, 12, 20);
   h.con.blank(0, 0, 24, 79);
   h.con.restore_area(a);
   EXPECT_EQ(text(h.now(), 10, 10, 11), std::string(11, ' '));
   EXPECT_EQ(text(h.now(), 0, 0, 1), " ");
-  EXPECT_EQ(attr(h.now(), 11, 15), colors(ui::scheme::C_MENU).standard);
+  EXPECT_EQ(attr(h.now(), 11, 15), colors(ui::scheme::menu).standard);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ class Writer {
     put_field(out, "NAME", ascii_text(trim_blanks(record.name)));
     if (first) put_field(out, "QSL_RCVD", record.qsl == "Y" ? "Y" : "N");
     if (!loc.empty() && !opt_.my_locator.empty())
-      put_field(out, "DISTANCE", std::to_string(geo::QRB(opt_.my_locator, loc)));
+      put_field(out, "DISTANCE", std::to_string(geo::qrb(opt_.my_locator, loc)));
     put_field(out, "APP_VELDORA_WAE", ascii_text(trim_blanks(record.wae)));
     put_field(out, "APP_VELDORA_DOK", ascii_text(trim_blanks(record.dok)));
   }

@@ -55,9 +55,9 @@ TEST_F(AdifExport, WritesEveryQsoCallByCallWithTheStationsData) {
   const std::string me = " MY_GRIDSQUARE=JN58TD STATION_CALLSIGN=DL0VDA";
   const std::string dl = " GRIDSQUARE=JO62QM NAME=MUELLER";
   const std::string dl_rest =
-      " DISTANCE=" + std::to_string(geo::QRB("JN58TD", "JO62QM")) + " APP_VELDORA_WAE=DL APP_VELDORA_DOK=B01" + me;
+      " DISTANCE=" + std::to_string(geo::qrb("JN58TD", "JO62QM")) + " APP_VELDORA_WAE=DL APP_VELDORA_DOK=B01" + me;
   const std::string g = " GRIDSQUARE=IO91 NAME=JOHN";
-  const std::string g_rest = " DISTANCE=" + std::to_string(geo::QRB("JN58TD", "IO91  ")) + " APP_VELDORA_WAE=G" + me;
+  const std::string g_rest = " DISTANCE=" + std::to_string(geo::qrb("JN58TD", "IO91  ")) + " APP_VELDORA_WAE=G" + me;
   EXPECT_EQ(records_of(r.text),
             (std::vector<std::string>{
                 "CALL=DL1ABC QSO_DATE=19920101 MODE=SSB BAND=2m PROP_MODE=TR" + dl + " QSL_RCVD=Y" + dl_rest,
