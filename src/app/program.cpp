@@ -23,6 +23,7 @@
 #include "platform/printer.h"
 #include "platform/terminal.h"
 #include "schema/data_dir.h"
+#include "schema/data_dir_file_system.h"
 #include "stats/stat_menu.h"
 #include "stats/statistics_state.h"
 #include "stats/stats_command.h"
@@ -88,11 +89,15 @@ int run_program(const std::vector<std::string>& args) {
     std::cout << version_text();
     return 0;
   }
-  if (!o.dir.empty() && ::chdir(o.dir.c_str()) != 0)
-    return fail("cannot use data directory " + o.dir + ": " + std::strerror(errno));
+  // The tables, work files and printer file lie in the data directory
+  // given, the current directory when none is.
+  std::string dir = ".";
+  if (!o.dir.empty())
+    if (int err = schema::whole_data_dir(o.dir, dir))
+      return fail("cannot use data directory " + o.dir + ": " + std::strerror(err));
   if (!platform::stdio_is_terminal()) return fail("needs a terminal: standard input and output must be a terminal");
   table::DirLock lock;
-  if (std::string problem = schema::lock_data_dir(lock, ".", o.dir); !problem.empty()) return fail(problem);
+  if (std::string problem = schema::lock_data_dir(lock, dir, o.dir); !problem.empty()) return fail(problem);
 
   auto term = platform::Terminal::open_or_report("veldora");
   if (!term) return 2;
@@ -101,10 +106,11 @@ int run_program(const std::vector<std::string>& args) {
   state::Session session;
   session.station.call = o.call.empty() ? "      " : o.call;
   session.station.locator = o.locator.empty() ? "      " : o.locator;
-  table::WorkAreas db;
+  schema::DataDirFileSystem files(table::posix_file_system(), dir);
+  table::WorkAreas db(dir == "." ? table::posix_file_system() : files);
   callbook::rest_callbook(db);
   db.on_open_error = [&con](const ErrorReport& r) { ui::report_retry(con, r); };
-  platform::Printer printer(platform::PrinterTarget::parse(o.printer));
+  platform::Printer printer(platform::PrinterTarget::parse(o.printer), dir);
   printer.on_error = [&con](const ErrorReport& r) { ui::report_retry(con, r); };
   stats::StatisticsState statistics;
   // Reports of the tables and the printer name the routine the console is in.

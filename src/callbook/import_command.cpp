@@ -1,6 +1,5 @@
 #include "callbook/import_command.h"
 
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "callbook/callbook_import.h"
 #include "callbook/callbook_menu.h"
 #include "schema/data_dir.h"
+#include "schema/data_dir_file_system.h"
 #include "schema/tables.h"
 #include "table/at_rest.h"
 #include "table/dir_lock.h"
@@ -95,10 +95,14 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty, table:
   if (std::string why = read_offers(bytes, format, offers, rejected); !why.empty())
     return fail(err, a.file + ": " + why);
 
-  if (::chdir(a.dir.c_str()) != 0) return fail(err, "cannot use data directory " + a.dir + ": " + std::strerror(errno));
+  // The callbook's files lie in the data directory given.
+  std::string dir = ".";
+  if (a.dir != ".")
+    if (int e = schema::whole_data_dir(a.dir, dir)) return fail(err, "cannot use data directory " + a.dir + ": " + std::strerror(e));
   table::DirLock lock;
-  if (std::string why = schema::lock_data_dir(lock, "."); !why.empty()) return fail(err, why);
-  table::WorkAreas db(fs);
+  if (std::string why = schema::lock_data_dir(lock, dir, "."); !why.empty()) return fail(err, why);
+  schema::DataDirFileSystem files(fs, dir);
+  table::WorkAreas db(dir == "." ? fs : files);
   const std::string& book_file = schema::kCallbook.file;
   if (!db.exists(book_file)) return fail(err, "no " + book_file + " in " + a.dir + " (veldora init makes an empty one)");
 

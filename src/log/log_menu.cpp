@@ -84,9 +84,13 @@ std::string missing_log_tables(table::WorkAreas& db) {
   std::vector<std::string> missing;
   for (const std::string& f : {schema::kCalls.file, schema::kQso.file})
     if (!db.exists(f)) missing.push_back(f);
-  std::error_code ec;
-  std::string dir = std::filesystem::current_path(ec).string();
-  if (ec) dir = ".";
+  // The data directory: where the work areas find the log's files.
+  std::string dir = table::dir_of(db.fs().resolve(schema::kCalls.file));
+  if (dir == ".") {
+    std::error_code ec;
+    dir = std::filesystem::current_path(ec).string();
+    if (ec) dir = ".";
+  }
   std::string s = "call database not found: ";
   s += missing.size() == 2 ? missing[0] + " and " + missing[1] + " are" : (missing.empty() ? "" : missing[0]) + " is";
   return s + " missing in " + dir + "; `veldora init " + dir + "` creates an empty log";

@@ -109,7 +109,8 @@ std::string PrinterTarget::problem(std::string_view setting) {
   return {};
 }
 
-Printer::Printer(PrinterTarget target) : target_(std::move(target)) {}
+Printer::Printer(PrinterTarget target, std::string data_dir)
+    : target_(std::move(target)), data_dir_(std::move(data_dir)) {}
 
 void Printer::print(std::string_view text) {
   pending_ += "\r\n";
@@ -138,7 +139,9 @@ void Printer::finish() {
 int Printer::send_to_file(std::string& detail, Clock::time_point deadline) const {
   // Without blocking: a named pipe that nobody reads is refused at once, or
   // fills up until the deadline, instead of stopping the program.
-  int fd = ::open(target_.where.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  const std::string& where = target_.where;
+  const std::string path = where.empty() || where.front() == '/' || data_dir_ == "." ? where : data_dir_ + "/" + where;
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) {
     int err = errno;
     detail = "cannot open " + target_.where + ": " + std::strerror(err);
@@ -185,8 +188,12 @@ int Printer::send_to_command(std::string& detail, Clock::time_point deadline) co
   std::string command = target_.where;
   char sh[] = "/bin/sh", dash_c[] = "-c";
   char* argv[] = {sh, dash_c, command.data(), nullptr};
+  // Outside the current directory the shell first goes to the data
+  // directory, then runs the command as a shell of its own would.
+  std::string in_dir = "cd -- \"$0\" && exec /bin/sh -c \"$1\"", dir = data_dir_;
+  char* argv_in_dir[] = {sh, dash_c, in_dir.data(), dir.data(), command.data(), nullptr};
   pid_t pid = 0;
-  int err = ::posix_spawn(&pid, "/bin/sh", &s.actions, &s.attr, argv, environ);
+  int err = ::posix_spawn(&pid, "/bin/sh", &s.actions, &s.attr, data_dir_ == "." ? argv : argv_in_dir, environ);
   ::close(fds[0]);
   if (err != 0) {
     ::close(fds[1]);

@@ -1,10 +1,10 @@
 // The printer that the reports print on: a file or a command.
 //
-// The target is the operator's setting: a file path, appended to (the
-// default PRINTER.TXT lies in the data directory, the program's current
-// directory), or "|command", run with /bin/sh -c for each report with the
-// report on its standard input (its own output is thrown away, so that it
-// cannot scribble over the screen).
+// The target is the operator's setting: a file path, appended to (a
+// relative one, as the default PRINTER.TXT, lies in the data directory),
+// or "|command", run with /bin/sh -c in the data directory for each report
+// with the report on its standard input (its own output is thrown away, so
+// that it cannot scribble over the screen).
 //
 // A report collects its lines in memory and reaches the target as a whole
 // when it is finished. Every line goes out as CR LF, as many blanks as the
@@ -50,7 +50,8 @@ class Printer {
   static constexpr int standard_margin = 15;
   static constexpr std::chrono::milliseconds standard_time_limit{60000};
 
-  explicit Printer(PrinterTarget target = {});
+  // `data_dir`: the directory a relative path and a command start from.
+  explicit Printer(PrinterTarget target = {}, std::string data_dir = ".");
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
@@ -79,6 +80,7 @@ class Printer {
 
  private:
   PrinterTarget target_;
+  std::string data_dir_;
   int margin_ = standard_margin;
   std::string pending_;
 

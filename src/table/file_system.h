@@ -56,8 +56,9 @@ class FileSystem {
   }
 
   // The existing file whose name equals `name` without regard to case (the
-  // exact spelling first), else `name` as spelled.
-  std::string resolve(const std::string& name);
+  // exact spelling first), else `name` as spelled. A file system rooted in
+  // a data directory gives the path in that directory.
+  virtual std::string resolve(const std::string& name);
 };
 
 FileSystem& posix_file_system();

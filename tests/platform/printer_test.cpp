@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +84,39 @@ TEST_F(PrinterTest, PipesEachReportToACommand) {
   struct sigaction now {};
   sigaction(SIGPIPE, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+// The program runs wherever it was started: relative printer files and
+// the commands' own files lie in the data directory, absolute ones where
+// they say, and an error names the target as the operator set it.
+TEST_F(PrinterTest, RelativeTargetsAndCommandsWorkInTheDataDirectory) {
+  std::filesystem::create_directory("data");
+  const std::string data = std::filesystem::canonical("data").string();
+  Printer file(PrinterTarget::parse(""), data);
+  file.print("TO THE DATA DIRECTORY");
+  file.finish();
+  EXPECT_EQ(slurp("data/PRINTER.TXT"), line(15, "TO THE DATA DIRECTORY"));
+  EXPECT_FALSE(std::filesystem::exists("PRINTER.TXT"));
+
+  Printer absolute(PrinterTarget::parse(std::filesystem::absolute("here.txt").string()), data);
+  absolute.print("WHERE IT SAYS");
+  absolute.finish();
+  EXPECT_EQ(slurp("here.txt"), line(15, "WHERE IT SAYS"));
+
+  Printer command(PrinterTarget::parse("|cat > \"$(basename \"$PWD\").txt\"; echo $0 > shell.txt"), data);
+  command.print("PIPED");
+  command.finish();
+  EXPECT_EQ(slurp("data/data.txt"), line(15, "PIPED"));
+  EXPECT_EQ(slurp("data/shell.txt"), "/bin/sh\n");  // run as /bin/sh -c runs it
+
+  Printer missing(PrinterTarget::parse("no/such/dir/PRINTER.TXT"), data);
+  missing.print("X");
+  try {
+    missing.finish();
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.report().name, "no/such/dir/PRINTER.TXT");
+  }
 }
 
 TEST_F(PrinterTest, FailureIsThePrinterErrorWithoutAHook) {
