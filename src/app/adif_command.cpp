@@ -18,6 +18,7 @@
 #include "log/adif/adif_values.h"
 #include "schema/data_dir.h"
 #include "schema/tables.h"
+#include "schema/value_rules.h"
 #include "table/field.h"
 #include "table/file_replacement.h"
 #include "table/file_system.h"
@@ -115,7 +116,7 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (const std::string* y = w.get("--year")) {
     int year = 0;
     const auto [end, ec] = std::from_chars(y->data(), y->data() + y->size(), year);
-    if (ec != std::errc() || end != y->data() + y->size() || year < 1961 || year > 9999)
+    if (ec != std::errc() || end != y->data() + y->size() || year < schema::kFirstLogYear || year > 9999)
       throw Failure{"--year needs a year such as 1992: " + *y};
     opt.year = year;
   }

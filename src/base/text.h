@@ -16,6 +16,25 @@ inline bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::
 // The text without its trailing blanks.
 inline std::string_view trimmed(std::string_view s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
 
+// What counts as white space around a value: blanks only (the stored
+// texts), blanks and tabs (a field of a CSV or text line), or every
+// character C calls a space (lines of files from other systems).
+inline constexpr std::string_view kBlanks = " ";
+inline constexpr std::string_view kBlanksAndTabs = " \t";
+inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+// The text without the characters of `around` before and after it.
+inline std::string_view trim(std::string_view s, std::string_view around = kBlanks) {
+  const std::size_t first = s.find_first_not_of(around);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(around) - first + 1);
+}
+// The text cut or padded with blanks to n positions, as a table field holds it.
+inline std::string pad_or_cut(std::string_view s, std::size_t n) {
+  std::string out(s.substr(0, n));
+  out.resize(n, ' ');
+  return out;
+}
+
 // The text as a message may show it to a terminal: printable ASCII as it
 // stands, every other byte (control characters, an escape sequence's ESC,
 // bytes of 0x80 and above) as \xNN, so that a value typed or read from a

@@ -8,7 +8,9 @@
 #include "callbook/callbook_record.h"
 #include "geo/qrb.h"
 #include "log/record_fields.h"
+#include "geo/locator.h"
 #include "schema/tables.h"
+#include "schema/value_rules.h"
 #include "table/at_rest.h"
 #include "table/work_files.h"
 #include "state/work_area.h"
@@ -61,7 +63,7 @@ bool ask_call_and_tell_if_worked(state::Context& cx, CallbookRecord& r) {
     f.add(5, 20, r.call, "!!!!!!!!!!", {}, "M_CALL");
     if (f.read() == key::Esc) return false;
     // Blanks typed before the call would make it another call.
-    if (const std::string call = logbook::typed_call(r.call); call != r.call) {
+    if (const std::string call = schema::typed_call(r.call); call != r.call) {
       r.call = call;
       con.say_enhanced(5, 20, r.call);
     }
@@ -143,7 +145,7 @@ void callbook_form(state::Context& cx, CallbookRecord& r) {
     f.add(9, 20, r.locator, "!!99X", {}, "M_LOC");
     f.add(
         11, 20, r.ww_locator, "!!99!!",
-        [](const ui::FieldValue& v) { return logbook::valid_locator(std::get<std::string>(v)); }, "M_LOCNEU");
+        [](const ui::FieldValue& v) { return geo::valid_locator_or_blank(std::get<std::string>(v)); }, "M_LOCNEU");
     f.add(7, 60, r.qrv_2m_ms, "!", y_or_blank, "M_QRV2MS");
     f.add(9, 60, r.qrv_6m, "!", y_or_blank, "M_QRV6");
   });

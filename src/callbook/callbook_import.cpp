@@ -15,11 +15,8 @@ namespace veldora::callbook {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
+// Around a value of another program's file every white space goes.
+std::string_view trim(std::string_view s) { return veldora::trim(s, kWhiteSpace); }
 
 std::string clean(std::string_view s) { return table::upper_ascii(trim(s)); }
 
@@ -68,7 +65,7 @@ std::string check_offer(Offer& o) {
   // Grid locators of 8 or 10 characters name a point inside the 6-character one.
   if ((o.locneu.size() == 8 || o.locneu.size() == 10) && geo::valid_locator_form(o.locneu.substr(0, 6)))
     o.locneu.resize(6);
-  if (o.locneu.size() > field_width("LOCNEU") || !logbook::valid_locator(fit(o.locneu, "LOCNEU")))
+  if (o.locneu.size() > field_width("LOCNEU") || !geo::valid_locator_or_blank(fit(o.locneu, "LOCNEU")))
     return "locator " + quoted(o.locneu) + " is not a locator, a square or blank";
   if (!o.loc.empty() && !eu_locator(o.loc)) return "EU-locator " + quoted(o.loc) + " is not two letters, two digits, a letter";
   if (o.wae.size() > field_width("WAE")) return "WAE code " + quoted(o.wae) + " is longer than 3";

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "log/record_fields.h"
+#include "base/text.h"
 #include "schema/tables.h"
 
 namespace veldora::callbook {
@@ -13,7 +13,7 @@ std::size_t field_width(std::string_view name) {
   return 0;
 }
 
-std::string fit(std::string_view text, std::string_view field) { return logbook::fit(text, field_width(field)); }
+std::string fit(std::string_view text, std::string_view field) { return pad_or_cut(text, field_width(field)); }
 
 void load_callbook_record(const table::Table& t, CallbookRecord& r) {
   r.wae = fit(t.view("WAE"), "WAE");

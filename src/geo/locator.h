@@ -51,6 +51,9 @@ bool valid_square_form(std::string_view sq);
 // A locator as the log keeps it: the typed form, or a bare square (A–R A–R
 // 0–9 0–9) followed by two blanks. A blank locator is not one.
 bool valid_log_locator(std::string_view loc);
+// What a locator field of the log and the callbook keeps: a log locator or
+// 6 blanks.
+inline bool valid_locator_or_blank(std::string_view loc) { return loc == "      " || valid_log_locator(loc); }
 // The 4-character square of a stored locator (trailing blanks aside, a
 // square or the typed form); "" for a blank or any other text.
 std::string square_of(std::string_view loc);

@@ -9,6 +9,7 @@
 #include "log/record_screen.h"
 #include "log/square_check.h"
 #include "schema/tables.h"
+#include "schema/value_rules.h"
 #include "state/work_area.h"
 #include "table/work_areas.h"
 #include "ui/form.h"
@@ -51,7 +52,7 @@ CallLookup read_call_field(state::Context& cx, std::optional<int> first_key) {
     if (first_key) form.type_ahead(*std::exchange(first_key, std::nullopt));
     if (form.read() == key::Esc) return CallLookup::esc;
     // Blanks typed before the call would make it another call.
-    const std::string call = typed_call(cx.record.call);
+    const std::string call = schema::typed_call(cx.record.call);
     if (call != cx.record.call) {
       cx.record.call = call;
       cx.con.say_enhanced(4, 20, cx.record.call);

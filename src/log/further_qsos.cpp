@@ -27,7 +27,7 @@ constexpr int kMostListed = 100;
 std::string qso_line(Date datum, std::string_view mode, std::string_view prop) {
   char day[16] = "  .  .    ";
   if (!datum.empty()) std::snprintf(day, sizeof day, "%02d.%02d.%04d", datum.day(), datum.month(), datum.year());
-  return std::string(day) + "  " + fit(mode, 3) + "  " + fit(prop, 2);
+  return std::string(day) + "  " + pad_or_cut(mode, 3) + "  " + pad_or_cut(prop, 2);
 }
 
 void list_further_qsos(state::Context& cx) {
@@ -35,7 +35,7 @@ void list_further_qsos(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "CHECK_QSO");
   state::InArea qsos(db, state::lookup_area, schema::kQso.file);
-  const std::string call = fit(cx.record.call, 10);
+  const std::string call = pad_or_cut(cx.record.call, 10);
   table::Table* t = qsos.table();
   // One read in record order, the order of entry, a record number at a
   // time: the quickest way through a table without index. It stops at the

@@ -24,7 +24,7 @@ constexpr std::uint32_t kShowEvery = 2048;
 bool completes(std::string& loc, std::string_view locneu) {
   const std::string_view mine = trimmed(loc), book = trimmed(locneu);
   if ((mine.size() == 4 && book.size() == 6 && book.substr(0, 4) == mine) || (mine.empty() && !book.empty())) {
-    loc = fit(locneu, loc.size());
+    loc = pad_or_cut(locneu, loc.size());
     return true;
   }
   return false;

@@ -44,11 +44,11 @@ bool look_up(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   state::InArea lookup(db, state::lookup_area);
   use_callbook_by_call(cx);
-  const bool found = db.table() && db.seek(fit(cx.record.call, 10));
+  const bool found = db.table() && db.seek(pad_or_cut(cx.record.call, 10));
   if (found) {
-    cx.record.wae = fit(db.text("WAE"), 4);
-    cx.record.call = fit(db.text("CALL"), 10);
-    cx.record.locator = fit(db.text("LOCNEU"), 6);
+    cx.record.wae = pad_or_cut(db.text("WAE"), 4);
+    cx.record.call = pad_or_cut(db.text("CALL"), 10);
+    cx.record.locator = pad_or_cut(db.text("LOCNEU"), 6);
   }
   lookup.close();
   return found;

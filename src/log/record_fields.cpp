@@ -1,6 +1,7 @@
 #include "log/record_fields.h"
 
 #include "geo/locator.h"
+#include "schema/value_rules.h"
 #include "geo/locator_checks.h"
 #include "log/square_check.h"
 #include "ui/frame.h"
@@ -13,54 +14,24 @@ const std::string& text_of(const ui::FieldValue& v) { return std::get<std::strin
 
 }  // namespace
 
-std::string fit(std::string_view s, std::size_t n) {
-  std::string out(s.substr(0, n));
-  out.resize(n, ' ');
-  return out;
-}
-
-bool valid_wae(std::string_view wae) { return !blank(wae); }
-
-bool valid_locator(std::string_view loc) { return loc == "      " || geo::valid_log_locator(loc); }
-
-std::string typed_call(std::string_view field) {
-  const std::size_t first = field.find_first_not_of(' ');
-  return fit(first == std::string_view::npos ? std::string_view() : field.substr(first), 10);
-}
-
-bool valid_qsl(std::string_view qsl) { return qsl == "Y" || qsl == "N"; }
-
-bool valid_qso_date(Date d) { return !d.empty() && d.year() >= 1961 && d.year() <= Date::today().year(); }
-
-bool valid_mode(std::string_view mode) {
-  const std::string_view m = trimmed(mode);
-  return m == "SSB" || m == "CW" || m == "FM";
-}
-
-bool valid_prop(std::string_view prop) {
-  for (const char* p : {"MS", "TR", "ES", "F2", "EM", "AE", "AU"})
-    if (prop == p) return true;
-  return false;
-}
-
 void add_call_fields(state::Context& cx, ui::Form& form) {
-  form.add(6, 20, cx.record.wae, "!!XX", [](const ui::FieldValue& v) { return valid_wae(text_of(v)); }, "M_WAE");
+  form.add(6, 20, cx.record.wae, "!!XX", [](const ui::FieldValue& v) { return schema::valid_wae(text_of(v)); }, "M_WAE");
   form.add(8, 20, cx.record.name, std::string(14, '!'), {}, "M_NAME");
   form.add(
       10, 20, cx.record.locator, "!!99!!",
       [&cx](const ui::FieldValue& v) {
         const std::string& loc = text_of(v);
-        return valid_locator(loc) && geo::show_qrb_qtf(cx, loc);
+        return geo::valid_locator_or_blank(loc) && geo::show_qrb_qtf(cx, loc);
       },
       "M_LOC");
-  form.add(12, 20, cx.record.qsl, "!", [](const ui::FieldValue& v) { return valid_qsl(text_of(v)); }, "M_QSL");
+  form.add(12, 20, cx.record.qsl, "!", [](const ui::FieldValue& v) { return schema::valid_qsl(text_of(v)); }, "M_QSL");
   form.add(14, 20, cx.record.dok, "!!!!!!", {}, "M_DOK");
 }
 
 void add_qso_fields(state::Context& cx, ui::Form& form) {
-  form.add(6, 60, cx.record.date, [](const ui::FieldValue& v) { return valid_qso_date(std::get<Date>(v)); }, "M_DATUM");
-  form.add(8, 60, cx.record.mode, "!!!", [](const ui::FieldValue& v) { return valid_mode(text_of(v)); }, "M_MODE");
-  form.add(10, 60, cx.record.prop, "!!", [](const ui::FieldValue& v) { return valid_prop(text_of(v)); }, "M_PROP");
+  form.add(6, 60, cx.record.date, [](const ui::FieldValue& v) { return schema::valid_qso_date(std::get<Date>(v)); }, "M_DATUM");
+  form.add(8, 60, cx.record.mode, "!!!", [](const ui::FieldValue& v) { return schema::valid_mode(text_of(v)); }, "M_MODE");
+  form.add(10, 60, cx.record.prop, "!!", [](const ui::FieldValue& v) { return schema::valid_prop(text_of(v)); }, "M_PROP");
 }
 
 void fields_in_menu_colours(ui::Console& con) { ui::use_menu_colors(con); }
@@ -78,8 +49,8 @@ void run_qso_passes(state::Context& cx, bool (*save)(state::Context&),
   BoundStep saving(cx, key::F2, save);
   BoundStep squares(cx, key::F6, square_check);
   cx.record.date = cx.next_qso.date;
-  cx.record.mode = fit(cx.next_qso.mode, 3);
-  cx.record.prop = fit(cx.next_qso.prop, 2);
+  cx.record.mode = pad_or_cut(cx.next_qso.mode, 3);
+  cx.record.prop = pad_or_cut(cx.next_qso.prop, 2);
   run_passes(cx, fields);
   cx.next_qso.date = cx.record.date;
   cx.next_qso.mode = cx.record.mode;

@@ -21,20 +21,10 @@
 
 namespace veldora::logbook {
 
-bool valid_wae(std::string_view wae);
-// A locator the log keeps: a 6-character locator, a square followed by two
-// blanks, or 6 blanks. The callbook's WW-locator follows the same rule, so
-// that every callbook locator can be saved with a call.
-bool valid_locator(std::string_view loc);
-bool valid_qsl(std::string_view qsl);
-bool valid_qso_date(Date d);   // 1961 to the current year; the empty date fails
-bool valid_mode(std::string_view mode);  // SSB, CW, FM (blank-padded to 3)
-bool valid_prop(std::string_view prop);  // TR AU MS ES F2 EM AE
-
-// the record's WAE code, name, the record's locator, QSL, award info at rows 6-14, column 20. The locator's
-// test also draws its distance box (show_qrb_qtf).
+// The record's WAE code, name, locator, QSL and award info at rows 6-14,
+// column 20. The locator's test also draws its distance box (show_qrb_qtf).
 void add_call_fields(state::Context& cx, ui::Form& form);
-// the record's date, mode, propagation at rows 6-10, column 60.
+// The record's date, mode and propagation at rows 6-10, column 60.
 void add_qso_fields(state::Context& cx, ui::Form& form);
 
 // Each pass of the record screen's forms draws its fields in the colours
@@ -72,12 +62,8 @@ class BoundStep {
 void run_qso_passes(state::Context& cx, bool (*save)(state::Context&),
                     const std::function<void(ui::Form&)>& fields);
 
-// A text cut or blank-padded to n positions, as the record buffers hold it.
-std::string fit(std::string_view s, std::size_t n);
-// A call as typed into a call field, as it is looked up and saved: without
-// its leading blanks, padded to the field's 10 positions.
-std::string typed_call(std::string_view field);
 using veldora::blank;
+using veldora::pad_or_cut;
 using veldora::trimmed;
 
 }  // namespace veldora::logbook

@@ -44,7 +44,7 @@ void load_call_record(state::Context& cx) {
 }
 
 void clear_call_record(state::Context& cx) {
-  cx.record.call = fit(cx.record.call, 10);
+  cx.record.call = pad_or_cut(cx.record.call, 10);
   cx.record.wae = "    ";
   cx.record.name = std::string(14, ' ');
   cx.record.locator = "      ";
@@ -56,13 +56,13 @@ void show_call_record(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "ZEIGE_SATZ");
   ui::use_window_block_colors(con);
-  con.say(6, 20, fit(cx.record.wae, 4));
+  con.say(6, 20, pad_or_cut(cx.record.wae, 4));
   con.say(6, 60, cx.record.date.dmy());
-  con.say(8, 20, fit(cx.record.name, 14));
-  con.say(10, 20, fit(cx.record.locator, 6));
-  con.say(8, 60, fit(cx.record.mode, 3));
-  con.say(10, 60, fit(cx.record.prop, 2));
-  con.say(14, 20, fit(cx.record.dok, 6));
+  con.say(8, 20, pad_or_cut(cx.record.name, 14));
+  con.say(10, 20, pad_or_cut(cx.record.locator, 6));
+  con.say(8, 60, pad_or_cut(cx.record.mode, 3));
+  con.say(10, 60, pad_or_cut(cx.record.prop, 2));
+  con.say(14, 20, pad_or_cut(cx.record.dok, 6));
   // A new call has no current record: its flag is N.
   const table::Table* t = cx.db->table(1);
   cx.record.qsl = cx.record.on_file && t && t->view("QSL") == "QSL" ? "Y" : "N";

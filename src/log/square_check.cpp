@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "geo/locator.h"
 #include "log/friends_needing.h"
 #include "log/record_fields.h"
 #include "schema/tables.h"
@@ -19,7 +20,7 @@ namespace {
 // The locator asked for when the record has none. It stays in the record
 // buffer, so it must be one the record may hold.
 bool asks_a_square(const ui::FieldValue& v) {
-  return valid_locator(std::get<std::string>(v));
+  return geo::valid_locator_or_blank(std::get<std::string>(v));
 }
 
 }  // namespace

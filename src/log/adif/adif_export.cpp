@@ -47,7 +47,7 @@ class Writer {
   // One QSO of the call record `record` (first: the call record's own QSO).
   void qso(const state::CallRecord& record, const Qso& q, bool first, bool has_record) {
     if (opt_.year && (q.datum.empty() || q.datum.year() != *opt_.year)) return;
-    const std::string call = ascii_text(trim_blanks(q.call));
+    const std::string call = ascii_text(trim(q.call));
     if (q.datum.empty() || call.empty()) {
       ++r_.left_out["QSO"];
       return;
@@ -57,7 +57,7 @@ class Writer {
     put_field(out, "QSO_DATE", q.datum.ymd());
     if (!opt_.time_on.empty()) put_field(out, "TIME_ON", opt_.time_on);
     if (is_log_mode(q.mode))
-      put_field(out, "MODE", trim_blanks(q.mode));
+      put_field(out, "MODE", trim(q.mode));
     else
       ++r_.left_out["MODE"];
     put_field(out, "BAND", opt_.band);
@@ -77,16 +77,16 @@ class Writer {
     std::string& out = r_.text;
     const std::string loc = geo::valid_log_locator(record.locator) ? record.locator : "";
     if (!loc.empty()) {
-      put_field(out, "GRIDSQUARE", trim_blanks(loc));
-    } else if (!trim_blanks(record.locator).empty()) {
+      put_field(out, "GRIDSQUARE", trim(loc));
+    } else if (!trim(record.locator).empty()) {
       ++r_.left_out["GRIDSQUARE"];
     }
-    put_field(out, "NAME", ascii_text(trim_blanks(record.name)));
+    put_field(out, "NAME", ascii_text(trim(record.name)));
     if (first) put_field(out, "QSL_RCVD", record.qsl == "Y" ? "Y" : "N");
     if (!loc.empty() && !opt_.my_locator.empty())
       put_field(out, "DISTANCE", std::to_string(geo::qrb(opt_.my_locator, loc)));
-    put_field(out, "APP_VELDORA_WAE", ascii_text(trim_blanks(record.wae)));
-    put_field(out, "APP_VELDORA_DOK", ascii_text(trim_blanks(record.dok)));
+    put_field(out, "APP_VELDORA_WAE", ascii_text(trim(record.wae)));
+    put_field(out, "APP_VELDORA_DOK", ascii_text(trim(record.dok)));
   }
 
   const ExportOptions& opt_;

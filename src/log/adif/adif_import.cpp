@@ -9,6 +9,7 @@
 #include "log/call_buffers.h"
 #include "log/prefix/prefix_lookup.h"
 #include "schema/tables.h"
+#include "schema/value_rules.h"
 #include "table/field.h"
 #include "table/file_system.h"
 
@@ -22,12 +23,6 @@ long ImportSummary::skipped_total() const {
 
 namespace {
 
-constexpr int kFirstYear = 1961;
-
-std::string padded(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 // What identifies a QSO: call, date, mode and propagation as stored.
 std::string qso_key(std::string_view call10, Date datum, std::string_view mode3, std::string_view prop2) {
@@ -55,15 +50,15 @@ std::string shown(std::string_view v) {
   return v.size() > 16 ? out + "..." : out;
 }
 
-std::string upper_trimmed(const std::string* v) { return v ? table::upper_ascii(trim_blanks(*v)) : std::string(); }
+std::string upper_trimmed(const std::string* v) { return v ? table::upper_ascii(trim(*v)) : std::string(); }
 
-std::string capitals(const std::string* v) { return v ? std::string(trim_blanks(log_capitals(*v))) : std::string(); }
+std::string capitals(const std::string* v) { return v ? std::string(trim(log_capitals(*v))) : std::string(); }
 
 // A WAE code as the log holds it: the first two positions in capitals, the
 // others as they stand; "" when there is none.
 std::string wae_of(const std::string* v) {
   if (!v) return {};
-  std::string code(trim_blanks(*v).substr(0, 4));
+  std::string code(trim(*v).substr(0, 4));
   for (std::size_t i = 0; i < code.size(); ++i) {
     const auto b = static_cast<unsigned char>(code[i]);
     if (b < 0x20 || b >= 0x7F) code[i] = '?';
@@ -75,7 +70,7 @@ std::string wae_of(const std::string* v) {
 // GRIDSQUARE as the log's LOC: 6 characters of a longer locator, a bare
 // square, or "".
 std::string locator_of(std::string_view grid) {
-  const std::string up = table::upper_ascii(trim_blanks(grid));
+  const std::string up = table::upper_ascii(trim(grid));
   if (up.size() >= 6 && geo::valid_locator_form(up.substr(0, 6))) return up.substr(0, 6);
   if (geo::valid_square_form(up)) return up + "  ";
   return {};
@@ -88,7 +83,7 @@ prefix::PrefixLookup load_prefixes(table::WorkAreas& db, const std::string& dir)
   db.select(2);
   const table::Table& t = open_log_table(db, table::in_dir(dir, schema::kPrefix.file), schema::kPrefix);
   for (db.go_top(); !db.eof(); db.skip())
-    rows.push_back({std::string(trim_blanks(t.view("PREFIX"))), std::string(trim_blanks(t.view("DXCC")))});
+    rows.push_back({std::string(trim(t.view("PREFIX"))), std::string(trim(t.view("DXCC")))});
   db.close();
   return prefix::PrefixLookup(std::move(rows));
 }
@@ -137,11 +132,11 @@ class Importer {
     if (call.empty()) return damaged(r, "no CALL");
     if (!date_text) return damaged(r, "no QSO_DATE");
     std::optional<Date> datum;
-    if (trim_blanks(*date_text).size() == 8) datum = Date::parse_ymd(trim_blanks(*date_text));
+    if (trim(*date_text).size() == 8) datum = Date::parse_ymd(trim(*date_text));
     if (!datum || datum->empty()) return damaged(r, "QSO_DATE is not a date: " + shown(*date_text));
 
     if (!usable_call(call)) return skip("call the log cannot hold (3 to 10 letters, digits or /)");
-    if (datum->year() < kFirstYear || *datum > opt_.today) return skip("date outside 1961 to today");
+    if (datum->year() < schema::kFirstLogYear || *datum > opt_.today) return skip("date outside 1961 to today");
     if (const std::string* band = r.get("BAND")) {
       if (band_named(*band) != opt_.band) return skip("other band");
     } else if (const std::string* freq = r.get("FREQ")) {
@@ -158,7 +153,7 @@ class Importer {
                   " (see --mode-map)");
     }
     std::string prop;
-    if (const std::string* p = r.get("PROP_MODE"); p && !trim_blanks(*p).empty()) {
+    if (const std::string* p = r.get("PROP_MODE"); p && !trim(*p).empty()) {
       const auto lp = log_prop_of(*p);
       if (!lp) return skip("propagation " + shown(upper_trimmed(p)) + " not in the log");
       prop = *lp;
@@ -168,10 +163,10 @@ class Importer {
       return skip("no PROP_MODE (see --prop)");
     }
 
-    record_.call = padded(call, 10);
+    record_.call = pad_or_cut(call, 10);
     record_.date = *datum;
-    record_.mode = padded(*mode, 3);
-    record_.prop = padded(prop, 2);
+    record_.mode = pad_or_cut(*mode, 3);
+    record_.prop = pad_or_cut(prop, 2);
     // The log holds no times, so two QSOs of one call, day, mode and
     // propagation are both real: each one the log held before the import
     // stands for one record of the file, and the rest go in.
@@ -194,13 +189,13 @@ class Importer {
  private:
   void new_call(const Record& r, const std::string& call) {
     const std::string wae = wae_of(r.get("APP_VELDORA_WAE"));
-    record_.wae = padded(wae.empty() ? prefixes_->country(call) : wae, 4);
-    record_.name = padded(capitals(r.get("NAME")), 14);
+    record_.wae = pad_or_cut(wae.empty() ? prefixes_->country(call) : wae, 4);
+    record_.name = pad_or_cut(capitals(r.get("NAME")), 14);
     const std::string* grid = r.get("GRIDSQUARE");
     const std::string loc = grid ? locator_of(*grid) : "";
-    if (loc.empty() && grid && !trim_blanks(*grid).empty()) ++s_.locators_left_blank;
-    record_.locator = padded(loc, 6);
-    record_.dok = padded(capitals(r.get("APP_VELDORA_DOK")), 6);
+    if (loc.empty() && grid && !trim(*grid).empty()) ++s_.locators_left_blank;
+    record_.locator = pad_or_cut(loc, 6);
+    record_.dok = pad_or_cut(capitals(r.get("APP_VELDORA_DOK")), 6);
     const std::string qsl = upper_trimmed(r.get("QSL_RCVD"));
     record_.qsl = qsl == "Y" || qsl == "V" ? "Y" : "N";
   }

@@ -102,10 +102,5 @@ std::string log_capitals(std::string_view file_text) {
   return out;
 }
 
-std::string_view trim_blanks(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return s;
-}
 
 }  // namespace veldora::adif

@@ -21,7 +21,5 @@ std::string ascii_text(std::string_view cp437_text);
 // Text from a file as the log's capitals in code page 437; control
 // characters become blanks.
 std::string log_capitals(std::string_view file_text);
-// Without leading and trailing blanks.
-std::string_view trim_blanks(std::string_view s);
 
 }  // namespace veldora::adif

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "log/adif/adif_text.h"
+#include "schema/value_rules.h"
 #include "table/field.h"
 
 namespace veldora::adif {
@@ -44,14 +45,14 @@ bool same_letters(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<std::string_view> prop_mode_of(std::string_view log_prop) {
-  log_prop = trim_blanks(log_prop);
+  log_prop = trim(log_prop);
   for (const PropPair& p : kProps)
     if (p.log == log_prop) return p.adif;
   return std::nullopt;
 }
 
 std::optional<std::string_view> log_prop_of(std::string_view prop_mode) {
-  prop_mode = trim_blanks(prop_mode);
+  prop_mode = trim(prop_mode);
   for (const PropPair& p : kProps)
     if (same_letters(p.adif, prop_mode)) return p.log;
   return std::nullopt;
@@ -59,13 +60,12 @@ std::optional<std::string_view> log_prop_of(std::string_view prop_mode) {
 
 bool is_prop_mode(std::string_view prop_mode) {
   for (std::string_view m : kPropModes)
-    if (same_letters(m, trim_blanks(prop_mode))) return true;
+    if (same_letters(m, trim(prop_mode))) return true;
   return false;
 }
 
 bool is_log_mode(std::string_view mode) {
-  mode = trim_blanks(mode);
-  return mode == "SSB" || mode == "CW" || mode == "FM";
+  return schema::valid_mode(trim(mode));
 }
 
 bool is_log_prop(std::string_view prop) { return prop_mode_of(prop).has_value(); }
@@ -76,8 +76,8 @@ std::string parse_mode_map(std::string_view text, ModeMap& out) {
     const std::string_view pair = text.substr(0, comma);
     text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
     const std::size_t eq = pair.find('=');
-    const std::string from = table::upper_ascii(trim_blanks(pair.substr(0, eq)));
-    const std::string to = eq == std::string_view::npos ? "" : table::upper_ascii(trim_blanks(pair.substr(eq + 1)));
+    const std::string from = table::upper_ascii(trim(pair.substr(0, eq)));
+    const std::string to = eq == std::string_view::npos ? "" : table::upper_ascii(trim(pair.substr(eq + 1)));
     if (from.empty() || eq == std::string_view::npos) return "mode map entry is not FROM=TO: " + std::string(pair);
     if (!is_log_mode(to)) return "mode map entry " + std::string(pair) + ": the log's modes are SSB, CW and FM";
     out[from] = to;
@@ -86,8 +86,8 @@ std::string parse_mode_map(std::string_view text, ModeMap& out) {
 }
 
 std::optional<std::string> log_mode_of(std::string_view mode, std::string_view submode, const ModeMap& map) {
-  const std::string m = table::upper_ascii(trim_blanks(mode));
-  const std::string s = table::upper_ascii(trim_blanks(submode));
+  const std::string m = table::upper_ascii(trim(mode));
+  const std::string s = table::upper_ascii(trim(submode));
   if (!s.empty())
     if (auto i = map.find(s); i != map.end()) return i->second;
   if (auto i = map.find(m); i != map.end()) return i->second;
@@ -97,14 +97,14 @@ std::optional<std::string> log_mode_of(std::string_view mode, std::string_view s
 }
 
 std::optional<std::string_view> band_named(std::string_view name) {
-  name = trim_blanks(name);
+  name = trim(name);
   for (const Band& b : kBands)
     if (same_letters(b.name, name)) return b.name;
   return std::nullopt;
 }
 
 std::optional<std::string_view> band_of_freq(std::string_view mhz) {
-  mhz = trim_blanks(mhz);
+  mhz = trim(mhz);
   double f = 0;
   const auto [end, ec] = std::from_chars(mhz.data(), mhz.data() + mhz.size(), f);
   if (ec != std::errc() || end != mhz.data() + mhz.size()) return std::nullopt;

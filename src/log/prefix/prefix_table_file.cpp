@@ -1,5 +1,7 @@
 #include "log/prefix/prefix_table_file.h"
 
+#include "base/text.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -15,10 +17,6 @@ namespace {
 const Where where{"PREFIXES", 0, {}};
 const table::Site site{&where};
 
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 }  // namespace
 
@@ -42,7 +40,7 @@ std::vector<PrefixRow> read_prefix_table(const std::string& dir, table::FileSyst
   table::Table& t = *opened.table;
   if (auto err = t.open_index(table::IndexFile(table::in_dir(dir, prefix_index_name), schema::kPrefixIndex.key))) throw Error(*err);
   std::vector<PrefixRow> rows;
-  for (t.go_top(); !t.eof(); t.skip()) rows.push_back({trimmed(t.text("PREFIX")), trimmed(t.text("DXCC"))});
+  for (t.go_top(); !t.eof(); t.skip()) rows.push_back({std::string(trimmed(t.text("PREFIX"))), std::string(trimmed(t.text("DXCC")))});
   t.close();
   return rows;
 }
