@@ -3,7 +3,7 @@
 #include <string>
 
 #include "callbook/callbook_selection.h"
-#include "log/selection_state.h"
+#include "state/condition.h"
 #include "schema/tables.h"
 #include "table/at_rest.h"
 #include "table/work_areas.h"
@@ -20,7 +20,7 @@ void browse_callbook(state::Context& cx) {
   table::AtRestUse use(db, schema::kCallbook.file, schema::kCallbook.fields);
   db.use(schema::kCallbook.file, browse_indexes(cx.callbook_selection.index));
   // Positioned once the filter is in force, below.
-  if (table::Table* t = db.table()) db.set_filter(logbook::compile_test(cx.callbook_selection.filter, *t, db.site));
+  if (table::Table* t = db.table()) db.set_filter(state::compile_test(cx.callbook_selection.filter, *t, db.site));
   con.say(23, 2, "please wait, searching for the calls");
   ui::paint_callbook_frame(con);
   ui::use_error_colors(con);
@@ -31,7 +31,7 @@ void browse_callbook(state::Context& cx) {
   // the index at once; otherwise the records are tried from the first.
   const std::string_view value = std::string_view(cx.callbook_selection.filter_value).substr(0, cx.callbook_selection.filter_value.find_last_not_of(' ') + 1);
   if (cx.callbook_selection.index == schema::kCallbookCallIndex.file && cx.callbook_selection.filter_kind == static_cast<int>(FilterKind::CALL) &&
-      !logbook::no_test(cx.callbook_selection.filter) && !value.empty())
+      !state::no_test(cx.callbook_selection.filter) && !value.empty())
     db.seek(value);
   else
     db.go_top();

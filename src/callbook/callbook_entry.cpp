@@ -7,7 +7,6 @@
 #include "base/cp437.h"
 #include "callbook/callbook_record.h"
 #include "geo/qrb.h"
-#include "log/record_fields.h"
 #include "geo/locator.h"
 #include "schema/tables.h"
 #include "schema/value_rules.h"
@@ -16,6 +15,7 @@
 #include "state/work_area.h"
 #include "table/work_areas.h"
 #include "ui/form.h"
+#include "ui/form_steps.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/message.h"
@@ -138,8 +138,8 @@ void callbook_form(state::Context& cx, CallbookRecord& r) {
   ui::Proc proc(con, "CB_EDIT_SA");
   ui::use_window_colors(con);
   con.say(23, 48, "F2 - SAVE           ESC - Exit");
-  const logbook::BoundStep save(con, key::F2, [&cx, &r] { save_callbook_record(cx, r); });
-  logbook::run_passes(cx, [&r](ui::Form& f) {
+  const ui::BoundKey save(con, key::F2, [&cx, &r] { save_callbook_record(cx, r); });
+  ui::run_passes(con, [&r](ui::Form& f) {
     f.add(7, 20, r.wae, "!!!", [](const ui::FieldValue& v) { return std::get<std::string>(v).substr(0, 3) != "   "; },
           "M_WAE");
     f.add(9, 20, r.locator, "!!99X", {}, "M_LOC");

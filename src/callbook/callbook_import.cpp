@@ -7,7 +7,6 @@
 #include "callbook/csv_rows.h"
 #include "geo/locator.h"
 #include "log/adif/adif_reader.h"
-#include "log/record_fields.h"
 #include "schema/tables.h"
 #include "table/field.h"
 

@@ -4,8 +4,7 @@
 #include <iterator>
 
 #include "base/cp437.h"
-#include "log/selection.h"
-#include "log/selection_state.h"
+#include "state/condition.h"
 #include "schema/tables.h"
 #include "ui/form.h"
 #include "ui/frame.h"
@@ -54,7 +53,7 @@ constexpr SortInfo kSorts[] = {{" None        ", " ", "NONE       "},
 void sort_menu(state::Context& cx) {
   const char* items[std::size(kSorts)];
   for (std::size_t i = 0; i < std::size(kSorts); ++i) items[i] = kSorts[i].item;
-  logbook::boxed_menu(cx.con, 10, items, cx.menus.sort, [&cx](int choice) {
+  ui::boxed_menu(cx.con, 10, items, cx.menus.sort, [&cx](int choice) {
     cx.menus.sort = choice;
     if (choice != 0) cx.callbook_selection.index = kSorts[choice - 1].indexset;
   });
@@ -74,7 +73,7 @@ bool filter_input(ui::Console& con, FilterKind k, std::string& value) {
 void filter_menu(state::Context& cx) {
   const char* items[std::size(kKinds)];
   for (std::size_t i = 0; i < std::size(kKinds); ++i) items[i] = kKinds[i].item;
-  logbook::boxed_menu(cx.con, 14, items, cx.callbook_selection.filter_kind, [&cx](int choice) {
+  ui::boxed_menu(cx.con, 14, items, cx.callbook_selection.filter_kind, [&cx](int choice) {
     if (choice == 0) return;
     const auto k = static_cast<FilterKind>(choice);
     std::string value = "Y";
@@ -90,7 +89,7 @@ void filter_menu(state::Context& cx) {
 std::string filter_text(FilterKind kind, std::string_view value) {
   if (kind == FilterKind::NONE) return " ";
   const KindInfo& ki = info(kind);
-  return logbook::test_text(ki.field, ki.op, takes_value(kind) ? trimmed(value) : "Y");
+  return state::test_text(ki.field, ki.op, takes_value(kind) ? trimmed(value) : "Y");
 }
 
 std::vector<table::IndexFile> browse_indexes(std::string_view index) {
@@ -127,7 +126,7 @@ void show_callbook_selection_panel(state::Context& cx) {
   con.say(7, 43, cp437("FILTER·······"));
   ui::use_parameter_block_colors(con);
   std::string filter = "NONE       ";
-  if (!logbook::no_test(cx.callbook_selection.filter) && cx.callbook_selection.filter_kind >= 1 && cx.callbook_selection.filter_kind <= static_cast<int>(std::size(kKinds))) {
+  if (!state::no_test(cx.callbook_selection.filter) && cx.callbook_selection.filter_kind >= 1 && cx.callbook_selection.filter_kind <= static_cast<int>(std::size(kKinds))) {
     const auto k = static_cast<FilterKind>(cx.callbook_selection.filter_kind);
     filter = info(k).panel;
     if (takes_value(k)) filter += cx.callbook_selection.filter_value;

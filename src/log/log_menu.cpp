@@ -54,13 +54,6 @@ bool open_log_tables(state::Context& cx) {
   return true;
 }
 
-void build_missing_index(state::Context& cx, const table::IndexFile& ix) {
-  if (cx.db->exists(ix.file)) return;
-  ui::message(cx.con, ui::MessageKind::notice, "PLEASE WAIT, building indexfiles");
-  cx.con.flush();  // the message must be seen while the index is built
-  cx.db->build_index(ix.key, ix.file);
-}
-
 void count_selection(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(cx.con, "COUNT");

@@ -28,9 +28,6 @@ void log_menu(state::Context& cx, const LogSteps& steps = {});
 // Builds WAEPRF.IDX and the five CALLS.DAT indexes where missing, sets
 // the selection's call count to the number of call records; false when a log table is missing.
 bool open_log_tables(state::Context& cx);
-// Builds one index of the table open in the current area when its file is
-// missing, with the notice the operator sees while it is built.
-void build_missing_index(state::Context& cx, const table::IndexFile& ix);
 // the selection's call count := the number of call records that pass the active test.
 void count_selection(state::Context& cx);
 

@@ -36,14 +36,6 @@ void add_qso_fields(state::Context& cx, ui::Form& form) {
 
 void fields_in_menu_colours(ui::Console& con) { ui::use_menu_colors(con); }
 
-void run_passes(state::Context& cx, const std::function<void(ui::Form&)>& fields) {
-  for (int ended = 0; ended != key::Esc;) {
-    ui::Form form(cx.con);
-    fields(form);
-    ended = form.read();
-  }
-}
-
 void run_qso_passes(state::Context& cx, bool (*save)(state::Context&),
                     const std::function<void(ui::Form&)>& fields) {
   BoundStep saving(cx, key::F2, save);
@@ -51,7 +43,7 @@ void run_qso_passes(state::Context& cx, bool (*save)(state::Context&),
   cx.record.date = cx.next_qso.date;
   cx.record.mode = pad_or_cut(cx.next_qso.mode, 3);
   cx.record.prop = pad_or_cut(cx.next_qso.prop, 2);
-  run_passes(cx, fields);
+  ui::run_passes(cx.con, fields);
   cx.next_qso.date = cx.record.date;
   cx.next_qso.mode = cx.record.mode;
   cx.next_qso.prop = cx.record.prop;

@@ -18,6 +18,7 @@
 #include "base/text.h"
 #include "state/context.h"
 #include "ui/form.h"
+#include "ui/form_steps.h"
 
 namespace veldora::logbook {
 
@@ -33,26 +34,12 @@ void add_qso_fields(state::Context& cx, ui::Form& form);
 // cannot be changed.
 void fields_in_menu_colours(ui::Console& con);
 
-// Runs a form pass after pass, each from its first field, until a pass
-// ends with Esc. `fields` sets the form up for each pass.
-void run_passes(state::Context& cx, const std::function<void(ui::Form&)>& fields);
-
 // Binds a key to a step of the record screen for the lifetime of a scope.
-class BoundStep {
+class BoundStep : public ui::BoundKey {
  public:
-  BoundStep(ui::Console& con, int key, std::function<void()> step) : con_(con), key_(key) {
-    con_.set_hot_key(key, [step = std::move(step)](ui::Console&, const Where&) { step(); });
-  }
   template <class R>
   BoundStep(state::Context& cx, int key, R (*step)(state::Context&))
-      : BoundStep(cx.con, key, [&cx, step] { step(cx); }) {}
-  ~BoundStep() { con_.set_hot_key(key_, {}); }
-  BoundStep(const BoundStep&) = delete;
-  BoundStep& operator=(const BoundStep&) = delete;
-
- private:
-  ui::Console& con_;
-  int key_;
+      : ui::BoundKey(cx.con, key, [&cx, step] { step(cx); }) {}
 };
 
 // The passes of a form that enters a QSO (the new call's first one, or a

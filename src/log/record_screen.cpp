@@ -101,7 +101,7 @@ void change_call_form(state::Context& cx) {
   con.blank(23, 1, 23, 79);
   ui::message(con, ui::MessageKind::notice, "<F2> - SAVE    ESC - EXIT");
   BoundStep save(cx, key::F2, save_call_record);
-  run_passes(cx, [&](ui::Form& form) {
+  ui::run_passes(con, [&](ui::Form& form) {
     fields_in_menu_colours(con);
     add_call_fields(cx, form);
   });

@@ -45,7 +45,7 @@ const char* const kSortItems[] = {" NONE        ", " CALL        ", " DATE      
                                   " AWARD-INFO  "};
 
 void sort_menu(state::Context& cx) {
-  boxed_menu(cx.con, 12, kSortItems, cx.menus.sort, [&](int choice) {
+  ui::boxed_menu(cx.con, 12, kSortItems, cx.menus.sort, [&](int choice) {
     cx.menus.sort = choice;
     if (choice == 0) return;
     const auto mode = static_cast<SortMode>(choice);
@@ -93,7 +93,7 @@ void condition_input(state::Context& cx, Condition c) {
 void condition_menu(state::Context& cx) {
   const char* items[std::size(kConditions)];
   for (size_t i = 0; i < std::size(kConditions); ++i) items[i] = kConditions[i].item;
-  boxed_menu(cx.con, 16, items, cx.log_selection.condition, [&](int choice) {
+  ui::boxed_menu(cx.con, 16, items, cx.log_selection.condition, [&](int choice) {
     if (choice == static_cast<int>(Condition::NONE)) {
       cx.log_selection.test = " ";
       cx.log_selection.condition = 1;
@@ -105,16 +105,6 @@ void condition_menu(state::Context& cx) {
 }
 
 }  // namespace
-
-void boxed_menu(ui::Console& con, int bottom, std::span<const char* const> items, int start,
-                const std::function<void(int)>& chosen) {
-  const ui::SavedScreen saved = con.save();
-  con.box(6, 15, bottom, 29, false);
-  ui::Menu m(con);
-  for (size_t i = 0; i < items.size(); ++i) m.add(7 + static_cast<int>(i), 16, items[i]);
-  chosen(m.run(start));
-  con.restore(saved);
-}
 
 void selection_menu(state::Context& cx) {
   ui::Console& con = cx.con;

@@ -7,20 +7,11 @@
 // is put back as it was found.
 #pragma once
 
-#include <functional>
-#include <span>
-
 #include "state/context.h"
 
 namespace veldora::logbook {
 
 void selection_menu(state::Context& cx);
-// A second-level menu of the selection: items from row 7, column 16, boxed
-// from row 6, column 15 down to row `bottom`, column 29. `chosen` runs on
-// top of it with the choice (0 for Esc) before the screen is put back. The
-// callbook's selection uses the same boxes.
-void boxed_menu(ui::Console& con, int bottom, std::span<const char* const> items, int start,
-                const std::function<void(int)>& chosen);
 // Draws the panel with sort mode, condition and call count; ends in the window colours.
 void show_selection_panel(state::Context& cx);
 

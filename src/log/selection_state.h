@@ -3,17 +3,8 @@
 //
 // `sort` holds the sort mode's name ("NONE", "CALL", "DATE", "LOCATOR",
 // "AWARD-INFO"; the start value " " counts as NONE). `test` holds the
-// test as a condition text over the call record's fields, blank when no
-// test is active:
-//   FIELD='value'   the field begins with value (the program's text =)
-//   FIELD<>'value'  it does not
-//   FIELD<'YYYYMMDD', FIELD>'YYYYMMDD'   a date field before / after
-//   FIELD$'value'   value occurs somewhere in the field (an empty one nowhere)
-// The value is everything between the first quote after the operator and
-// the last character, which must be a quote: typed text put there by
-// test_text stays data, whatever quotes or operators it holds. The text is
-// compiled against the open table, so fields are found by name and every
-// record costs one comparison of stored bytes.
+// test as a condition text over the call record's fields (state/condition.h),
+// blank when no test is active.
 #pragma once
 
 #include <string>
@@ -21,6 +12,7 @@
 #include <vector>
 
 #include "base/date.h"
+#include "state/condition.h"
 #include "table/table.h"
 
 namespace veldora::logbook {
@@ -45,14 +37,9 @@ std::string condition_text(Condition kind, std::string_view value, Date date);
 // Only call records with a locator: what choosing the LOCATOR sort sets.
 std::string locator_sort_text();
 
-bool no_test(std::string_view test);
 
-// The test of `op` ("=", "<>", "<", ">", "$") between a field and a value.
-std::string test_text(std::string_view field, std::string_view op, std::string_view value);
-
-// The filter for a condition text on table t; no filter for a blank text.
-// A text that does not parse is an expression error; a field t lacks is an
-// undefined identifier.
-table::Filter compile_test(std::string_view test, const table::Table& t, const table::Site& site);
+using state::compile_test;
+using state::no_test;
+using state::test_text;
 
 }  // namespace veldora::logbook

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "table/work_areas.h"
+#include "ui/console.h"
 
 namespace veldora::state {
 
@@ -44,5 +45,9 @@ class InArea {
   Area area_;
   int previous_;
 };
+
+// Builds one index of the table open in the current area when its file is
+// missing, with the notice the operator sees while it is built.
+void build_missing_index(ui::Console& con, table::WorkAreas& db, const table::IndexFile& ix);
 
 }  // namespace veldora::state

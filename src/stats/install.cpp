@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "base/cp437.h"
-#include "log/log_menu.h"
+#include "state/work_area.h"
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "stats/stat_record.h"
@@ -86,7 +86,7 @@ bool OPEN_STAT(state::Context& cx) {
   if (!db.exists(schema::kCalls.file) || !db.exists(schema::kQso.file)) return false;
   if (!db.exists(schema::kCallIndex.file)) {
     schema::use_supplied(db, schema::with_indexes(schema::kCalls, {}));
-    logbook::build_missing_index(cx, schema::kCallIndex);
+    state::build_missing_index(cx.con, *cx.db, schema::kCallIndex);
     db.close_all();
   }
   return true;

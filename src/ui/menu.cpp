@@ -82,4 +82,14 @@ int Menu::run(int start) {
   return result;
 }
 
+void boxed_menu(Console& con, int bottom, std::span<const char* const> items, int start,
+                const std::function<void(int)>& chosen) {
+  const SavedScreen saved = con.save();
+  con.box(6, 15, bottom, 29, false);
+  Menu m(con);
+  for (size_t i = 0; i < items.size(); ++i) m.add(7 + static_cast<int>(i), 16, items[i]);
+  chosen(m.run(start));
+  con.restore(saved);
+}
+
 }  // namespace veldora::ui

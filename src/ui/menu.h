@@ -5,7 +5,9 @@
 // message, if any, stands centred on row 23. The highlight does not wrap.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,13 @@ class Menu {
   Console& con_;
   std::vector<Item> items_;
 };
+
+// A second-level menu of the selections: items from row 7, column 16,
+// boxed from row 6, column 15 down to row `bottom`, column 29. `chosen`
+// runs on top of it with the choice (0 for Esc) before the screen is put
+// back. The log's and the callbook's selection use the same boxes.
+void boxed_menu(Console& con, int bottom, std::span<const char* const> items, int start,
+                const std::function<void(int)>& chosen);
 
 // The column at which a message is centred on the message row.
 inline int centred_col(size_t len) { return (80 - static_cast<int>(len)) / 2; }
