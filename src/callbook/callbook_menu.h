@@ -1,7 +1,7 @@
 // The callbook menu and its preparation.
 //
 // open_callbook builds CALL.VHF and LOC.VHF where missing, with the callbook
-// prepared for that one use; CB runs the menu (INPUT, SELECT, OUTPUT) until
+// prepared for that one use; callbook_menu runs the menu (INPUT, SELECT, OUTPUT) until
 // Esc. No table stays open while the menu is shown, and CALLBOOK.DAT has 0
 // in its first byte whenever no step is using it.
 #pragma once
