@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench_tables.h"
-#include "log/prefix/country_file.h"
+#include "formats/country_file.h"
 #include "log/prefix/country_match.h"
 #include "log/prefix/prefix_lookup.h"
 #include "log/prefix/prefix_rows.h"
@@ -30,6 +30,7 @@
 
 namespace {
 
+using namespace veldora::formats::cty;
 using namespace veldora::prefix;
 using veldora::bench::in_bench_dir;
 

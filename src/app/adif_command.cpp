@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "log/adif/adif_export.h"
 #include "log/adif/adif_import.h"
+#include "formats/adif_bands.h"
 #include "log/adif/adif_values.h"
 #include "schema/data_dir.h"
 #include "schema/tables.h"
@@ -78,7 +79,7 @@ Words split(const std::vector<std::string>& args, const std::vector<std::string>
 std::string band_option(const Words& w) {
   const std::string* b = w.get("--band");
   if (!b) return "2m";
-  if (auto name = adif::band_named(*b)) return std::string(*name);
+  if (auto name = formats::adif::band_named(*b)) return std::string(*name);
   throw Failure{"not an ADIF band: " + *b + " (2m, 70cm, 6m ...)"};
 }
 
@@ -202,7 +203,7 @@ std::string read_file(const std::string& path) {
 
 void print_summary(std::ostream& err, const std::string& file, const std::string& dir, bool dry_run,
                    const adif::ImportSummary& s) {
-  for (const adif::Problem& p : s.damaged)
+  for (const formats::adif::Problem& p : s.damaged)
     err << file << " line " << p.line << " (byte " << p.offset << "): " << p.what << "; record skipped\n";
   auto row = [&err](const std::string& label, long n) {
     err << "  " << std::left << std::setw(44) << label << std::right << std::setw(8) << n << "\n";

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "base/error.h"
-#include "log/prefix/country_file.h"
+#include "formats/country_file.h"
 #include "log/prefix/country_match.h"
 #include "log/prefix/prefix_lookup.h"
 #include "log/prefix/prefix_rows.h"
@@ -17,7 +17,7 @@ namespace veldora::prefix {
 namespace {
 
 int convert(const std::string& cty_path, const std::string& dir, std::ostream& out, std::ostream& err) {
-  CountryFile file = read_country_file(cty_path);
+  formats::cty::CountryFile file = formats::cty::read_country_file(cty_path);
   if (!file.error.empty()) {
     err << "veldora prefixes: " << cty_path << " " << file.error << "\n";
     return 2;

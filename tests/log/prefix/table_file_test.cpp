@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "log/prefix/country_file.h"
+#include "formats/country_file.h"
 #include "log/prefix/country_match.h"
 #include "log/prefix/prefix_lookup.h"
 #include "log/prefix/prefix_rows.h"
@@ -32,7 +32,7 @@ const char* const small_cty =
     "Shetland Islands: 14: 27: EU: 60.50: 1.50: 0.0: *GM/s:\n    =GB2SB;\n";
 
 std::vector<PrefixRow> small_rows() {
-  return generate_prefix_rows(CountryMatch(parse_country_file(small_cty).entities));
+  return generate_prefix_rows(CountryMatch(formats::cty::parse_country_file(small_cty).entities));
 }
 
 std::string slurp(const fs::path& p) {
@@ -151,7 +151,7 @@ TEST_F(PrefixTableDir, HostileCountryFilesEndInOneLine) {
     std::ofstream big(file("big.dat"));
     big << malta;
   }
-  fs::resize_file(fs::path(file("big.dat")), country_file_limit + 1);
+  fs::resize_file(fs::path(file("big.dat")), formats::cty::country_file_limit + 1);
 
   std::ostringstream out, err;
   ASSERT_EQ(run_prefixes_command(file("long_primary.dat"), dir(), out, err), 0) << err.str();

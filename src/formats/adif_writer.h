@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace veldora::adif {
+namespace veldora::formats::adif {
 
 // "<NAME:len>value".
 std::string field_text(std::string_view name, std::string_view value);
@@ -13,4 +13,4 @@ void put_field(std::string& out, std::string_view name, std::string_view value);
 // Ends a record: "<EOR>" and a line end.
 void end_record(std::string& out);
 
-}  // namespace veldora::adif
+}  // namespace veldora::formats::adif

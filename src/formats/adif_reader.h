@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-namespace veldora::adif {
+namespace veldora::formats::adif {
 
 struct Field {
   std::string name;   // upper case
@@ -67,4 +67,4 @@ class Reader {
   int line_ = 1;
 };
 
-}  // namespace veldora::adif
+}  // namespace veldora::formats::adif

@@ -1,4 +1,4 @@
-#include "log/prefix/country_file.h"
+#include "formats/country_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace veldora::prefix {
+namespace veldora::formats::cty {
 namespace {
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -287,4 +287,4 @@ CountryFile read_country_file(const std::string& path) {
   return out;
 }
 
-}  // namespace veldora::prefix
+}  // namespace veldora::formats::cty

@@ -1,4 +1,4 @@
-#include "log/prefix/country_file.h"
+#include "formats/country_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace veldora::prefix {
+namespace veldora::formats::cty {
 namespace {
 
 // Three records in the layout of the real file, with every kind of override.
@@ -103,4 +103,4 @@ TEST(CountryFile, UnreadableFileIsReported) {
 }
 
 }  // namespace
-}  // namespace veldora::prefix
+}  // namespace veldora::formats::cty

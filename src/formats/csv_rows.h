@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace veldora::callbook {
+namespace veldora::formats {
 
 class CsvRows {
  public:
@@ -37,4 +37,4 @@ class CsvRows {
   std::vector<std::string> header_;
 };
 
-}  // namespace veldora::callbook
+}  // namespace veldora::formats

@@ -1,10 +1,10 @@
-#include "log/adif/adif_reader.h"
+#include "formats/adif_reader.h"
 
 #include <algorithm>
 
 #include "base/text.h"
 
-namespace veldora::adif {
+namespace veldora::formats::adif {
 
 namespace {
 
@@ -203,4 +203,4 @@ bool Reader::next(Record& out, std::vector<Problem>& problems) {
   }
 }
 
-}  // namespace veldora::adif
+}  // namespace veldora::formats::adif

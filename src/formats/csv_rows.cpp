@@ -1,20 +1,15 @@
-#include "callbook/csv_rows.h"
+#include "formats/csv_rows.h"
 
-#include "table/field.h"
+#include "base/text.h"
+#include "formats/text_lines.h"
 
-namespace veldora::callbook {
+namespace veldora::formats {
 
 namespace {
 
-std::string trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return std::string(s);
-}
-
 bool blank_row(const std::vector<std::string>& fields) {
   for (const auto& f : fields)
-    if (!trim(f).empty()) return false;
+    if (!strip(f).empty()) return false;
   return true;
 }
 
@@ -32,7 +27,7 @@ CsvRows::CsvRows(std::string_view bytes) : bytes_(bytes) {
     if (!blank_row(names)) break;
     names.clear();
   }
-  for (auto& n : names) header_.push_back(table::upper_ascii(trim(n)));
+  for (auto& n : names) header_.push_back(upper_ascii(strip(n)));
 }
 
 std::optional<std::size_t> CsvRows::column(std::string_view upper_name) const {
@@ -61,7 +56,7 @@ bool CsvRows::read_record(std::vector<std::string>& fields) {
       }
       continue;
     }
-    if (c == '"' && trim(cur).empty() && !was_quoted) {
+    if (c == '"' && strip(cur).empty() && !was_quoted) {
       cur.clear();
       quoted = was_quoted = true;
     } else if (c == sep_) {
@@ -88,4 +83,4 @@ bool CsvRows::next(std::vector<std::string>& fields, int& line) {
   return false;
 }
 
-}  // namespace veldora::callbook
+}  // namespace veldora::formats

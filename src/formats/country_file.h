@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace veldora::prefix {
+namespace veldora::formats::cty {
 
 struct Entity {
   std::string name;
@@ -59,4 +59,4 @@ CountryFile parse_country_file(std::string_view text);
 // byte) or "is larger than 16 MiB".
 CountryFile read_country_file(const std::string& path);
 
-}  // namespace veldora::prefix
+}  // namespace veldora::formats::cty

@@ -1,11 +1,11 @@
-#include "log/adif/adif_reader.h"
+#include "formats/adif_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace veldora::adif {
+namespace veldora::formats::adif {
 namespace {
 
 struct Read {
@@ -121,4 +121,4 @@ TEST(AdifReader, GetFindsTheFirstFieldOfAName) {
 }
 
 }  // namespace
-}  // namespace veldora::adif
+}  // namespace veldora::formats::adif

@@ -1,6 +1,6 @@
-#include "log/adif/adif_writer.h"
+#include "formats/adif_writer.h"
 
-namespace veldora::adif {
+namespace veldora::formats::adif {
 
 std::string field_text(std::string_view name, std::string_view value) {
   std::string s = "<";
@@ -23,4 +23,4 @@ void end_record(std::string& out) {
   out += "<EOR>\n";
 }
 
-}  // namespace veldora::adif
+}  // namespace veldora::formats::adif
