@@ -1,13 +1,12 @@
 // The adif commands as the program runs them: the round trip through an
 // empty log, and the one line and status of every refusal.
-#include "app/adif_command.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "app/demo_data.h"
 #include "app/first_run.h"
+#include "cli/commands.h"
 #include "formats/adif_reader.h"
 #include "table/dir_lock.h"
 #include "table/table_fixture.h"
@@ -30,7 +29,7 @@ class AdifCommand : public table::testing::TempDir {
   int run(std::vector<std::string> args, std::optional<std::string> (*env)(const char*) = no_env) {
     out.str("");
     err.str("");
-    return app::run_adif_command(args, out, err, {env, false});
+    return cli::run_adif_command(args, out, err, {env, false});
   }
   void init(const std::string& dir) {
     std::ostringstream o, e;

@@ -1,5 +1,4 @@
-// `veldora squares [DIR] [--call CALL] [--replace]`: the own square file
-// from the log.
+// The own square file from the log (`veldora squares`).
 //
 // Writes CALL.SQR with its index CALL.IDX (the square file the new-square
 // alert reads) into DIR, holding once each 4-character square of the
@@ -12,22 +11,21 @@
 // them. An old file it cannot read as a square file (a dBASE or FoxPro
 // table with a text field SQR of 4 or more whose records hold squares or
 // locators) is the operator's: it is refused with its name and the reason
-// and left as it is, unless --replace is given.
+// and left as it is, unless it is to be replaced.
 //
-// The call comes from --call or else VELDORA_CALL. The command takes the
-// data directory's lock as the program does.
+// The file is written under the data directory's lock, as the program
+// takes it.
 #pragma once
 
 #include <iosfwd>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace veldora::app {
 
-// args are the words after "squares"; env looks up an environment
-// variable. 0 with one line on out, or 2 with one line on err.
-int run_squares_command(const std::vector<std::string>& args, std::optional<std::string> (*env)(const char*),
-                        std::ostream& out, std::ostream& err);
+// Writes the square file of call into dir ("" is the current directory)
+// and tells on out what was written. A call that cannot name a square
+// file, a dir that is no directory or is in use and an old file that is
+// kept are CommandFailures; failures of the tables are Errors.
+void write_own_square_file(const std::string& dir, const std::string& call, bool replace, std::ostream& out);
 
 }  // namespace veldora::app

@@ -1,10 +1,12 @@
-#include "app/command_help.h"
+#include "cli/command_help.h"
 
 #include <algorithm>
 #include <sstream>
 #include <string_view>
 
-namespace veldora::app {
+#include "cli/usage.h"
+
+namespace veldora::cli {
 namespace {
 
 // One form of a command in the synopsis: its command words ("adif",
@@ -58,6 +60,39 @@ std::string joined(const std::vector<std::string>& words) {
   return s;
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// The forms whose command words agree with the words given; when the
+// second word names no form ("adif frob"), every form of the first.
+std::vector<Form> forms_of(const std::vector<std::string>& args, const std::vector<std::string>& lines) {
+  std::vector<Form> chosen;
+  for (bool whole : {true, false}) {
+    for (const Form& f : synopsis(lines)) {
+      if (f.words.empty() || f.words[0] != args[0]) continue;
+      bool agree = true;
+      for (std::size_t i = 1; whole && i < f.words.size() && i < args.size(); ++i) agree = agree && f.words[i] == args[i];
+      if (agree) chosen.push_back(f);
+    }
+    if (!chosen.empty()) break;
+  }
+  return chosen;
+}
+
+// The forms' lines as the help begins with them, the first after "usage: ".
+std::string synopsis_text(const std::vector<Form>& forms) {
+  std::string out;
+  for (const Form& f : forms) {
+    out += std::string(out.empty() ? kLead : kIndent) + f.lines[0] + "\n";
+    for (std::size_t i = 1; i < f.lines.size(); ++i) out += f.lines[i] + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::string> command_help(const std::vector<std::string>& args, const std::string& usage) {
@@ -65,35 +100,16 @@ std::optional<std::string> command_help(const std::vector<std::string>& args, co
   if (std::none_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }))
     return std::nullopt;
 
-  std::vector<std::string> lines;
-  std::istringstream in(usage);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  const std::vector<Form> forms = synopsis(lines);
-
-  // The forms whose command words agree with the words given; when the
-  // second word names no form ("adif frob"), every form of the first.
-  std::vector<const Form*> chosen;
-  for (bool whole : {true, false}) {
-    for (const Form& f : forms) {
-      if (f.words.empty() || f.words[0] != args[0]) continue;
-      bool agree = true;
-      for (std::size_t i = 1; whole && i < f.words.size() && i < args.size(); ++i) agree = agree && f.words[i] == args[i];
-      if (agree) chosen.push_back(&f);
-    }
-    if (!chosen.empty()) break;
-  }
+  const std::vector<std::string> lines = lines_of(usage);
+  const std::vector<Form> chosen = forms_of(args, lines);
   if (chosen.empty()) return std::nullopt;
 
-  std::string out;
-  for (const Form* f : chosen) {
-    out += std::string(out.empty() ? kLead : kIndent) + f->lines[0] + "\n";
-    for (std::size_t i = 1; i < f->lines.size(); ++i) out += f->lines[i] + "\n";
-  }
+  std::string out = synopsis_text(chosen);
   // The description of each chosen form: its entry ("  adif export  ...")
   // and the deeper indented lines under it.
   out += "\n";
-  for (const Form* f : chosen) {
-    const std::string head = "  " + joined(f->words);
+  for (const Form& f : chosen) {
+    const std::string head = "  " + joined(f.words);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string& l = lines[i];
       if (l.rfind(head, 0) != 0 || (l.size() > head.size() && l[head.size()] != ' ')) continue;
@@ -105,4 +121,13 @@ std::optional<std::string> command_help(const std::vector<std::string>& args, co
   return out;
 }
 
-}  // namespace veldora::app
+std::string command_synopsis(const std::string& command) {
+  return synopsis_text(forms_of({command}, lines_of(usage_text())));
+}
+
+std::string usage_line(const std::string& command) {
+  const std::string all = command_synopsis(command);
+  return all.substr(0, all.find('\n'));
+}
+
+}  // namespace veldora::cli

@@ -1,4 +1,4 @@
-#include "callbook/import_command.h"
+#include "callbook/file_import.h"
 
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/command_failure.h"
 #include "base/cp437.h"
 #include "base/error.h"
 #include "callbook/callbook_import.h"
@@ -21,13 +22,6 @@
 namespace veldora::callbook {
 
 namespace {
-
-const char* const kUsage = "usage: veldora callbook import FILE [DIR] [--replace]";
-
-int fail(std::ostream& err, const std::string& line) {
-  err << "veldora: callbook import: " << line << "\n";
-  return 2;
-}
 
 // One line naming the file and the reason.
 std::string reason(const ErrorReport& r) {
@@ -62,45 +56,29 @@ class Progress {
   int shown_ = -1;
 };
 
-struct Args {
-  std::string file, dir = ".";
-  bool replace = false;
-};
+}  // namespace
 
-bool parse(const std::vector<std::string>& args, Args& a) {
-  if (args.empty() || args[0] != "import") return false;
-  std::vector<std::string> plain;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--replace") a.replace = true;
-    else if (args[i].size() > 1 && args[i][0] == '-') return false;
-    else plain.push_back(args[i]);
-  }
-  if (plain.empty() || plain.size() > 2) return false;
-  a.file = plain[0];
-  if (plain.size() == 2) a.dir = plain[1];
-  return true;
-}
-
-int import(const Args& a, std::ostream& out, std::ostream& err, bool tty, table::FileSystem& fs) {
-  std::ifstream in(a.file, std::ios::binary);
-  if (!in) return fail(err, "cannot read " + a.file + ": " + std::strerror(errno));
+int import_callbook_file(const std::string& file, const std::string& dir, bool replace, std::ostream& out,
+                         std::ostream& err, bool tty, table::FileSystem& fs) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw CommandFailure{"cannot read " + file + ": " + std::strerror(errno)};
   std::stringstream ss;
   ss << in.rdbuf();
   const std::string bytes = ss.str();
-  if (in.bad()) return fail(err, "cannot read " + a.file + ": " + std::strerror(errno));
+  if (in.bad()) throw CommandFailure{"cannot read " + file + ": " + std::strerror(errno)};
 
   std::vector<Offer> offers;
   std::vector<Rejection> rejected;
-  const Format format = guess_format(a.file, bytes);
+  const Format format = guess_format(file, bytes);
   if (std::string why = read_offers(bytes, format, offers, rejected); !why.empty())
-    return fail(err, a.file + ": " + why);
+    throw CommandFailure{file + ": " + why};
 
-  if (::chdir(a.dir.c_str()) != 0) return fail(err, "cannot use data directory " + a.dir + ": " + std::strerror(errno));
+  if (::chdir(dir.c_str()) != 0) throw CommandFailure{"cannot use data directory " + dir + ": " + std::strerror(errno)};
   table::DirLock lock;
-  if (std::string why = schema::lock_data_dir(lock, "."); !why.empty()) return fail(err, why);
+  if (std::string why = schema::lock_data_dir(lock, "."); !why.empty()) throw CommandFailure{why};
   table::WorkAreas db(fs);
   const std::string& book_file = schema::kCallbook.file;
-  if (!db.exists(book_file)) return fail(err, "no " + book_file + " in " + a.dir + " (veldora init makes an empty one)");
+  if (!db.exists(book_file)) throw CommandFailure{"no " + book_file + " in " + dir + " (veldora init makes an empty one)"};
 
   MergeCounts counts;
   std::string failure;
@@ -112,7 +90,7 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty, table:
     }
     db.use(book_file, schema::kCallbook.indexes);
     if (table::Table* book = db.table()) {
-      Merge merge(*book, a.replace);
+      Merge merge(*book, replace);
       Progress bar(err, tty, offers.size());
       for (std::size_t i = 0; i < offers.size(); ++i) {
         merge.take(offers[i]);
@@ -136,25 +114,11 @@ int import(const Args& a, std::ostream& out, std::ostream& err, bool tty, table:
     // The failure reported is the first one.
   }
   rest_if_in_use(db, book_file, schema::kCallbook.fields);
-  if (!failure.empty()) return fail(err, failure);
-  for (const auto& r : rejected) err << a.file << ":" << r.line << ": " << r.reason << "\n";
+  if (!failure.empty()) throw CommandFailure{failure};
+  for (const auto& r : rejected) err << file << ":" << r.line << ": " << r.reason << "\n";
   out << book_file << ": " << counts.added << " added, " << counts.completed << " completed, " << counts.unchanged
       << " unchanged, " << rejected.size() << " rejected\n";
   return rejected.empty() ? 0 : 1;
-}
-
-}  // namespace
-
-int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                         bool err_is_terminal, table::FileSystem& fs) {
-  Args a;
-  if (!parse(args, a)) return fail(err, kUsage);
-  return import(a, out, err, err_is_terminal, fs);
-}
-
-int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                         bool err_is_terminal) {
-  return run_callbook_command(args, out, err, err_is_terminal, table::posix_file_system());
 }
 
 }  // namespace veldora::callbook

@@ -1,97 +1,6 @@
-#include "app/options.h"
+#include "cli/usage.h"
 
-#include <cctype>
-
-#include "base/text.h"
-#include "geo/locator.h"
-#include "geo/own_locator.h"
-#include "platform/printer.h"
-#include "table/field.h"
-
-namespace veldora::app {
-
-std::string check_call(const std::string& call) {
-  if (call.size() > 10) return "call sign longer than 10 characters";
-  for (char c : call)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '/') return "call sign may hold only letters, digits and '/'";
-  return {};
-}
-
-std::string check_locator(const std::string& loc) {
-  if (!geo::valid_locator_form(loc)) return "not a 6-character locator such as JN58TD";
-  if (!geo::own_locator_acceptable(loc)) return "lies 3500 km or more from JN48OS";
-  return {};
-}
-
-namespace {
-
-// A setting and where it came from, so that a message names the option or
-// the environment variable the operator has to correct.
-struct Setting {
-  std::string value;
-  std::string from;  // "--locator JN58" or "VELDORA_LOCATOR=JN58"; empty when not given
-  std::string problem(const std::string& what) const { return what.empty() ? what : from + ": " + what; }
-};
-
-}  // namespace
-
-ParseResult parse_options(const std::vector<std::string>& args, std::optional<std::string> (*env)(const char*)) {
-  ParseResult r;
-  Options& o = r.options;
-  Setting call, locator, dir, printer;
-  struct Named {
-    const char* option;
-    const char* variable;  // nullptr: no environment variable
-    Setting* setting;
-  } named[] = {{"--call", "VELDORA_CALL", &call},
-               {"--locator", "VELDORA_LOCATOR", &locator},
-               {"--dir", nullptr, &dir},
-               {"--printer", "VELDORA_PRINTER", &printer}};
-  if (env)
-    for (const auto& n : named)
-      if (n.variable)
-        if (auto v = env(n.variable); v && !v->empty()) *n.setting = {*v, std::string(n.variable) + "=" + escaped(*v)};
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-      continue;
-    }
-    if (a == "--version") {
-      o.version = true;
-      continue;
-    }
-    // "--option value" and "--option=value" alike.
-    const size_t eq = a.find('=');
-    const std::string name = a.substr(0, eq);
-    const Named* n = nullptr;
-    for (const auto& c : named)
-      if (name == c.option) n = &c;
-    if (!n) {
-      r.error = "unknown option: " + escaped(a);
-      return r;
-    }
-    std::string value;
-    if (eq != std::string::npos) {
-      value = a.substr(eq + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      r.error = "option " + name + " needs a value";
-      return r;
-    }
-    *n->setting = {value, name + " " + escaped(value)};
-  }
-  o.call = table::upper_ascii(call.value);
-  o.locator = table::upper_ascii(locator.value);
-  o.dir = dir.value;
-  o.printer = printer.value;
-  if (dir.value.empty() && !dir.from.empty()) r.error = dir.problem("the data directory must be named");
-  else if (auto e = call.problem(check_call(o.call)); !e.empty()) r.error = e;
-  else if (!o.locator.empty()) r.error = locator.problem(check_locator(o.locator));
-  if (r.error.empty() && !printer.from.empty()) r.error = printer.problem(platform::PrinterTarget::problem(o.printer));
-  return r;
-}
+namespace veldora::cli {
 
 std::string usage_text() {
   return "usage: veldora [--call CALL] [--locator LOC] [--dir DIR] [--printer TARGET]\n"
@@ -149,4 +58,4 @@ std::string version_number() { return "4.01"; }
 
 std::string version_text() { return "veldora " + version_number() + "\n"; }
 
-}  // namespace veldora::app
+}  // namespace veldora::cli

@@ -1,4 +1,4 @@
-// The command line: settings the operator supplies at start.
+// The screen program's command line: settings the operator supplies at start.
 //
 // The own call sign and a preset own locator come from --call and
 // --locator, or from VELDORA_CALL and VELDORA_LOCATOR (the option wins);
@@ -8,17 +8,15 @@
 // in the message as it was given ("VELDORA_LOCATOR=JN58: ...").
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
-namespace veldora::app {
+#include "app/program.h"
+#include "cli/command_line.h"
 
-struct Options {
-  std::string call;     // own call sign in capitals, may be empty
-  std::string locator;  // preset own locator in capitals (passed the own-locator test), may be empty
-  std::string dir;      // data directory, empty: the current one
-  std::string printer;  // printer target ("|command" or a file), empty: PRINTER.TXT
+namespace veldora::cli {
+
+struct Options : app::StartOptions {
   bool help = false;
   bool version = false;
 };
@@ -29,12 +27,7 @@ struct ParseResult {
 };
 
 // args without the program name; env looks up an environment variable.
-ParseResult parse_options(const std::vector<std::string>& args,
-                          std::optional<std::string> (*env)(const char*));
-
-std::string usage_text();
-std::string version_text();
-std::string version_number();  // "4.01"
+ParseResult parse_options(const std::vector<std::string>& args, Env env);
 
 // "" when the own call sign is usable, else what is wrong with it.
 std::string check_call(const std::string& call);
@@ -42,4 +35,4 @@ std::string check_call(const std::string& call);
 // from JN48OS), else what is wrong with it.
 std::string check_locator(const std::string& loc);
 
-}  // namespace veldora::app
+}  // namespace veldora::cli

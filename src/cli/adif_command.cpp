@@ -1,5 +1,3 @@
-#include "app/adif_command.h"
-
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -11,76 +9,47 @@
 #include <new>
 #include <sstream>
 
-#include "app/options.h"
+#include "base/command_failure.h"
 #include "base/text.h"
+#include "cli/command_help.h"
+#include "cli/commands.h"
+#include "cli/screen_options.h"
+#include "cli/usage.h"
+#include "formats/adif_bands.h"
 #include "log/adif/adif_export.h"
 #include "log/adif/adif_import.h"
-#include "formats/adif_bands.h"
 #include "log/adif/adif_values.h"
 #include "schema/data_dir.h"
 #include "schema/tables.h"
-#include "table/field.h"
 #include "table/file_replacement.h"
 #include "table/file_system.h"
 
-namespace veldora::app {
+namespace veldora::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: veldora adif export [FILE] [--dir DIR] [--year Y] [--band 2M] [--time-on HHMM]\n"
-    "                           [--call CALL] [--locator LOC]\n"
-    "       veldora adif import FILE [--dir DIR] [--band 2M] [--prop XX] [--mode-map FROM=TO,...]\n"
-    "                           [--dry-run]\n";
+constexpr Option kExportOptions[] = {{"--dir"},     {"--year"}, {"--band"}, {"--time-on"},
+                                     {"--call", true, "VELDORA_CALL"}, {"--locator", true, "VELDORA_LOCATOR"}};
+constexpr Option kImportOptions[] = {{"--dir"}, {"--band"}, {"--prop"}, {"--mode-map"}, {"--dry-run", false}};
 
-struct Failure {
-  std::string line;
-};
-
-// The words of the command line: FILE and the options with their values.
-struct Words {
-  std::string file;
-  std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for a flag)
-  const std::string* get(const std::string& name) const {
-    for (const auto& [n, v] : options)
-      if (n == name) return &v;
-    return nullptr;
+// The words after "adif export" or "adif import": FILE and the options.
+CommandLine words_of(const std::vector<std::string>& args, std::span<const Option> options, Env env) {
+  CommandLine line = read_command_line({args.begin() + 1, args.end()}, options, 1, env);
+  if (line.error) {
+    const bool surplus = line.error->kind == LineError::Kind::surplus_operand;
+    throw CommandFailure{surplus ? "one file only: " + escaped(line.error->word) : line.error->text()};
   }
-};
-
-Words split(const std::vector<std::string>& args, const std::vector<std::string>& with_value,
-            const std::vector<std::string>& flags) {
-  Words w;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string a = args[i];
-    auto among = [&a](const std::vector<std::string>& v) { return std::find(v.begin(), v.end(), a) != v.end(); };
-    if (const std::size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
-      const std::string value = a.substr(eq + 1);
-      a.resize(eq);
-      if (among(flags)) throw Failure{"option " + a + " takes no value"};
-      if (!among(with_value)) throw Failure{"unknown option: " + escaped(a)};
-      w.options.emplace_back(a, value);
-    } else if (among(with_value)) {
-      if (i + 1 >= args.size()) throw Failure{"option " + a + " needs a value"};
-      w.options.emplace_back(a, args[++i]);
-    } else if (among(flags)) {
-      w.options.emplace_back(a, "");
-    } else if (a.size() > 1 && a[0] == '-') {
-      throw Failure{"unknown option: " + escaped(a)};
-    } else if (!w.file.empty()) {
-      throw Failure{"one file only: " + escaped(a)};
-    } else {
-      w.file = a;
-    }
-  }
-  return w;
+  return line;
 }
 
-std::string band_option(const Words& w) {
-  const std::string* b = w.get("--band");
+// FILE, or "" when it is not given.
+std::string file_of(const CommandLine& line) { return line.operands.empty() ? std::string() : line.operands[0]; }
+
+std::string band_option(const CommandLine& w) {
+  const std::string* b = w.value("--band");
   if (!b) return "2m";
   if (auto name = formats::adif::band_named(*b)) return std::string(*name);
-  throw Failure{"not an ADIF band: " + *b + " (2m, 70cm, 6m ...)"};
+  throw CommandFailure{"not an ADIF band: " + *b + " (2m, 70cm, 6m ...)"};
 }
 
 // Printable ASCII for the header comment, which no '<' may enter.
@@ -104,46 +73,40 @@ void lock_log(table::DirLock& lock, const std::string& dir) {
   const std::string shown = dir.empty() ? "." : dir;
   for (const std::string& f : {schema::kCalls.file, schema::kQso.file})
     if (!table::file_exists(table::in_dir(dir, f)))
-      throw Failure{shown + " holds no log: " + f + " is missing (veldora init makes an empty one)"};
-  if (std::string why = schema::lock_data_dir(lock, dir); !why.empty()) throw Failure{why};
+      throw CommandFailure{shown + " holds no log: " + f + " is missing (veldora init makes an empty one)"};
+  if (std::string why = schema::lock_data_dir(lock, dir); !why.empty()) throw CommandFailure{why};
 }
 
 int run_export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const AdifEnv& env) {
-  const Words w = split(args, {"--dir", "--year", "--band", "--time-on", "--call", "--locator"}, {});
+  const CommandLine w = words_of(args, kExportOptions, env.env);
+  const std::string file = file_of(w);
   adif::ExportOptions opt;
-  opt.dir = w.get("--dir") ? *w.get("--dir") : "";
+  opt.dir = w.setting("--dir").value;
   opt.band = band_option(w);
-  if (const std::string* y = w.get("--year")) {
+  if (const std::string* y = w.value("--year")) {
     int year = 0;
     const auto [end, ec] = std::from_chars(y->data(), y->data() + y->size(), year);
     if (ec != std::errc() || end != y->data() + y->size() || year < 1961 || year > 9999)
-      throw Failure{"--year needs a year such as 1992: " + *y};
+      throw CommandFailure{"--year needs a year such as 1992: " + *y};
     opt.year = year;
   }
-  if (const std::string* t = w.get("--time-on")) {
+  if (const std::string* t = w.value("--time-on")) {
     const bool digits = t->size() == 4 && std::all_of(t->begin(), t->end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits || std::stoi(t->substr(0, 2)) > 23 || std::stoi(t->substr(2)) > 59)
-      throw Failure{"--time-on needs a time HHMM such as 1200: " + *t};
+      throw CommandFailure{"--time-on needs a time HHMM such as 1200: " + *t};
     opt.time_on = *t;
   }
   // The own station from the option or else the environment; a refusal
   // names the one to correct.
-  auto own = [&](const char* option, const char* var, std::string (*check)(const std::string&)) {
-    std::string value, from;
-    if (const std::string* v = w.get(option)) {
-      value = *v;
-      from = std::string(option) + " " + escaped(*v);
-    } else if (auto e = env.env ? env.env(var) : std::nullopt; e && !e->empty()) {
-      value = *e;
-      from = std::string(var) + "=" + escaped(*e);
-    }
-    value = table::upper_ascii(value);
+  auto own = [&](const char* option, std::string (*check)(const std::string&)) {
+    const Setting& s = w.setting(option);
+    const std::string value = upper_ascii(s.value);
     if (!value.empty())
-      if (std::string p = check(value); !p.empty()) throw Failure{from + ": " + p};
+      if (std::string p = s.problem(check(value)); !p.empty()) throw CommandFailure{p};
     return value;
   };
-  opt.my_call = own("--call", "VELDORA_CALL", check_call);
-  opt.my_locator = own("--locator", "VELDORA_LOCATOR", check_locator);
+  opt.my_call = own("--call", check_call);
+  opt.my_locator = own("--locator", check_locator);
   std::error_code ec;
   const auto abs = std::filesystem::absolute(opt.dir.empty() ? "." : opt.dir, ec).lexically_normal();
   opt.dir_shown = comment_text(ec ? opt.dir : abs.string());
@@ -155,16 +118,16 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
   table::WorkAreas db;
   db.proc = "ADIF_EXPORT";
   const adif::ExportResult r = adif::export_log(db, opt);
-  const bool to_stdout = w.file.empty() || w.file == "-";
+  const bool to_stdout = file.empty() || file == "-";
   if (to_stdout) {
     out << r.text;
     out.flush();
-    if (!out) throw Failure{"cannot write to standard output"};
+    if (!out) throw CommandFailure{"cannot write to standard output"};
   } else {
-    if (int e = table::replace_whole_file(table::posix_file_system(), w.file, r.text))
-      throw Failure{"cannot write " + w.file + ": " + std::strerror(e)};
+    if (int e = table::replace_whole_file(table::posix_file_system(), file, r.text))
+      throw CommandFailure{"cannot write " + file + ": " + std::strerror(e)};
   }
-  err << "veldora: adif export: " << r.qsos << " QSOs written to " << (to_stdout ? "standard output" : w.file);
+  err << "veldora: adif export: " << r.qsos << " QSOs written to " << (to_stdout ? "standard output" : file);
   if (r.left_out.empty()) {
     err << "\n";
   } else {
@@ -191,13 +154,13 @@ void draw_progress(std::ostream& err, std::size_t done, std::size_t total) {
 
 std::string read_file(const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw Failure{"cannot read " + path + ": " + std::strerror(EISDIR)};
+  if (std::filesystem::is_directory(path, ec)) throw CommandFailure{"cannot read " + path + ": " + std::strerror(EISDIR)};
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw Failure{"cannot read " + path + ": " + std::strerror(errno)};
+  if (!in) throw CommandFailure{"cannot read " + path + ": " + std::strerror(errno)};
   std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
   in.seekg(0);
   if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-    throw Failure{"cannot read " + path + ": " + std::strerror(errno)};
+    throw CommandFailure{"cannot read " + path + ": " + std::strerror(errno)};
   return bytes;
 }
 
@@ -221,19 +184,20 @@ void print_summary(std::ostream& err, const std::string& file, const std::string
 }
 
 int run_import(const std::vector<std::string>& args, std::ostream& err, const AdifEnv& env) {
-  const Words w = split(args, {"--dir", "--band", "--prop", "--mode-map"}, {"--dry-run"});
-  if (w.file.empty()) throw Failure{"adif import needs the FILE to read"};
+  const CommandLine w = words_of(args, kImportOptions, nullptr);
+  const std::string file = file_of(w);
+  if (file.empty()) throw CommandFailure{"adif import needs the FILE to read"};
   adif::ImportOptions opt;
-  opt.dir = w.get("--dir") ? *w.get("--dir") : "";
+  opt.dir = w.setting("--dir").value;
   opt.band = band_option(w);
-  opt.dry_run = w.get("--dry-run") != nullptr;
-  if (const std::string* p = w.get("--prop")) {
-    opt.prop = table::upper_ascii(*p);
-    if (!adif::is_log_prop(opt.prop)) throw Failure{"--prop needs one of TR AU MS ES F2 EM AE: " + *p};
+  opt.dry_run = w.has("--dry-run");
+  if (const std::string* p = w.value("--prop")) {
+    opt.prop = upper_ascii(*p);
+    if (!adif::is_log_prop(opt.prop)) throw CommandFailure{"--prop needs one of TR AU MS ES F2 EM AE: " + *p};
   }
-  if (const std::string* m = w.get("--mode-map"))
-    if (std::string p = adif::parse_mode_map(*m, opt.mode_map); !p.empty()) throw Failure{p};
-  const std::string bytes = read_file(w.file);
+  if (const std::string* m = w.value("--mode-map"))
+    if (std::string p = adif::parse_mode_map(*m, opt.mode_map); !p.empty()) throw CommandFailure{p};
+  const std::string bytes = read_file(file);
 
   table::DirLock lock;
   lock_log(lock, opt.dir);
@@ -246,10 +210,10 @@ int run_import(const std::vector<std::string>& args, std::ostream& err, const Ad
   } catch (const Error& e) {
     if (s.records == 0) throw;
     if (env.progress) err << "\n";  // below the bar
-    throw Failure{failure_line(e.report()) + "; " + std::to_string(s.calls_added) + " calls and " + std::to_string(s.qsos_added) +
+    throw CommandFailure{failure_line(e.report()) + "; " + std::to_string(s.calls_added) + " calls and " + std::to_string(s.qsos_added) +
                   " further QSOs went in before it"};
   }
-  print_summary(err, w.file, opt.dir, opt.dry_run, s);
+  print_summary(err, file, opt.dir, opt.dry_run, s);
   return s.damaged.empty() ? 0 : 1;
 }
 
@@ -257,19 +221,17 @@ int run_import(const std::vector<std::string>& args, std::ostream& err, const Ad
 
 int run_adif_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const AdifEnv& env) {
   const std::string what = args.empty() ? "" : args[0];
+  const std::string lead = "veldora: adif " + what + ": ";
   try {
-    if (what == "export") return run_export(args, out, err, env);
-    if (what == "import") return run_import(args, err, env);
-    err << kUsage;
-    return 2;
-  } catch (const Failure& f) {
-    err << "veldora: adif " << what << ": " << f.line << "\n";
-  } catch (const Error& e) {
-    err << "veldora: adif " << what << ": " << failure_line(e.report()) << "\n";
+    return run_work(err, lead, [&] {
+      if (what == "export") return run_export(args, out, err, env);
+      if (what == "import") return run_import(args, err, env);
+      err << command_synopsis("adif");
+      return 2;
+    });
   } catch (const std::bad_alloc&) {
-    err << "veldora: adif " << what << ": out of memory\n";
+    return fail(err, "out of memory", 2, lead);
   }
-  return 2;
 }
 
-}  // namespace veldora::app
+}  // namespace veldora::cli

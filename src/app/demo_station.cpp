@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "app/demo_data.h"
 #include "app/first_run.h"
+#include "base/command_failure.h"
 #include "base/error.h"
 #include "schema/data_dir.h"
 #include "schema/tables.h"
@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 // Put into the building folder once the station in it is whole.
 constexpr const char* kComplete = ".complete";
-
-bool parse_number(const std::string& s, std::uint64_t& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && !s.empty();
-}
 
 // The folder beside dir, on the same file system, in which the station is
 // built: "DIR.new".
@@ -57,63 +51,26 @@ std::string move_station(const std::string& folder, const std::string& dir) {
   return {};
 }
 
-struct Request {
-  std::string dir;
-  std::uint64_t size = demo_default_size, seed = demo_default_seed;
-};
+}  // namespace
 
-// "" or the line that refuses the words.
-std::string parse_request(const std::vector<std::string>& args, Request& r) {
-  const char* usage = "usage: veldora demo DIR [--size N] [--seed S]";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--size" || a == "--seed") {
-      std::uint64_t& v = a == "--size" ? r.size : r.seed;
-      if (i + 1 >= args.size() || !parse_number(args[++i], v)) return a + " needs a whole number";
-    } else if (a.empty() || a[0] == '-' || !r.dir.empty()) {
-      return usage;
-    } else {
-      r.dir = a;
-    }
-  }
-  if (r.dir.empty()) return usage;
-  if (r.size < 1 || r.size > demo_max_size) return "--size must lie between 1 and " + std::to_string(demo_max_size);
-  return {};
-}
-
-int make_station(const Request& q, std::ostream& out, std::ostream& err) {
-  const std::string& dir = q.dir;
-  if (std::string problem = make_data_dir(dir); !problem.empty()) {
-    err << "veldora: " << problem << "\n";
-    return 2;
-  }
+void make_demo_station(const std::string& dir, int size, std::uint64_t seed, std::ostream& out) {
+  if (std::string problem = make_data_dir(dir); !problem.empty()) throw CommandFailure{problem};
   table::DirLock lock;
-  if (std::string problem = schema::lock_data_dir(lock, dir); !problem.empty()) {
-    err << "veldora: " << problem << "\n";
-    return 2;
-  }
+  if (std::string problem = schema::lock_data_dir(lock, dir); !problem.empty()) throw CommandFailure{problem};
   const std::string folder = building_folder(dir);
   std::error_code ec;
   if (fs::exists(fs::path(folder) / kComplete, ec)) {
     // A run killed while it moved a finished station: finish the move.
-    if (std::string problem = move_station(folder, dir); !problem.empty()) {
-      err << "veldora: " << problem << "\n";
-      return 2;
-    }
+    if (std::string problem = move_station(folder, dir); !problem.empty()) throw CommandFailure{problem};
     out << "finished moving the demonstration data that an interrupted run left in " << folder << "\n";
-    return 0;
+    return;
   }
   fs::remove_all(folder, ec);  // what a run killed while building left
   for (const std::string& f : {schema::kPrefix.file, schema::kPrefixIndex.file})
-    if (file_exists(in_dir(dir, f))) {
-      err << "veldora: " << in_dir(dir, f)
-          << " is already there; the demonstration data go into a directory of their own\n";
-      return 2;
-    }
-  if (!fs::create_directory(folder, ec) || ec) {
-    err << "veldora: cannot create " << folder << " beside " << dir << ": " << ec.message() << "\n";
-    return 2;
-  }
+    if (file_exists(in_dir(dir, f)))
+      throw CommandFailure{in_dir(dir, f) + " is already there; the demonstration data go into a directory of their own"};
+  if (!fs::create_directory(folder, ec) || ec)
+    throw CommandFailure{"cannot create " + folder + " beside " + dir + ": " + ec.message()};
   struct Cleanup {
     std::string folder;
     bool keep = false;
@@ -123,24 +80,17 @@ int make_station(const Request& q, std::ostream& out, std::ostream& err) {
     }
   } cleanup{folder};
 
-  const DemoResult r = make_demo(folder, static_cast<int>(q.size), q.seed, dir);
-  if (!r.existing.empty()) {
-    err << "veldora: " << in_dir(dir, r.existing)
-        << " is already there; the demonstration data go into a directory of their own\n";
-    return 2;
-  }
+  const DemoResult r = make_demo(folder, size, seed, dir);
+  if (!r.existing.empty())
+    throw CommandFailure{in_dir(dir, r.existing) + " is already there; the demonstration data go into a directory of their own"};
   std::ostringstream prefix_lines;
   install_prefix_table(folder, shipped_table_places(), prefix_lines);
   std::ofstream(fs::path(folder) / kComplete).put('\n');
-  if (int e = table::posix_file_system().sync_dir(folder)) {
-    err << "veldora: cannot write " << folder << ": " << std::strerror(e) << "\n";
-    return 2;
-  }
+  if (int e = table::posix_file_system().sync_dir(folder))
+    throw CommandFailure{"cannot write " + folder + ": " + std::strerror(e)};
   cleanup.keep = true;
-  if (std::string problem = move_station(folder, dir); !problem.empty()) {
-    err << "veldora: " << problem << "; run the same command again to finish\n";
-    return 2;
-  }
+  if (std::string problem = move_station(folder, dir); !problem.empty())
+    throw CommandFailure{problem + "; run the same command again to finish"};
 
   auto line = [&](const std::string& name, const std::string& what) {
     tell(out, "created", in_dir(dir, name), "(" + what + ")");
@@ -159,28 +109,6 @@ int make_station(const Request& q, std::ostream& out, std::ostream& err) {
     moved.replace(at, folder.size() + 1, shown);
   out << moved;
   out << "start it with: veldora --dir " << dir << " --call " << demo_call << " --locator " << demo_locator << "\n";
-  return 0;
-}
-
-}  // namespace
-
-int run_demo_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Request q;
-  if (std::string problem = parse_request(args, q); !problem.empty()) {
-    err << "veldora: " << problem << "\n";
-    return 2;
-  }
-  try {
-    return make_station(q, out, err);
-  } catch (const Error& e) {
-    err << "veldora: " << failure_line(e.report()) << "\n";
-    return 2;
-  } catch (const std::bad_alloc&) {
-    err << "veldora: out of memory making the demonstration data\n";
-  } catch (const std::exception& e) {
-    err << "veldora: making the demonstration data failed: " << e.what() << "\n";
-  }
-  return 1;
 }
 
 }  // namespace veldora::app

@@ -1,4 +1,5 @@
-// `veldora callbook import FILE [DIR] [--replace]`.
+// The callbook filled from a file of another program (`veldora callbook
+// import`).
 //
 // Reads FILE (CSV or ADIF) whole, takes the data directory's lock, builds
 // missing callbook indexes, merges the offers into CALLBOOK.DAT with the
@@ -10,12 +11,11 @@
 // every way out, a failing one too.
 //
 // Status: 0 when every row went in, 1 when some were refused (the rest went
-// in), 2 after one line on err when nothing could be done.
+// in); a CommandFailure with its one line when nothing could be done.
 #pragma once
 
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 namespace veldora::table {
 class FileSystem;
@@ -23,11 +23,9 @@ class FileSystem;
 
 namespace veldora::callbook {
 
-// args are the words after "callbook".
-int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                         bool err_is_terminal);
-// The same with the data directory's files on `fs`.
-int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                         bool err_is_terminal, table::FileSystem& fs);
+// file into the callbook of dir, whose files are on fs; with replace the
+// file's values replace stored ones.
+int import_callbook_file(const std::string& file, const std::string& dir, bool replace, std::ostream& out,
+                         std::ostream& err, bool err_is_terminal, table::FileSystem& fs);
 
 }  // namespace veldora::callbook

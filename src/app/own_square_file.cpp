@@ -1,14 +1,14 @@
-#include "app/squares_command.h"
+#include "app/own_square_file.h"
 
 #include <sys/stat.h>
 
 #include <cstring>
 #include <iostream>
 #include <memory>
-#include <new>
 #include <set>
 
 #include "app/first_run.h"
+#include "base/command_failure.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "geo/locator.h"
@@ -107,78 +107,45 @@ void write_square_file(const std::string& dir, const schema::TableDef& def, cons
                             site);
 }
 
-int fail(std::ostream& err, const std::string& line) {
-  err << "veldora: " << line << "\n";
-  return 2;
-}
-
 }  // namespace
 
-int run_squares_command(const std::vector<std::string>& args, std::optional<std::string> (*env)(const char*),
-                        std::ostream& out, std::ostream& err) {
-  std::string dir, call;
-  bool dir_given = false, replace = false;
-  if (env)
-    if (auto v = env("VELDORA_CALL")) call = table::upper_ascii(*v);
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--call") {
-      if (i + 1 >= args.size()) return fail(err, "option --call needs a value");
-      call = table::upper_ascii(args[++i]);
-    } else if (a == "--replace") {
-      replace = true;
-    } else if (a.empty() || a[0] == '-' || dir_given) {
-      return fail(err, "usage: veldora squares [DIR] [--call CALL] [--replace]");
-    } else {
-      dir = a;
-      dir_given = true;
-    }
-  }
+void write_own_square_file(const std::string& dir, const std::string& call, bool replace, std::ostream& out) {
   const std::string where = dir.empty() ? "." : dir;
-  if (call.empty()) return fail(err, "squares needs the own call sign: --call CALL or VELDORA_CALL");
   if (const std::string why = schema::square_file_problem(call); !why.empty())
-    return fail(err, "call sign " + escaped(call) + " cannot name a square file: " + why);
+    throw CommandFailure{"call sign " + escaped(call) + " cannot name a square file: " + why};
   const schema::TableDef def = *schema::square_file(call);
   struct stat st {};
-  if (::stat(where.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(err, escaped(where) + " is not a directory");
+  if (::stat(where.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw CommandFailure{escaped(where) + " is not a directory"};
 
   table::DirLock lock;
-  if (std::string problem = schema::lock_data_dir(lock, where); !problem.empty()) return fail(err, problem);
+  if (std::string problem = schema::lock_data_dir(lock, where); !problem.empty()) throw CommandFailure{problem};
 
   SquaresSite s;
   const std::string path = in_dir(dir, def.file);
-  LogSquares log;
   std::size_t kept = 0;
   const bool existed = file_exists(path);
   bool replaced = false;
-  try {
-    log = squares_of_log(in_dir(dir, schema::kCalls.file), s.site);
-    // Squares the operator kept in the old file that the log never held
-    // (an old paper log, another band) were worked all the same: they stay.
-    // A file that cannot be read as a square file is the operator's to
-    // look at: it stays as it is unless it is to be replaced.
-    std::set<std::string> squares = log.squares;
-    if (existed) {
-      const Held held = squares_held(path, def, s.site);
-      if (!held.problem.empty() && !replace)
-        return fail(err, table::resolve(path) + " is not a square file it can read (" + held.problem +
-                             "); left as it is: move it away, or give --replace to write it anew");
-      replaced = !held.problem.empty();
-      for (const std::string& q : held.squares)
-        if (squares.insert(q).second) ++kept;
-    }
-    write_square_file(dir, def, squares, s.site);
-  } catch (const Error& e) {
-    return fail(err, failure_line(e.report()));
-  } catch (const std::bad_alloc&) {
-    return fail(err, "out of memory");
+  const LogSquares log = squares_of_log(in_dir(dir, schema::kCalls.file), s.site);
+  // Squares the operator kept in the old file that the log never held
+  // (an old paper log, another band) were worked all the same: they stay.
+  // A file that cannot be read as a square file is the operator's to
+  // look at: it stays as it is unless it is to be replaced.
+  std::set<std::string> squares = log.squares;
+  if (existed) {
+    const Held held = squares_held(path, def, s.site);
+    if (!held.problem.empty() && !replace)
+      throw CommandFailure{table::resolve(path) + " is not a square file it can read (" + held.problem +
+                           "); left as it is: move it away, or give --replace to write it anew"};
+    replaced = !held.problem.empty();
+    for (const std::string& q : held.squares)
+      if (squares.insert(q).second) ++kept;
   }
+  write_square_file(dir, def, squares, s.site);
   std::string note = "(" + std::to_string(log.squares.size()) + " squares from " + std::to_string(log.calls) +
                      " calls, with " + def.indexes.front().file;
   if (kept) note += "; " + std::to_string(kept) + " squares of the old file kept that are not in the log";
   if (replaced) note += "; the old file, no square file, replaced";
   tell(out, existed ? "rewritten" : "created", table::resolve(path), note + ")");
-  return 0;
 }
 
 }  // namespace veldora::app

@@ -1,4 +1,4 @@
-#include "stats/stats_command.h"
+#include "stats/text_report.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,8 +8,6 @@
 #include "base/cp437.h"
 #include "base/error.h"
 #include "base/text.h"
-#include "geo/locator.h"
-#include "schema/data_dir.h"
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "stats/contest.h"
@@ -22,95 +20,6 @@
 namespace veldora::stats {
 
 namespace {
-
-struct Args {
-  std::string dir = ".";
-  std::string locator;
-  int year = 0;
-  std::string report;
-  bool csv = false;
-  double minimum = 0;
-  std::string prop = "  ";
-  std::string svg;
-};
-
-std::string upper(std::string s) {
-  for (char& c : s) c = table::upper_ascii(c);
-  return s;
-}
-
-bool whole_number(const std::string& s, long lo, long hi, long& out) {
-  if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-  out = std::stol(s);
-  return out >= lo && out <= hi;
-}
-
-// Parses the words after the command; "" or the line that says what is wrong.
-std::string parse(const std::vector<std::string>& args, Env env, bool map, Args& a) {
-  if (env)
-    if (auto v = env("VELDORA_LOCATOR")) a.locator = upper(*v);
-  bool have_dir = false;
-  // --option=VALUE is --option VALUE.
-  std::vector<std::string> words;
-  for (const auto& w : args) {
-    const auto eq = w.find('=');
-    if (w.rfind("--", 0) == 0 && eq != std::string::npos) {
-      words.push_back(w.substr(0, eq));
-      words.push_back(w.substr(eq + 1));
-    } else {
-      words.push_back(w);
-    }
-  }
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= words.size()) return false;
-      into = words[++i];
-      return true;
-    };
-    std::string v;
-    if (w == "--year" || w == "--locator" || w == "--report" || w == "--min" || w == "--prop" || w == "--svg") {
-      if (!value(v)) return "option " + w + " needs a value";
-      long n = 0;
-      if (w == "--year") {
-        if (!whole_number(v, 0, 9999, n) || !statistics_year(static_cast<int>(n)))
-          return "--year takes 0 (all years) or a year from " + std::to_string(kFirstLogYear) + " to " +
-                 std::to_string(Date::today().year()) + ": " + escaped(v);
-        a.year = static_cast<int>(n);
-      } else if (w == "--locator") {
-        a.locator = upper(v);
-      } else if (w == "--report" && !map) {
-        a.report = v;
-      } else if (w == "--min" && !map) {
-        if (!whole_number(v, 0, 9999, n)) return "--min takes a distance of 0 to 9999 km: " + escaped(v);
-        a.minimum = static_cast<double>(n);
-      } else if (w == "--prop" && !map) {
-        a.prop = padded(upper(v), 2);
-      } else if (w == "--svg" && map) {
-        a.svg = v;
-      } else {
-        return "unknown option: " + escaped(w);
-      }
-    } else if (w == "--csv" && !map) {
-      a.csv = true;
-    } else if (!w.empty() && w[0] != '-' && !have_dir) {
-      a.dir = w;
-      have_dir = true;
-    } else {
-      return "unknown option: " + escaped(w);
-    }
-  }
-  if (a.locator.empty()) return "needs the own locator: give --locator LOC or set VELDORA_LOCATOR";
-  if (!geo::valid_locator_form(a.locator)) return "not a 6-character locator such as JN58TD: " + escaped(a.locator);
-  if (map) {
-    if (a.svg.empty()) return "usage: veldora map [DIR] --svg FILE [--year Y] [--locator LOC]";
-  } else {
-    static const char* kReports[] = {"countries", "squares", "months", "qsos", "contest"};
-    if (std::find(std::begin(kReports), std::end(kReports), a.report) == std::end(kReports))
-      return "usage: veldora stats [DIR] --year Y --report countries|squares|months|qsos|contest [--csv]";
-  }
-  return {};
-}
 
 // Counts the QSOs whose call is not in the log; tells nothing.
 class NotInLog : public CollectObserver {
@@ -184,7 +93,7 @@ std::string without_country(const state::Globals& G, long not_in_log) {
   return std::to_string(G.WAE_OHNE) + " QSOs without WAE country are not counted (" + why + ")";
 }
 
-void report(const Args& a, const LogRecords& log, std::ostream& out) {
+void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
   const std::vector<StatRecord>& records = log.records;
   state::Globals G;
   if (a.report == "countries") {
@@ -285,27 +194,6 @@ void report(const Args& a, const LogRecords& log, std::ostream& out) {
   }
 }
 
-// Runs body under the data directory's lock, turning every failure into
-// one line and status 2.
-template <class Body>
-int locked(const Args& a, std::ostream& err, Body body) {
-  table::DirLock lock;
-  if (const std::string problem = schema::lock_data_dir(lock, a.dir); !problem.empty()) {
-    err << "veldora: " << problem << "\n";
-    return 2;
-  }
-  try {
-    return body();
-  } catch (const Error& e) {
-    ErrorReport r = e.report();
-    if (r.name.empty()) r.name = a.dir;
-    err << "veldora: " << failure_line(r) << "\n";
-  } catch (const std::bad_alloc&) {
-    err << "veldora: " << a.dir << ": out of memory\n";
-  }
-  return 2;
-}
-
 }  // namespace
 
 LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR) {
@@ -358,32 +246,15 @@ MonthTotals count_month_table(state::Globals& G, const std::vector<StatRecord>& 
   return t;
 }
 
-int run_stats_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env) {
-  Args a;
-  if (std::string problem = parse(args, env, false, a); !problem.empty()) {
-    err << "veldora: " << problem << "\n";
-    return 2;
-  }
-  return locked(a, err, [&] {
-    report(a, stat_records_of_log(a.dir, a.locator, a.year), out);
-    out.flush();
-    return 0;
-  });
+void write_report(const ReportRequest& r, std::ostream& out) {
+  report(r, stat_records_of_log(r.dir, r.locator, r.year), out);
 }
 
-int run_map_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env) {
-  Args a;
-  if (std::string problem = parse(args, env, true, a); !problem.empty()) {
-    err << "veldora: " << problem << "\n";
-    return 2;
-  }
-  return locked(a, err, [&] {
-    const std::vector<StatRecord> records = stat_records_of_log(a.dir, a.locator, a.year).records;
-    const SquareMap map = square_map(records, a.locator);
-    write_svg_file(table::posix_file_system(), a.svg, map);
-    out << "veldora: " << map.squares.size() << " worked squares drawn into " << a.svg << "\n";
-    return 0;
-  });
+void write_map(const ReportRequest& r, std::ostream& out) {
+  const std::vector<StatRecord> records = stat_records_of_log(r.dir, r.locator, r.year).records;
+  const SquareMap map = square_map(records, r.locator);
+  write_svg_file(table::posix_file_system(), r.svg, map);
+  out << "veldora: " << map.squares.size() << " worked squares drawn into " << r.svg << "\n";
 }
 
 }  // namespace veldora::stats

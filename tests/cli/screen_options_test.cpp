@@ -2,17 +2,14 @@
 
 #include <map>
 
-#include "app/options.h"
+#include "cli/screen_options.h"
+#include "fake_env.h"
 
 namespace veldora {
 namespace {
 
-std::map<std::string, std::string> fake_env;
-std::optional<std::string> lookup(const char* name) {
-  auto it = fake_env.find(name);
-  if (it == fake_env.end()) return std::nullopt;
-  return it->second;
-}
+using test::fake_env;
+using test::lookup;
 
 TEST(Options, ParsesAndChecks) {
   struct Case {
@@ -34,7 +31,7 @@ TEST(Options, ParsesAndChecks) {
   };
   for (const auto& c : cases) {
     fake_env = c.env;
-    auto r = app::parse_options(c.args, lookup);
+    auto r = cli::parse_options(c.args, lookup);
     std::string what = c.args.empty() ? "(none)" : c.args[0];
     EXPECT_EQ(!r.error.empty(), c.error) << what << ": " << r.error;
     if (c.error) continue;
@@ -70,14 +67,14 @@ TEST(Options, ValuesAndTheirMessages) {
   };
   for (const auto& c : cases) {
     fake_env = c.env;
-    auto r = app::parse_options(c.args, lookup);
+    auto r = cli::parse_options(c.args, lookup);
     EXPECT_EQ(r.error, c.error);
     if (c.error.empty()) {
       EXPECT_EQ(r.options.locator, c.locator);
     }
   }
   fake_env = {};
-  auto r = app::parse_options({"--call=dk0ab", "--dir=data dir"}, lookup);
+  auto r = cli::parse_options({"--call=dk0ab", "--dir=data dir"}, lookup);
   EXPECT_EQ(r.options.call, "DK0AB");
   EXPECT_EQ(r.options.dir, "data dir");
 }
@@ -100,7 +97,7 @@ TEST(Options, PrinterTarget) {
   };
   for (const auto& c : cases) {
     fake_env = c.env;
-    auto r = app::parse_options(c.args, lookup);
+    auto r = cli::parse_options(c.args, lookup);
     std::string what = c.args.size() > 1 ? c.args[1] : "(env)";
     EXPECT_EQ(!r.error.empty(), c.error) << what << ": " << r.error;
     if (c.error) continue;

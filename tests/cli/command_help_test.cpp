@@ -1,8 +1,8 @@
-#include "app/command_help.h"
+#include "cli/command_help.h"
 
 #include <gtest/gtest.h>
 
-#include "app/options.h"
+#include "cli/usage.h"
 
 namespace veldora {
 namespace {
@@ -30,7 +30,7 @@ TEST(CommandHelp, TakesTheCommandsPartOfTheUsage) {
       {{"callbook", "--help"}, "usage: veldora callbook import FILE", {"--replace lets"}, {"adif"}},
   };
   for (const auto& c : cases) {
-    const auto help = app::command_help(c.args, app::usage_text());
+    const auto help = cli::command_help(c.args, cli::usage_text());
     ASSERT_TRUE(help) << c.args[0];
     EXPECT_EQ(help->substr(0, help->find('\n')).substr(0, c.first_line.size()), c.first_line) << *help;
     for (const auto& h : c.holds) EXPECT_TRUE(has(*help, h)) << h << " in\n" << *help;
@@ -41,7 +41,7 @@ TEST(CommandHelp, TakesTheCommandsPartOfTheUsage) {
 TEST(CommandHelp, OnlyForAListedCommandAskingForIt) {
   const std::vector<std::vector<std::string>> cases = {
       {}, {"--help"}, {"init"}, {"init", "station"}, {"frob", "--help"}, {"--dir", "x", "--help"}};
-  for (const auto& args : cases) EXPECT_FALSE(app::command_help(args, app::usage_text())) << args.size();
+  for (const auto& args : cases) EXPECT_FALSE(cli::command_help(args, cli::usage_text())) << args.size();
 }
 
 }  // namespace
