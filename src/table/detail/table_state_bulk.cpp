@@ -12,6 +12,7 @@
 #include "table/index_file.h"
 #include "table/key_sort.h"
 #include "table/little_endian.h"
+#include "table/detail/table_state.h"
 #include "table/table.h"
 
 namespace veldora::table {
@@ -39,7 +40,9 @@ void for_each_index(std::size_t n, bool threads, const std::function<void(std::s
 }
 }  // namespace
 
-std::unique_ptr<Table> Table::create(FileSystem& fs, const std::string& name, const std::vector<FieldDef>& fields,
+namespace detail {
+
+std::unique_ptr<TableState> TableState::create(FileSystem& fs, const std::string& name, const std::vector<FieldDef>& fields,
                                      const Site& site) {
   bool ok = !fields.empty() && fields.size() <= 255;
   for (std::size_t i = 0; ok && i < fields.size(); ++i) {
@@ -57,18 +60,19 @@ std::unique_ptr<Table> Table::create(FileSystem& fs, const std::string& name, co
     if (!err) err = out.commit();
     if (err) raise_write_error(site, name, fs.resolve(name), err, out.failed_step());
   }
-  Opened o = open(fs, name, site);
-  if (!o.table) throw Error(o.error ? *o.error : make_report(site, ErrorClass::open, "open error", name, 0));
-  return std::move(o.table);
+  std::optional<ErrorReport> error;
+  auto t = open(fs, name, site, false, error);
+  if (!t) throw Error(error ? *error : make_report(site, ErrorClass::open, "open error", name, 0));
+  return t;
 }
 
 // --- index files
 
-std::uint64_t Table::key_hash(const Key& key) const {
+std::uint64_t TableState::key_hash(const Key& key) const {
   return table_key_hash(key, records_.data(), layout_.record_len, layout_.count);
 }
 
-void Table::build(const std::vector<OpenIndex*>& ixs) const {
+void TableState::build(const std::vector<OpenIndex*>& ixs) const {
   const std::size_t n = layout_.count, rl = layout_.record_len;
   // Every key of every index in one pass over the records.
   std::vector<RecordBuffer> keys(ixs.size());
@@ -114,7 +118,7 @@ void Table::build(const std::vector<OpenIndex*>& ixs) const {
     if (f) std::rethrow_exception(f);
 }
 
-void Table::write_index_file(OpenIndex& ix) {
+void TableState::write_index_file(OpenIndex& ix) {
   if (!ix.key_hash) ix.key_hash = key_hash(ix.key);
   std::string step;
   if (int err = write_index(fs_, ix.path, ix.key, ix.index, *ix.key_hash, fingerprint(), step))
@@ -122,18 +126,18 @@ void Table::write_index_file(OpenIndex& ix) {
   ix.dirty = ix.stale_only = ix.print_stale = false;
 }
 
-void Table::write_dirty_indexes() {
+void TableState::write_dirty_indexes() {
   for (auto& ix : indexes_)
     if (ix->dirty) write_index_file(*ix);
 }
 
-std::unique_ptr<Table::OpenIndex> Table::new_index(const std::string& file, const Key& key) {
+std::unique_ptr<TableState::OpenIndex> TableState::new_index(const std::string& file, const Key& key) {
   auto ix = std::make_unique<OpenIndex>(
       OpenIndex{file, fs_.resolve(file), key, Index(key.length()), false, false, false, {}, {}});
   return ix;
 }
 
-std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
+std::optional<ErrorReport> TableState::open_index(const IndexFile& spec) {
   const std::string path = fs_.resolve(spec.file);
   remove_leftover(fs_, path);
   int err = 0;
@@ -197,7 +201,7 @@ std::optional<ErrorReport> Table::open_index(const IndexFile& spec) {
   return std::nullopt;
 }
 
-std::optional<Table::Preloaded> Table::read_fitting(const std::string& file, const Key& key) const {
+std::optional<TableState::Preloaded> TableState::read_fitting(const std::string& file, const Key& key) const {
   int err = 0;
   auto f = fs_.open(fs_.resolve(file), err);
   std::uint64_t size = 0;
@@ -213,7 +217,7 @@ std::optional<Table::Preloaded> Table::read_fitting(const std::string& file, con
   return p;
 }
 
-void Table::preload_indexes(const std::vector<IndexFile>& specs) {
+void TableState::preload_indexes(const std::vector<IndexFile>& specs) {
   preloaded_.clear();
   if (!fs_.concurrent() || layout_.count < kThreadedBuild || specs.size() < 2) return;
   fingerprint();
@@ -234,11 +238,11 @@ void Table::preload_indexes(const std::vector<IndexFile>& specs) {
     if (got[i]) preloaded_.emplace_back(specs[i].file, std::move(*got[i]));
 }
 
-void Table::build_index(std::string_view expr, const std::string& file) {
+void TableState::build_index(std::string_view expr, const std::string& file) {
   build_indexes({IndexFile(file, std::string(expr))});
 }
 
-void Table::build_indexes(const std::vector<IndexFile>& files) {
+void TableState::build_indexes(const std::vector<IndexFile>& files) {
   std::vector<Key> keys;
   for (const auto& f : files) keys.push_back(Key::parse(f.key, layout_, *site_));
   write_dirty_indexes();
@@ -273,7 +277,7 @@ void Table::build_indexes(const std::vector<IndexFile>& files) {
   go_top();
 }
 
-void Table::reindex() {
+void TableState::reindex() {
   std::vector<OpenIndex*> raw;
   for (auto& ix : indexes_) raw.push_back(ix.get());
   build(raw);
@@ -283,7 +287,7 @@ void Table::reindex() {
 
 // --- appending in bulk
 
-void Table::append_texts(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows) {
+void TableState::append_texts(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows) {
   if (rows.empty()) return;
   require_writable();
   std::vector<int> fields;
@@ -304,7 +308,7 @@ void Table::append_texts(const std::vector<std::string>& names, const std::vecto
 
 // --- pack and sort
 
-std::string Table::new_header(std::uint32_t count) const {
+std::string TableState::new_header(std::uint32_t count) const {
   Layout l = layout_;
   l.count = count;
   l.version = static_cast<std::uint8_t>(0x03 | (l.version & 0x80));
@@ -314,13 +318,13 @@ std::string Table::new_header(std::uint32_t count) const {
   return h;
 }
 
-void Table::pack() { pack_without(0); }
+void TableState::pack() { pack_without(0); }
 
-void Table::delete_and_pack() {
+void TableState::delete_and_pack() {
   if (on_record()) pack_without(recno_);
 }
 
-void Table::pack_without(std::uint32_t gone) {
+void TableState::pack_without(std::uint32_t gone) {
   const std::size_t rl = layout_.record_len;
   auto stays = [&](std::uint32_t r) { return r != gone && record_at(r)[0] != '*'; };
   std::uint32_t live = 0;
@@ -383,7 +387,7 @@ void Table::pack_without(std::uint32_t gone) {
   go_top();
 }
 
-void Table::sort_to(const std::string& target, const std::vector<std::string>& key_fields) {
+void TableState::sort_to(const std::string& target, const std::vector<std::string>& key_fields) {
   std::vector<int> fields;
   for (const auto& name : key_fields) {
     fields.push_back(field(name));
@@ -434,4 +438,5 @@ void Table::sort_to(const std::string& target, const std::vector<std::string>& k
   if (err) raise_write_error(*site_, target, target_path, err, out.failed_step());
 }
 
+}  // namespace detail
 }  // namespace veldora::table
