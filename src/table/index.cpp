@@ -198,6 +198,21 @@ bool Index::erase(const char* key, std::uint32_t recno) {
   return true;
 }
 
+bool Index::pack_out(const char* key, std::uint32_t recno) {
+  if (!erase(key, recno)) return false;
+  // Equal keys keep their order: a number above recno stays above every
+  // number below it once it is one less.
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    char* e = blocks_[b].data + key_len_;
+    for (std::uint32_t i = 0; i < blocks_[b].n; ++i, e += entry_len_) {
+      const std::uint32_t r = get_recno(e);
+      if (r > recno) put_recno(e, r - 1);
+    }
+    set_fence(b);
+  }
+  return true;
+}
+
 Index::Pos Index::last() const {
   if (blocks_.empty()) return end();
   return {static_cast<std::uint32_t>(blocks_.size() - 1), blocks_.back().n - 1};

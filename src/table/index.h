@@ -59,6 +59,10 @@ class Index {
   void insert(const char* key, std::uint32_t recno);
   // False when there is no such entry.
   bool erase(const char* key, std::uint32_t recno);
+  // Erases the entry of (key, recno) and moves every record number above
+  // recno down by one, as packing that record away does; the order stays,
+  // no key is touched. False when there is no such entry.
+  bool pack_out(const char* key, std::uint32_t recno);
 
   Pos begin() const { return {0, 0}; }
   Pos end() const { return {static_cast<std::uint32_t>(blocks_.size()), 0}; }

@@ -82,6 +82,8 @@ class FaultyFileSystem : public FileSystem {
     int truncate(std::uint64_t s) override { return fs_.hit_and_die() ? ENOSPC : f_->truncate(s); }
     int sync() override { return fs_.hit_and_die() ? ENOSPC : f_->sync(); }
     bool writable() const override { return f_->writable(); }
+    int identity(FileIdentity& out) override { return f_->identity(out); }
+    int unique_identity(FileIdentity& out) override { return f_->unique_identity(out); }
 
    private:
     FaultyFileSystem& fs_;

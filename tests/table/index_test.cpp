@@ -10,6 +10,8 @@
 #include "interop.h"
 #include "table/hash.h"
 #include "table/index.h"
+#include "table/index_file.h"
+#include "table/key.h"
 #include "table/little_endian.h"
 #include "table_fixture.h"
 
@@ -354,19 +356,20 @@ TEST_F(IndexTest, AKeyOnTheFirstCharactersOfAField) {
 // "index file corrupted", never in a read outside the table.
 TEST_F(IndexTest, AnEntryBeyondTheTableIsReportedNotFollowed) {
   make_table(db, "T.DAT", fields, {{"CCC", "A"}, {"AAA", "B"}});
-  db.use("T.DAT");
-  db.build_index("call", "C.IDX");
-  db.close();
-  std::string f = slurp("C.IDX");
-  const std::size_t body = 56 + 4, e = 4 + 4;
-  ASSERT_EQ(f.size(), body + 2 * e);
-  Index::put_recno(f.data() + body + e + 4, 77);  // the second entry
-  put_le<std::uint64_t>(f.data() + 32, hash64(f.data() + body, 2 * e, 0xB0D));
-  Hash64 h(0x1DE);
-  h.add(f.data(), 48);
-  h.add(f.data() + 56, 4);
-  put_le<std::uint64_t>(f.data() + 48, h.value());
-  spit("C.IDX", f);
+  const Key key = Key::parse("CALL", make_layout(fields), db.site);
+  Index bad(key.length());
+  ASSERT_TRUE(bad.append_sorted("AAA ", 2));
+  ASSERT_TRUE(bad.append_sorted("CCC ", 77));
+  // The file vouches for this very table by the identity of its file.
+  TableMark mark;
+  mark.count = 2;
+  mark.has_identity = true;
+  int err = 0;
+  ASSERT_EQ(posix_file_system().open("T.DAT", err)->unique_identity(mark.identity), 0);
+  mark.taken_at = wall_clock_ns();
+  IndexTail tail;
+  std::string step;
+  ASSERT_EQ(write_index(posix_file_system(), "C.IDX", key, bad, 0, mark, tail, step), 0);
   db.use("T.DAT", {"C.IDX"});
   try {
     db.go_bottom();
@@ -378,9 +381,9 @@ TEST_F(IndexTest, AnEntryBeyondTheTableIsReportedNotFollowed) {
   db.close();
 }
 
-// A change outside the key leaves the index file in place: only the
-// table's fingerprint in its header is brought up to date, so the next
-// opening takes the entries as they are.
+// A change outside the key leaves the index file in place: only a block
+// with the table's new state is appended (no entry is written again), so
+// the next opening takes the entries as they are.
 TEST_F(IndexTest, AChangeOutsideTheKeyKeepsTheIndexFile) {
   make_table(db, "T.DAT", fields, {{"CCC", "A"}, {"AAA", "B"}});
   db.use("T.DAT");
@@ -399,10 +402,9 @@ TEST_F(IndexTest, AChangeOutsideTheKeyKeepsTheIndexFile) {
   db.close();
   const std::string after = slurp("C.IDX");
   EXPECT_EQ(inode(), first) << "not written anew";
-  ASSERT_EQ(after.size(), before.size());
-  EXPECT_EQ(after.substr(0, 40), before.substr(0, 40));
-  EXPECT_EQ(after.substr(56), before.substr(56)) << "the entries stay";
-  EXPECT_NE(after, before) << "the fingerprint follows the table";
+  ASSERT_GT(after.size(), before.size());
+  EXPECT_LE(after.size() - before.size(), 100u) << "one block of the table's state, no entry";
+  EXPECT_EQ(after.substr(0, before.size()), before) << "the entries stay";
 
   db.use("T.DAT", {"C.IDX"});
   EXPECT_EQ(calls(), (std::vector<std::string>{"AAA", "CCC"}));

@@ -47,6 +47,7 @@ class ReadOnlyFileSystem : public FileSystem {
     int truncate(std::uint64_t) override { return fs_.refuse(); }
     int sync() override { return fs_.refuse(); }
     bool writable() const override { return false; }
+    int identity(FileIdentity& out) override { return f_->identity(out); }
 
    private:
     ReadOnlyFileSystem& fs_;

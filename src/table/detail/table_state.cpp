@@ -29,7 +29,6 @@ ErrorReport refused(const Site& site, const std::string& name, const HeaderCheck
   return r;
 }
 
-bool refused_by_permissions(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
 // Reads and checks the header of an open table file into header and
 // layout, and the file's size. `closed`: a table stored closed (first byte
@@ -76,15 +75,15 @@ HeaderCheck read_header(File& file, std::string& header, Layout& layout, std::ui
 // up to 0x1A rather than by the count then see the same records as the
 // count. A file that may not be written is left as it is; the count still
 // rules what this engine reads. The notice names the file and what was cut.
-void mend_unfinished_append(File& file, const Layout& l, std::uint64_t size, const std::string& path) {
+bool mend_unfinished_append(File& file, const Layout& l, std::uint64_t size, const std::string& path) {
   const std::uint64_t end = l.header_len + std::uint64_t{l.count} * l.record_len;
-  if (size <= end || !file.writable()) return;
+  if (size <= end || !file.writable()) return false;
   char at_end = 0;
   std::size_t got = 0;
-  if (file.read_at(end, &at_end, 1, got) || got != 1 || at_end == kEndOfData) return;
+  if (file.read_at(end, &at_end, 1, got) || got != 1 || at_end == kEndOfData) return false;
   const std::uint64_t tail = size - end;
   char last = 0;
-  if (file.read_at(size - 1, &last, 1, got) || got != 1) return;
+  if (file.read_at(size - 1, &last, 1, got) || got != 1) return false;
   const std::uint64_t body = last == kEndOfData ? tail - 1 : tail;
   const std::uint64_t whole = body / l.record_len, torn = body % l.record_len;
   std::string what;
@@ -98,6 +97,7 @@ void mend_unfinished_append(File& file, const Layout& l, std::uint64_t size, con
            "): " + std::strerror(err));
   else
     notice(path + ": cut off what an interrupted save left after its last counted record (" + what + ")");
+  return true;
 }
 
 }  // namespace
@@ -132,13 +132,23 @@ std::unique_ptr<TableState> TableState::open(FileSystem& fs, const std::string& 
     return nullptr;
   }
   t->init_memory();
+  // The identity before the bytes are read: a change after it shows.
+  t->identity_at_ = wall_clock_ns();
+  if (FileIdentity id; !t->file_->identity(id)) t->identity_ = id;
   const std::size_t bytes = std::size_t{t->layout_.count} * t->layout_.record_len;
   std::size_t got = 0;
   if (with_indexes) {
-    // The fingerprint the indexes are checked against, taken while reading.
-    Hash64 h = t->fingerprint_start();
-    err = read_hashed(*t->file_, t->layout_.header_len, t->records_.data(), bytes, got, h);
-    if (!err && got == bytes) t->print_ = h.value();
+    // The fingerprint the indexes are checked against, taken while reading,
+    // a few pieces at a time while they are still in the cache.
+    constexpr std::size_t kRead = 16 * RecordPrint::kPiece;
+    while (!err && got < bytes) {
+      const std::size_t want = std::min(kRead, bytes - got);
+      std::size_t here = 0;
+      err = t->file_->read_at(t->layout_.header_len + got, t->records_.data() + got, want, here);
+      t->print_.read(got, t->records_.data() + got, here);
+      got += here;
+      if (here < want) break;
+    }
   } else {
     err = t->file_->read_at(t->layout_.header_len, t->records_.data(), bytes, got);
   }
@@ -153,7 +163,10 @@ std::unique_ptr<TableState> TableState::open(FileSystem& fs, const std::string& 
                                                    " records could be read"});
     return nullptr;
   }
-  mend_unfinished_append(*t->file_, t->layout_, size, t->path_);
+  if (mend_unfinished_append(*t->file_, t->layout_, size, t->path_)) {
+    t->identity_at_ = wall_clock_ns();
+    if (FileIdentity id; !t->file_->identity(id)) t->identity_ = id;
+  }
   t->go_top();
   return t;
 }
@@ -246,51 +259,92 @@ void TableState::close() {
       write(end, &kEndOfData, 1);
       if (int err = file_->truncate(end + 1)) fail_write(err);
       if (int err = file_->sync()) fail_write(err);
-      print_.reset();
       changed_ = false;
+      take_identity(true);
     });
   }
-  for (auto& ix : indexes_) {
-    if (ix->dirty) {
-      attempt([this, &ix] {
-        try {
-          write_index_file(*ix);
-        } catch (const Error& e) {
-          // A file that was only stale is rebuilt again at the next opening:
-          // in a directory the program may only read, that is no failure.
-          if (!ix->stale_only || !refused_by_permissions(e.report().os_error)) throw;
-        }
-      });
-    } else if (was_changed || ix->print_stale) {
-      // The entries on disk are still right: only the table's fingerprint
-      // moved. Where it may not be written, the next opening checks the
-      // entries in full instead.
-      attempt([this, &ix] {
-        const int err = update_fingerprint(fs_, ix->path, ix->key, fingerprint());
-        if (err && !refused_by_permissions(err))
-          raise_write_error(*site_, ix->file, ix->path, err, "writing " + whole_path(ix->path));
-      });
-    }
+  if (!indexes_.empty()) {
+    const TableMark m = mark(true);
+    for (auto& ix : indexes_) attempt([&] { update_index_file(*ix, m, was_changed); });
   }
+  // The indexes stay with the table's bytes, for a next opening of a kept
+  // state (none of them fits a table whose closing failed).
+  for (auto& ix : indexes_) parked_.push_back(std::move(ix));
   indexes_.clear();
   file_.reset();
-  if (first) throw *first;
-}
-
-Hash64 TableState::fingerprint_start() const {
-  const auto& l = layout_;
-  Hash64 h((std::uint64_t{l.count} << 32) ^ (std::uint64_t{l.header_len} << 16) ^ l.record_len);
-  h.add(header_.data() + 12, header_.size() - 12);
-  return h;
-}
-
-std::uint64_t TableState::fingerprint() const {
-  if (!print_) {
-    Hash64 h = fingerprint_start();
-    h.add(records_.data(), std::size_t{layout_.count} * layout_.record_len);
-    print_ = h.value();
+  closed_cleanly_ = !first;
+  if (first) {
+    identity_.reset();
+    parked_.clear();
+    throw *first;
   }
-  return *print_;
+}
+
+void TableState::take_identity(bool unique) {
+  identity_.reset();
+  identity_at_ = wall_clock_ns();
+  FileIdentity id;
+  if (!(unique ? file_->unique_identity(id) : file_->identity(id))) identity_ = id;
+}
+
+TableMark TableState::mark(bool with_identity) {
+  TableMark m;
+  m.count = layout_.count;
+  m.fingerprint = fingerprint();
+  if (with_identity && identity_) {
+    m.has_identity = true;
+    m.identity = *identity_;
+    m.taken_at = identity_at_;
+  }
+  return m;
+}
+
+std::uint64_t TableState::fingerprint() {
+  return print_.value(header_, layout_.count, layout_.header_len, layout_.record_len, records_.data(),
+                      std::size_t{layout_.count} * layout_.record_len);
+}
+
+bool TableState::reopen(const std::string& name, const Site& site) {
+  int err = 0;
+  auto f = fs_.open(path_, err);
+  FileIdentity now;
+  if (!f || f->identity(now) || !identity_ || !proves(*identity_, identity_at_, now)) return false;
+  file_ = std::move(f);
+  name_ = name;
+  site_ = &site;
+  filter_ = {};
+  changed_ = closed_cleanly_ = false;
+  found_ = false;
+  pos_version_ = ~0ull;
+  go_top();
+  return true;
+}
+
+bool TableState::proven_now() const {
+  int err = 0;
+  auto f = fs_.open(path_, err);
+  FileIdentity now;
+  return f && !f->identity(now) && identity_ && proves(*identity_, identity_at_, now);
+}
+
+void TableState::first_byte_switched(unsigned char byte, bool proven) {
+  header_[0] = static_cast<char>(byte);
+  layout_.version = byte;
+  int err = 0;
+  file_ = fs_.open(path_, err);
+  if (proven && file_) {
+    take_identity(true);
+  } else {
+    identity_.reset();
+  }
+  file_.reset();
+}
+
+std::size_t TableState::memory() const {
+  std::size_t n = records_.capacity();
+  for (const auto& ix : parked_) n += ix->index.size() * ix->index.entry_len();
+  for (const auto& ix : indexes_) n += ix->index.size() * ix->index.entry_len();
+  return n;
 }
 
 // --- fields
@@ -333,7 +387,6 @@ void TableState::fail_write(int err, const std::string& failed_step) const {
 }
 
 void TableState::write(std::uint64_t offset, const char* data, std::size_t n) {
-  print_.reset();
   if (int err = file_->write_at(offset, data, n)) fail_write(err);
 }
 
@@ -381,20 +434,17 @@ void TableState::append_image(const char* records, std::uint32_t n, bool changed
     take_back_append(end, true);
     fail_write(err);
   }
-  print_.reset();
   put_u32(header_.data() + 4, last);
   std::memcpy(record_at(first), bytes.data(), bytes_len);
   layout_.count = last;
-  touched();
+  touched(end - layout_.header_len, end - layout_.header_len + bytes_len);
   for (auto& ix : indexes_) {
     key_new_.resize(ix->key.length());
     for (std::uint32_t r = first; r <= last; ++r) {
       ix->key.encode(record_at(r), key_new_.data());
       ix->index.insert(key_new_.data(), r);
+      note_change(*ix, kInsert, key_new_.data(), r);
     }
-    ix->dirty = true;
-    ix->stale_only = false;
-    ix->key_hash.reset();
   }
   on(last);
 }
@@ -452,16 +502,16 @@ void TableState::replace_fields(const FieldValue* values, std::size_t n) {
     ix->key.encode(rec, ix->old_key.data());
   }
   std::memcpy(rec + lo, image_.data() + lo, hi - lo);
-  touched();
+  const std::size_t at = std::size_t{recno_ - 1} * rl;
+  touched(at + lo, at + hi);
   for (auto& ix : indexes_) {
     key_new_.resize(ix->key.length());
     ix->key.encode(rec, key_new_.data());
     if (std::memcmp(ix->old_key.data(), key_new_.data(), key_new_.size()) == 0) continue;
     ix->index.erase(ix->old_key.data(), recno_);
     ix->index.insert(key_new_.data(), recno_);
-    ix->dirty = true;
-    ix->stale_only = false;
-    ix->key_hash.reset();
+    note_change(*ix, kErase, ix->old_key.data(), recno_);
+    note_change(*ix, kInsert, key_new_.data(), recno_);
   }
 }
 
@@ -474,7 +524,8 @@ void TableState::mark_deleted() {
     fail_write(err);
   }
   record_at(recno_)[0] = '*';
-  touched();
+  const std::size_t at = std::size_t{recno_ - 1} * layout_.record_len;
+  touched(at, at + 1);
 }
 
 // --- movement

@@ -20,7 +20,9 @@
 #include "table/file_system.h"
 #include "table/filter.h"
 #include "table/hash.h"
+#include "table/detail/record_print.h"
 #include "table/index.h"
+#include "table/index_file.h"
 #include "table/index_spec.h"
 #include "table/key.h"
 #include "table/record_buffer.h"
@@ -118,15 +120,44 @@ class TableState {
   void delete_and_pack();
   void sort_to(const std::string& target, const std::vector<std::string>& key_fields);
 
+  // --- kept between two openings (table_cache.h)
+  // Closed without a failure, with the identity of its file: the records
+  // and indexes held may serve the next opening of the file.
+  bool keepable() const { return closed_cleanly_ && identity_.has_value(); }
+  // Takes the file again for a kept state: true, the table at its first
+  // record with no filter, when the file's identity proves it holds the
+  // bytes held here; false when it must be read anew.
+  bool reopen(const std::string& name, const Site& site);
+  // The file's first byte was switched by the program (DATON, DATOFF) while
+  // this state was kept: the byte follows, and so does the identity when
+  // the file was the one held before the switch (`proven`).
+  void first_byte_switched(unsigned char byte, bool proven);
+  // Whether the file's identity proves it still holds the bytes held here.
+  bool proven_now() const;
+  // The memory the records and indexes take, for the cache's budget.
+  std::size_t memory() const;
+
  private:
   struct OpenIndex {
+    OpenIndex(std::string f, std::string p, const Key& k)
+        : file(std::move(f)), path(std::move(p)), key(k), index(k.length()) {}
     std::string file, path;
     Key key;
     Index index;
-    bool dirty = false;         // the file does not hold these entries
-    bool stale_only = false;    // dirty only because the file was rebuilt, not changed
-    bool print_stale = false;   // it does, but with another table fingerprint
+    // The file against these entries. `whole`: to be written anew (built,
+    // rebuilt, or its tail grown past its share); `stale_only`: whole only
+    // because the file was rebuilt, not because the entries changed. Else
+    // `tail` says where the file stands (the table's state it records and
+    // where its next block goes), and `changes` are the changes of entries
+    // made since, in the file's form, for its next block.
+    bool whole = false;
+    bool stale_only = false;
+    IndexTail tail;
+    std::uint64_t body_bytes = 0;  // of the file's body
+    std::string changes;
+    std::size_t change_count = 0;
     std::optional<std::uint64_t> key_hash;  // of the table's keys, when known without encoding them
+    std::optional<FileIdentity> file_identity;  // of the file as this index last read or wrote it
     std::vector<char> old_key;  // scratch for replace
   };
 
@@ -187,13 +218,28 @@ class TableState {
   // which DATON, DATOFF and closing rewrite) and the counted records, seeded
   // with the count and lengths. Computed when first asked for, forgotten at
   // every change.
-  mutable std::optional<std::uint64_t> print_;
-  std::uint64_t fingerprint() const;
-  Hash64 fingerprint_start() const;  // seeded, with the header: the records follow
-  void touched() {
+  RecordPrint print_;
+  std::uint64_t fingerprint();
+  // The table changed (bytes [from, to) of its records): parked indexes no
+  // longer fit it.
+  void touched(std::size_t from = 0, std::size_t to = 0) {
     changed_ = true;
-    print_.reset();
+    if (from < to) print_.changed(from, to);
+    parked_.clear();
   }
+  // The identity of the table file when the bytes held were last known to
+  // be its bytes (read, or written by this table), and when it was taken.
+  std::optional<FileIdentity> identity_;
+  std::int64_t identity_at_ = 0;
+  bool closed_cleanly_ = false;
+  // Indexes held while the table is closed, or open without them: they
+  // fit the table as it stands, and are dropped at its first change.
+  std::vector<std::unique_ptr<OpenIndex>> parked_;
+  // The table's state for the index files: count, fingerprint, and the
+  // identity when `with_identity` (an index built is the same bytes
+  // whenever it is built from the same table; closing adds the identity).
+  TableMark mark(bool with_identity);
+  void take_identity(bool unique);
 
   // The controlling index's position of recno_ after the last movement.
   mutable Index::Pos pos_;
@@ -249,18 +295,27 @@ class TableState {
   void build(const std::vector<OpenIndex*>& ixs) const;
   void build(OpenIndex& ix) const { build(std::vector<OpenIndex*>{&ix}); }
   std::uint64_t key_hash(const Key& key) const;
-  void write_index_file(OpenIndex& ix);
+  void write_index_file(OpenIndex& ix, const TableMark& mark);
+  // Brings the index's file up to the table at closing: written whole,
+  // or one block of its changes and the table's state appended.
+  void update_index_file(OpenIndex& ix, const TableMark& mark, bool table_changed);
+  // A change of the entries, noted for the next block of the file.
+  void note_change(OpenIndex& ix, char kind, const char* key, std::uint32_t recno);
   std::unique_ptr<OpenIndex> new_index(const std::string& file, const Key& key);
+  // Takes the entries of a file whose body was read when they fit the
+  // table (its state, or its key hash); the changes of its tail applied.
+  bool take_file(OpenIndex& ix, const IndexHead& head, IndexTail& tail);
+  // A parked index of that file (and key, when given) whose file is as
+  // this state left it; removed from the parked ones.
+  std::unique_ptr<OpenIndex> take_parked(const std::string& path, const std::optional<Key>& key);
   // An index file read ahead by preload_indexes: its entries, taken only
-  // when it fits the table exactly (the fingerprint matched).
+  // when it fits the table.
   struct Preloaded {
     std::string expression;
-    Index index;
-    std::uint64_t key_hash = 0;
+    std::unique_ptr<OpenIndex> index;
   };
   std::vector<std::pair<std::string, Preloaded>> preloaded_;  // by the name given
-  std::optional<Preloaded> read_fitting(const std::string& file, const Key& key) const;
-  void write_dirty_indexes();
+  std::unique_ptr<OpenIndex> read_fitting(const std::string& file, const Key& key, std::uint64_t print) const;
   std::string new_header(std::uint32_t count) const;
   // Packs away the records marked deleted and record `gone` (0: none).
   void pack_without(std::uint32_t gone);

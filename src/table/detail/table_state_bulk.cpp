@@ -102,7 +102,8 @@ void TableState::build(const std::vector<OpenIndex*>& ixs) const {
     }
     keys[i].release();
     ix.index.adopt(std::move(entries), n);
-    ix.print_stale = false;
+    ix.changes.clear();
+    ix.change_count = 0;
   };
   // Big indexes are sorted side by side; they share nothing but the
   // records, which stay as they are meanwhile.
@@ -118,27 +119,132 @@ void TableState::build(const std::vector<OpenIndex*>& ixs) const {
     if (f) std::rethrow_exception(f);
 }
 
-void TableState::write_index_file(OpenIndex& ix) {
+namespace {
+// A tail may grow to this share of its body (and to kTailFloor bytes
+// whatever the body) before the file is written anew with its changes in
+// the body.
+constexpr std::uint64_t kTailShare = 32;
+constexpr std::uint64_t kTailFloor = 4096;
+
+bool refused_by_permissions(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+}  // namespace
+
+void TableState::write_index_file(OpenIndex& ix, const TableMark& mark) {
   if (!ix.key_hash) ix.key_hash = key_hash(ix.key);
   std::string step;
-  if (int err = write_index(fs_, ix.path, ix.key, ix.index, *ix.key_hash, fingerprint(), step))
+  if (int err = write_index(fs_, ix.path, ix.key, ix.index, *ix.key_hash, mark, ix.tail, step))
     raise_write_error(*site_, ix.file, ix.path, err, step);
-  ix.dirty = ix.stale_only = ix.print_stale = false;
+  ix.whole = ix.stale_only = false;
+  ix.changes.clear();
+  ix.change_count = 0;
+  ix.body_bytes = ix.index.size() * ix.index.entry_len();
 }
 
-void TableState::write_dirty_indexes() {
-  for (auto& ix : indexes_)
-    if (ix->dirty) write_index_file(*ix);
+void TableState::note_change(OpenIndex& ix, char kind, const char* key, std::uint32_t recno) {
+  ix.key_hash.reset();
+  ix.stale_only = false;
+  if (ix.whole) return;
+  add_change(ix.changes, kind, key, ix.key.length(), recno);
+  ++ix.change_count;
+  // Changes that would fold the file anyway are not kept one by one.
+  if (ix.tail.bytes + ix.changes.size() > std::max(ix.body_bytes / kTailShare, kTailFloor)) {
+    ix.whole = true;
+    ix.changes.clear();
+    ix.change_count = 0;
+  }
+}
+
+void TableState::update_index_file(OpenIndex& ix, const TableMark& mark, bool table_changed) {
+  const bool behind = ix.change_count > 0 || table_changed || ix.tail.mark.count != mark.count ||
+                      ix.tail.mark.fingerprint != mark.fingerprint;
+  const bool fold = ix.tail.end == 0 || ix.tail.bytes + ix.changes.size() + 96 >
+                                            std::max(ix.body_bytes / kTailShare, kTailFloor);
+  try {
+    if (ix.whole || (behind && fold)) {
+      write_index_file(ix, mark);
+    } else if (behind) {
+      if (int err = append_block(fs_, ix.path, ix.changes, ix.change_count, mark, ix.tail))
+        raise_write_error(*site_, ix.file, ix.path, err, "writing " + whole_path(ix.path));
+      ix.changes.clear();
+      ix.change_count = 0;
+    }
+  } catch (const Error& e) {
+    // A file that was only stale is rebuilt or checked again at the next
+    // opening: in a directory the program may only read, that is no failure.
+    const bool only_stale = ix.stale_only || (!table_changed && ix.change_count == 0 && !ix.whole);
+    ix.file_identity.reset();
+    if (!only_stale || !refused_by_permissions(e.report().os_error)) throw;
+    return;
+  }
+  int err = 0;
+  ix.file_identity.reset();
+  if (auto f = fs_.open(ix.path, err); f)
+    if (FileIdentity id; !f->identity(id)) ix.file_identity = id;
 }
 
 std::unique_ptr<TableState::OpenIndex> TableState::new_index(const std::string& file, const Key& key) {
-  auto ix = std::make_unique<OpenIndex>(
-      OpenIndex{file, fs_.resolve(file), key, Index(key.length()), false, false, false, {}, {}});
-  return ix;
+  return std::make_unique<OpenIndex>(file, fs_.resolve(file), key);
+}
+
+bool TableState::take_file(OpenIndex& ix, const IndexHead& head, IndexTail& tail) {
+  const TableMark& m = tail.mark;
+  if (m.count == layout_.count) {
+    // The state the file was last brought up to is the table's: proven by
+    // the file's identity, or by the fingerprint of the bytes read.
+    const bool proven = m.has_identity && identity_ && proves(m.identity, m.taken_at, *identity_);
+    if (proven || m.fingerprint == fingerprint()) {
+      if (apply_changes(ix.index, tail.changes) && ix.index.size() == layout_.count) {
+        if (!tail.changed_entries) ix.key_hash = head.key_hash;
+        tail.changes.clear();
+        ix.tail = std::move(tail);
+        ix.body_bytes = std::uint64_t{head.count} * ix.index.entry_len();
+        return true;
+      }
+      ix.index.clear();
+      return false;
+    }
+  }
+  // The table changed since, but perhaps only in fields the key does not
+  // use: the body, with no change after it, is checked entry by entry.
+  if (!tail.changed_entries && head.count == layout_.count && head.key_hash == key_hash(ix.key) &&
+      names_every_record(ix.index, layout_.count)) {
+    ix.key_hash = head.key_hash;
+    tail.changes.clear();
+    ix.tail = std::move(tail);
+    ix.body_bytes = std::uint64_t{head.count} * ix.index.entry_len();
+    return true;
+  }
+  ix.index.clear();
+  return false;
+}
+
+std::unique_ptr<TableState::OpenIndex> TableState::take_parked(const std::string& path, const std::optional<Key>& key) {
+  for (auto it = parked_.begin(); it != parked_.end(); ++it) {
+    OpenIndex& ix = **it;
+    if (!same_name(ix.path, path) || (key && key->expression() != ix.key.expression())) continue;
+    std::unique_ptr<OpenIndex> out = std::move(*it);
+    parked_.erase(it);
+    // Its file as this state left it, or it is read again (it may have
+    // been rebuilt, replaced or removed meanwhile).
+    int err = 0;
+    auto f = fs_.open(path, err);
+    FileIdentity now;
+    if (!f || f->identity(now) || !out->file_identity || !out->file_identity->same_state(now)) return nullptr;
+    return out;
+  }
+  return nullptr;
 }
 
 std::optional<ErrorReport> TableState::open_index(const IndexFile& spec) {
   const std::string path = fs_.resolve(spec.file);
+  std::optional<Key> wanted;
+  if (!spec.key.empty()) wanted = Key::parse(spec.key, layout_, *site_);
+  if (auto kept = take_parked(path, wanted)) {
+    kept->file = spec.file;
+    indexes_.push_back(std::move(kept));
+    pos_version_ = ~0ull;
+    return std::nullopt;
+  }
   remove_leftover(fs_, path);
   int err = 0;
   auto file = fs_.open(path, err);
@@ -153,10 +259,8 @@ std::optional<ErrorReport> TableState::open_index(const IndexFile& spec) {
   }
   if (err) return make_report(*site_, ErrorClass::open, "open error", spec.file, err);
 
-  std::optional<Key> key;
-  if (!spec.key.empty()) {
-    key = Key::parse(spec.key, layout_, *site_);
-  } else {
+  std::optional<Key> key = wanted;
+  if (!key) {
     // Our own file names its fields for certain: one this table lacks is an
     // undefined identifier. A foreign file's text is only a guess.
     bool ours = false;
@@ -164,78 +268,92 @@ std::optional<ErrorReport> TableState::open_index(const IndexFile& spec) {
   }
   if (!key) raise(*site_, ErrorClass::data, "index file corrupted", spec.file);
 
-  auto ix = new_index(spec.file, *key);
-  ix->path = path;
-  bool loaded = false;
+  std::unique_ptr<OpenIndex> ix;
   for (auto it = preloaded_.begin(); it != preloaded_.end(); ++it) {
-    if (it->first != spec.file || it->second.expression != ix->key.expression()) continue;
-    ix->index = std::move(it->second.index);
-    ix->key_hash = it->second.key_hash;
+    if (it->first != spec.file || it->second.expression != key->expression()) continue;
+    ix = std::move(it->second.index);  // read ahead, and it fits the table
+    ix->file = spec.file;
     preloaded_.erase(it);
-    loaded = true;
     break;
   }
-  if (loaded) {
-    // Read ahead, and the table's bytes are the ones it was written for.
-  } else if (auto head = read_head(start, size, ix->key); head && head->count == layout_.count) {
-    // The same table bytes as when the file was written: its entries are
-    // the ones the table needs. Else the keys may still be the same (a
-    // field outside the key changed); then the entries are checked in full.
-    const bool same_table = head->fingerprint == fingerprint();
-    if (same_table || head->key_hash == key_hash(ix->key)) {
-      loaded = load_entries(*file, *head, !same_table, ix->index, err);
+  if (!ix) {
+    ix = new_index(spec.file, *key);
+    ix->path = path;
+    bool loaded = false;
+    if (auto head = read_head(start, size, ix->key)) {
+      IndexTail tail;
+      const bool body = load_index(*file, *head, size, ix->index, tail, err);
       if (err) return make_report(*site_, ErrorClass::open, "open error", spec.file, err);
-      if (loaded) {
-        ix->key_hash = head->key_hash;
-        ix->print_stale = !same_table;
-      }
+      loaded = body && take_file(*ix, *head, tail);
+    }
+    if (FileIdentity id; !file->identity(id)) ix->file_identity = id;
+    if (!loaded) {
+      build(*ix);
+      ix->whole = ix->stale_only = true;
+      ix->tail = IndexTail{};
     }
   }
   file.reset();
-  if (!loaded) {
-    build(*ix);
-    ix->dirty = ix->stale_only = true;
-  }
   indexes_.push_back(std::move(ix));
   pos_version_ = ~0ull;
   return std::nullopt;
 }
 
-std::optional<TableState::Preloaded> TableState::read_fitting(const std::string& file, const Key& key) const {
+std::unique_ptr<TableState::OpenIndex> TableState::read_fitting(const std::string& file, const Key& key,
+                                                                std::uint64_t print) const {
   int err = 0;
   auto f = fs_.open(fs_.resolve(file), err);
   std::uint64_t size = 0;
-  if (!f || f->size(size)) return std::nullopt;
+  if (!f || f->size(size)) return nullptr;
   std::string start(static_cast<std::size_t>(std::min<std::uint64_t>(size, kIndexHeadMax)), '\0');
   std::size_t got = 0;
-  if (f->read_at(0, start.data(), start.size(), got)) return std::nullopt;
+  if (f->read_at(0, start.data(), start.size(), got)) return nullptr;
   start.resize(got);
   auto head = read_head(start, size, key);
-  if (!head || head->count != layout_.count || !print_ || head->fingerprint != *print_) return std::nullopt;
-  Preloaded p{key.expression(), Index(key.length()), head->key_hash};
-  if (!load_entries(*f, *head, false, p.index, err) || err) return std::nullopt;
-  return p;
+  if (!head) return nullptr;
+  auto ix = std::make_unique<OpenIndex>(file, fs_.resolve(file), key);
+  IndexTail tail;
+  if (!load_index(*f, *head, size, ix->index, tail, err) || err) return nullptr;
+  const TableMark& m = tail.mark;
+  const bool proven = m.has_identity && identity_ && proves(m.identity, m.taken_at, *identity_);
+  if (m.count != layout_.count || !(proven || m.fingerprint == print)) return nullptr;
+  if (!apply_changes(ix->index, tail.changes) || ix->index.size() != layout_.count) return nullptr;
+  if (!tail.changed_entries) ix->key_hash = head->key_hash;
+  tail.changes.clear();
+  ix->tail = std::move(tail);
+  ix->body_bytes = std::uint64_t{head->count} * ix->index.entry_len();
+  if (FileIdentity id; !f->identity(id)) ix->file_identity = id;
+  return ix;
 }
 
 void TableState::preload_indexes(const std::vector<IndexFile>& specs) {
   preloaded_.clear();
   if (!fs_.concurrent() || layout_.count < kThreadedBuild || specs.size() < 2) return;
-  fingerprint();
   std::vector<std::optional<Key>> keys;
-  for (const auto& spec : specs) keys.push_back(spec.key.empty() ? std::nullopt : Key::try_parse(spec.key, layout_));
-  std::vector<std::optional<Preloaded>> got(specs.size());
+  std::size_t wanted = 0;
+  for (const auto& spec : specs) {
+    keys.push_back(spec.key.empty() ? std::nullopt : Key::try_parse(spec.key, layout_));
+    // One kept from before is not read again.
+    const std::string path = fs_.resolve(spec.file);
+    for (const auto& ix : parked_)
+      if (keys.back() && same_name(ix->path, path) && ix->key.expression() == keys.back()->expression()) keys.back().reset();
+    if (keys.back()) ++wanted;
+  }
+  if (wanted < 2) return;
+  const std::uint64_t print = fingerprint();
+  std::vector<std::unique_ptr<OpenIndex>> got(specs.size());
   // Nothing here throws: a file that is missing, damaged or stale is left
   // to open_index, which reports or rebuilds it.
   for_each_index(specs.size(), true, [&](std::size_t i) {
     if (!keys[i]) return;
     try {
-      got[i] = read_fitting(specs[i].file, *keys[i]);
+      got[i] = read_fitting(specs[i].file, *keys[i], print);
     } catch (...) {
       got[i].reset();
     }
   });
   for (std::size_t i = 0; i < specs.size(); ++i)
-    if (got[i]) preloaded_.emplace_back(specs[i].file, std::move(*got[i]));
+    if (got[i]) preloaded_.emplace_back(specs[i].file, Preloaded{keys[i]->expression(), std::move(got[i])});
 }
 
 void TableState::build_index(std::string_view expr, const std::string& file) {
@@ -245,8 +363,11 @@ void TableState::build_index(std::string_view expr, const std::string& file) {
 void TableState::build_indexes(const std::vector<IndexFile>& files) {
   std::vector<Key> keys;
   for (const auto& f : files) keys.push_back(Key::parse(f.key, layout_, *site_));
-  write_dirty_indexes();
+  // The indexes closed here get what they owe their files first.
+  const TableMark m = mark(false);
+  for (auto& ix : indexes_) update_index_file(*ix, m, changed_);
   indexes_.clear();
+  parked_.clear();
   std::vector<std::unique_ptr<OpenIndex>> built;
   std::vector<OpenIndex*> raw;
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -257,9 +378,10 @@ void TableState::build_indexes(const std::vector<IndexFile>& files) {
   // Each file is flushed before it is renamed into place; on a file system
   // that allows it the files go out side by side, so their flushes overlap.
   std::vector<std::exception_ptr> failed(built.size());
+  const TableMark now = mark(false);
   for_each_index(built.size(), fs_.concurrent(), [&](std::size_t i) {
     try {
-      write_index_file(*built[i]);
+      write_index_file(*built[i], now);
     } catch (...) {
       failed[i] = std::current_exception();
     }
@@ -281,7 +403,8 @@ void TableState::reindex() {
   std::vector<OpenIndex*> raw;
   for (auto& ix : indexes_) raw.push_back(ix.get());
   build(raw);
-  for (auto& ix : indexes_) write_index_file(*ix);
+  const TableMark m = mark(false);
+  for (auto& ix : indexes_) write_index_file(*ix, m);
   pos_version_ = ~0ull;
 }
 
@@ -337,12 +460,21 @@ void TableState::pack_without(std::uint32_t gone) {
   require_writable();
   // The packed table is written as a new file and renamed over the old one,
   // so a crash leaves either the whole old table or the whole packed one.
+  // The records that stay go out in runs, as they lie in memory.
   FileReplacement out(fs_, path_);
   std::string head = new_header(live);
   int err = out.open();
   if (!err) err = out.write(head.data(), head.size());
-  for (std::uint32_t r = 1; !err && r <= layout_.count; ++r)
-    if (stays(r)) err = out.write(record_at(r), rl);
+  for (std::uint32_t r = 1; !err && r <= layout_.count;) {
+    if (!stays(r)) {
+      ++r;
+      continue;
+    }
+    std::uint32_t end = r;
+    while (end <= layout_.count && stays(end)) ++end;
+    err = out.write(record_at(r), std::size_t{end - r} * rl);
+    r = end;
+  }
   if (!err) err = out.write(&kEndOfData, 1);
   if (!err) err = out.commit();
   // Until the new file is in place the old one is as it was: the record
@@ -351,37 +483,68 @@ void TableState::pack_without(std::uint32_t gone) {
 
   file_ = out.release();
   header_ = head;
-  // renumbered[r]: the number record r gets, 0 for one packed away.
-  std::vector<std::uint32_t> renumbered(std::size_t{layout_.count} + 1, 0);
-  std::uint32_t to = 1;
-  for (std::uint32_t r = 1; r <= layout_.count; ++r) {
-    if (!stays(r)) continue;
-    if (to != r) std::memcpy(record_at(to), record_at(r), rl);
-    renumbered[r] = to++;
-  }
-  layout_.count = live;
-  touched();
-  // The records that stay keep their keys and their order, so each index is
-  // its old entries less the packed ones, renumbered: no key is sorted again.
-  for (auto& ix : indexes_) {
-    const std::size_t k = ix->index.key_len(), e = ix->index.entry_len();
-    RecordBuffer entries;
-    if (!entries.reserve(std::size_t{live} * e)) raise(*site_, ErrorClass::fatal, "out of memory");
-    std::size_t kept = 0;
-    for (Index::Pos p = ix->index.begin(); p != ix->index.end(); p = ix->index.next(p)) {
-      const std::uint32_t old = ix->index.recno(p);
-      if (old == 0 || old >= renumbered.size()) raise(*site_, ErrorClass::data, "index file corrupted", ix->file);
-      if (const std::uint32_t r = renumbered[old]; r && kept < live) {
-        char* at = entries.data() + kept++ * e;
-        std::memcpy(at, ix->index.entry(p), k);
-        Index::put_recno(at + k, r);
+  std::vector<std::uint32_t> removed;  // highest first
+  for (std::uint32_t r = layout_.count; r >= 1; --r)
+    if (!stays(r)) removed.push_back(r);
+  // A few records packed away are a few changes of each index: the entry
+  // goes, the numbers above it move down; the keys stay as they are. The
+  // file gets the same changes in its next block.
+  constexpr std::size_t kFewPackedAway = 8;
+  const bool few = removed.size() <= kFewPackedAway;
+  if (few) {
+    for (auto& ix : indexes_) {
+      key_new_.resize(ix->key.length());
+      for (std::uint32_t r : removed) {
+        ix->key.encode(record_at(r), key_new_.data());
+        if (!ix->index.pack_out(key_new_.data(), r)) raise(*site_, ErrorClass::data, "index file corrupted", ix->file);
+        note_change(*ix, kPackOut, key_new_.data(), r);
       }
     }
-    ix->index.adopt(std::move(entries), kept);
-    ix->key_hash.reset();
-    ix->print_stale = false;
-    ix->dirty = true;
-    ix->stale_only = false;
+  }
+  // renumbered[r]: the number record r gets, 0 for one packed away.
+  std::vector<std::uint32_t> renumbered(few ? 0 : std::size_t{layout_.count} + 1, 0);
+  std::uint32_t to = 1;
+  for (std::uint32_t r = 1; r <= layout_.count;) {
+    if (!stays(r)) {
+      ++r;
+      continue;
+    }
+    std::uint32_t end = r;
+    while (end <= layout_.count && stays(end)) ++end;
+    if (to != r) std::memmove(record_at(to), record_at(r), std::size_t{end - r} * rl);
+    if (!few)
+      for (std::uint32_t i = r; i < end; ++i) renumbered[i] = to + (i - r);
+    to += end - r;
+    r = end;
+  }
+  layout_.count = live;
+  print_.clear();
+  touched();
+  // Many packed away: each index is its old entries less the packed ones,
+  // renumbered, in one pass (no key is sorted again), and its file is
+  // written anew.
+  if (!few) {
+    for (auto& ix : indexes_) {
+      const std::size_t k = ix->index.key_len(), e = ix->index.entry_len();
+      RecordBuffer entries;
+      if (!entries.reserve(std::size_t{live} * e)) raise(*site_, ErrorClass::fatal, "out of memory");
+      std::size_t kept = 0;
+      for (Index::Pos p = ix->index.begin(); p != ix->index.end(); p = ix->index.next(p)) {
+        const std::uint32_t old = ix->index.recno(p);
+        if (old == 0 || old >= renumbered.size()) raise(*site_, ErrorClass::data, "index file corrupted", ix->file);
+        if (const std::uint32_t r = renumbered[old]; r && kept < live) {
+          char* at = entries.data() + kept++ * e;
+          std::memcpy(at, ix->index.entry(p), k);
+          Index::put_recno(at + k, r);
+        }
+      }
+      ix->index.adopt(std::move(entries), kept);
+      ix->key_hash.reset();
+      ix->whole = true;
+      ix->stale_only = false;
+      ix->changes.clear();
+      ix->change_count = 0;
+    }
   }
   pos_version_ = ~0ull;
   go_top();
