@@ -29,8 +29,10 @@ std::uint64_t header_sum(const char* head, const char* expr, std::size_t expr_le
   return h.value();
 }
 
-bool our_header(std::string_view file, std::size_t& expr_len) {
-  if (file.size() < kFixed || std::memcmp(file.data(), kMagic, 8) != 0) return false;
+// Ours, of this layout (`version` 0x03) or of the one before it (0x02,
+// without a tail), whose header had the same first 56 bytes.
+bool our_header(std::string_view file, std::size_t& expr_len, char version = kMagic[7]) {
+  if (file.size() < kFixed || std::memcmp(file.data(), kMagic, 7) != 0 || file[7] != version) return false;
   expr_len = get_u32(file.data() + 8);
   if (expr_len == 0 || expr_len > kMaxExpression || kFixed + expr_len > file.size()) return false;
   return get_le<std::uint64_t>(file.data() + 48) == header_sum(file.data(), file.data() + kFixed, expr_len);
@@ -79,7 +81,8 @@ std::uint64_t table_key_hash(const Key& key, const char* records, std::size_t re
 
 std::optional<std::string> stored_expression(std::string_view file, bool& ours) {
   std::size_t expr_len = 0;
-  ours = our_header(file, expr_len);
+  // A file of the layout before names its key as surely; it is rebuilt.
+  ours = our_header(file, expr_len) || our_header(file, expr_len, 0x02);
   if (ours) return std::string(file.substr(kFixed, expr_len));
   // A dBASE III index file keeps its expression as text from offset 24.
   if (file.size() <= 24) return std::nullopt;

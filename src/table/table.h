@@ -183,6 +183,8 @@ class Table {
   }
 
  private:
+  // The work areas keep a closed table's state for its next opening.
+  friend class WorkAreas;
   explicit Table(std::unique_ptr<detail::TableState> state);
   std::unique_ptr<detail::TableState> s_;
 };

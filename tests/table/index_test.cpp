@@ -216,6 +216,14 @@ TEST_F(IndexTest, DamagedOrForeignIndexFilesAreRebuiltFromTheirKey) {
   db.build_index("call", "C.IDX");
   db.close();
   const std::string good = slurp("C.IDX");
+  // The layout before: the same header with 0x02 after the magic, the
+  // entries, no tail; its own header hash over bytes 0-47 and the key.
+  std::string v2 = good.substr(0, 56 + 4 + 3 * 8);
+  v2[7] = 0x02;
+  Hash64 h(0x1DE);
+  h.add(v2.data(), 48);
+  h.add(v2.data() + 56, 4);
+  put_le<std::uint64_t>(v2.data() + 48, h.value());
   std::string ndx(512, '\0');
   std::memcpy(ndx.data() + 24, "CALL", 4);  // where a dBASE index keeps its expression
   struct Case {
@@ -230,6 +238,7 @@ TEST_F(IndexTest, DamagedOrForeignIndexFilesAreRebuiltFromTheirKey) {
       {"header byte changed, key known", "X" + good.substr(1), "CALL", true},
       {"another key than the caller's", good, "wae+call", true},
       {"a dBASE index", ndx, "", true},
+      {"ours, of the layout before the tail", v2, "", true},
       {"garbage", std::string(300, '\xEE'), "", false},
       {"empty, key unknown", "", "", false},
   };

@@ -327,7 +327,8 @@ bool TableState::proven_now() const {
   return f && !f->identity(now) && identity_ && proves(*identity_, identity_at_, now);
 }
 
-void TableState::first_byte_switched(unsigned char byte, bool proven) {
+void TableState::first_byte_switched(bool in_use, bool proven) {
+  const auto byte = static_cast<std::uint8_t>((header_[0] & 0x80) | (in_use ? 0x03 : 0x00));
   header_[0] = static_cast<char>(byte);
   layout_.version = byte;
   int err = 0;

@@ -131,7 +131,7 @@ class TableState {
   // The file's first byte was switched by the program (DATON, DATOFF) while
   // this state was kept: the byte follows, and so does the identity when
   // the file was the one held before the switch (`proven`).
-  void first_byte_switched(unsigned char byte, bool proven);
+  void first_byte_switched(bool in_use, bool proven);
   // Whether the file's identity proves it still holds the bytes held here.
   bool proven_now() const;
   // The memory the records and indexes take, for the cache's budget.
