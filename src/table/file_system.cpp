@@ -6,8 +6,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "table/field.h"
@@ -74,6 +76,37 @@ FileIdentity of(const struct stat& st) {
   return id;
 }
 
+// The unique identities this process gave files, the latest few: a file
+// found with one of them was not written since.
+class Stamps {
+ public:
+  void note(const FileIdentity& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& s : stamps_)
+      if (s.device == id.device && s.inode == id.inode) {
+        s = id;
+        return;
+      }
+    stamps_[next_++ % stamps_.size()] = id;
+  }
+  bool noted(const FileIdentity& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& s : stamps_)
+      if (s.unique && s.same_state(id)) return true;
+    return false;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::array<FileIdentity, 64> stamps_{};
+  std::size_t next_ = 0;
+};
+
+Stamps& stamps() {
+  static Stamps s;
+  return s;
+}
+
 class PosixFile : public File {
  public:
   PosixFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
@@ -120,6 +153,7 @@ class PosixFile : public File {
     struct stat st;
     if (::fstat(fd_, &st) != 0) return errno;
     out = of(st);
+    out.unique = stamps().noted(out);
     return 0;
   }
   int unique_identity(FileIdentity& out) override {
@@ -141,6 +175,7 @@ class PosixFile : public File {
     if (::futimens(fd_, times) != 0 || ::fstat(fd_, &st) != 0) return 0;
     out = of(st);
     out.unique = out.mtime == want;
+    if (out.unique) stamps().note(out);
     return 0;
   }
 

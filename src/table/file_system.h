@@ -56,7 +56,9 @@ class File {
   // False when the file could only be opened for reading.
   virtual bool writable() const = 0;
   // The identity of the file now; ENOTSUP where none can be had (then
-  // nothing is taken on identity, and files are read as they are).
+  // nothing is taken on identity, and files are read as they are). One
+  // that unique_identity() gave in this process, unchanged since, is
+  // unique again.
   virtual int identity(FileIdentity& out) {
     (void)out;
     return ENOTSUP;

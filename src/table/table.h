@@ -176,6 +176,14 @@ class Table {
   // as mark_deleted() then pack() would; a failure leaves the file and the
   // table as they were, the record unmarked.
   void delete_and_pack() { s_->delete_and_pack(); }
+  // The numbers of the records whose field holds exactly these bytes (the
+  // field's width, blanks and all), in record order, deleted ones too: a
+  // lookup in a table without index (the further QSOs of a call). The
+  // first costs a pass over the records; what it makes is kept with the
+  // table, across closing and opening again, and follows appends.
+  std::vector<std::uint32_t> records_with(int field, std::string_view value) {
+    return s_->records_with(field, value);
+  }
   // Writes the records that pass the filter, in the order of the key
   // fields, to a new table with the same fields; this table stays as it is.
   void sort_to(const std::string& target, const std::vector<std::string>& key_fields) {

@@ -50,10 +50,11 @@ std::optional<ErrorReport> WorkAreas::switch_first_byte(const std::string& file,
   detail::TableState* kept = kept_.find(path);
   const bool proven = kept && kept->proven_now();
   auto refused = table::switch_first_byte(file, in_use, fs_, site, needed);
-  if (kept && refused)
+  // A kept table that was not the file's before the switch is read anew.
+  if (kept && (refused || !proven))
     kept_.forget(path);
   else if (kept)
-    kept->first_byte_switched(in_use, proven);
+    kept->first_byte_switched(in_use);
   return refused;
 }
 

@@ -305,6 +305,7 @@ std::uint64_t TableState::fingerprint() {
 }
 
 bool TableState::reopen(const std::string& name, const Site& site) {
+  remove_leftover(fs_, path_);
   int err = 0;
   auto f = fs_.open(path_, err);
   FileIdentity now;
@@ -327,17 +328,16 @@ bool TableState::proven_now() const {
   return f && !f->identity(now) && identity_ && proves(*identity_, identity_at_, now);
 }
 
-void TableState::first_byte_switched(bool in_use, bool proven) {
+void TableState::first_byte_switched(bool in_use) {
   const auto byte = static_cast<std::uint8_t>((header_[0] & 0x80) | (in_use ? 0x03 : 0x00));
   header_[0] = static_cast<char>(byte);
   layout_.version = byte;
   int err = 0;
   file_ = fs_.open(path_, err);
-  if (proven && file_) {
-    take_identity(true);
-  } else {
+  if (file_)
+    take_identity(false);  // unique: the switch gave it a time of its own
+  else
     identity_.reset();
-  }
   file_.reset();
 }
 
@@ -505,6 +505,10 @@ void TableState::replace_fields(const FieldValue* values, std::size_t n) {
   std::memcpy(rec + lo, image_.data() + lo, hi - lo);
   const std::size_t at = std::size_t{recno_ - 1} * rl;
   touched(at + lo, at + hi);
+  if (lookup_.field >= 0) {
+    const FieldInfo& f = info_[static_cast<std::size_t>(lookup_.field)];
+    if (lo < f.offset + f.len && hi > f.offset) lookup_ = {};
+  }
   for (auto& ix : indexes_) {
     key_new_.resize(ix->key.length());
     ix->key.encode(rec, key_new_.data());

@@ -119,6 +119,7 @@ class TableState {
   void pack();
   void delete_and_pack();
   void sort_to(const std::string& target, const std::vector<std::string>& key_fields);
+  std::vector<std::uint32_t> records_with(int field, std::string_view value);
 
   // --- kept between two openings (table_cache.h)
   // Closed without a failure, with the identity of its file: the records
@@ -129,9 +130,9 @@ class TableState {
   // bytes held here; false when it must be read anew.
   bool reopen(const std::string& name, const Site& site);
   // The file's first byte was switched by the program (DATON, DATOFF) while
-  // this state was kept: the byte follows, and so does the identity when
-  // the file was the one held before the switch (`proven`).
-  void first_byte_switched(bool in_use, bool proven);
+  // this state was kept, and proven the file's before: the byte and the
+  // identity follow.
+  void first_byte_switched(bool in_use);
   // Whether the file's identity proves it still holds the bytes held here.
   bool proven_now() const;
   // The memory the records and indexes take, for the cache's budget.
@@ -235,6 +236,17 @@ class TableState {
   // Indexes held while the table is closed, or open without them: they
   // fit the table as it stands, and are dropped at its first change.
   std::vector<std::unique_ptr<OpenIndex>> parked_;
+  // The records in the order of a hash of one field's bytes (ties in
+  // record order), for records_with(): made at its first use, kept with
+  // the table, following appends (records past `covered` are looked at
+  // one by one), dropped when a record's field changes or at a pack.
+  struct ValueLookup {
+    int field = -1;
+    std::vector<std::uint32_t> order;
+    std::uint32_t covered = 0;
+  };
+  ValueLookup lookup_;
+  std::uint32_t value_hash(int field, std::uint32_t r) const;
   // The table's state for the index files: count, fingerprint, and the
   // identity when `with_identity` (an index built is the same bytes
   // whenever it is built from the same table; closing adds the identity).

@@ -10,6 +10,7 @@
 
 #include "table/file_replacement.h"
 #include "table/index_file.h"
+#include "table/hash.h"
 #include "table/key_sort.h"
 #include "table/little_endian.h"
 #include "table/detail/table_state.h"
@@ -239,13 +240,13 @@ std::optional<ErrorReport> TableState::open_index(const IndexFile& spec) {
   const std::string path = fs_.resolve(spec.file);
   std::optional<Key> wanted;
   if (!spec.key.empty()) wanted = Key::parse(spec.key, layout_, *site_);
+  remove_leftover(fs_, path);
   if (auto kept = take_parked(path, wanted)) {
     kept->file = spec.file;
     indexes_.push_back(std::move(kept));
     pos_version_ = ~0ull;
     return std::nullopt;
   }
-  remove_leftover(fs_, path);
   int err = 0;
   auto file = fs_.open(path, err);
   if (!file) return make_report(*site_, ErrorClass::open, "open error", spec.file, err);
@@ -519,6 +520,7 @@ void TableState::pack_without(std::uint32_t gone) {
   }
   layout_.count = live;
   print_.clear();
+  lookup_ = {};
   touched();
   // Many packed away: each index is its old entries less the packed ones,
   // renumbered, in one pass (no key is sorted again), and its file is
@@ -548,6 +550,49 @@ void TableState::pack_without(std::uint32_t gone) {
   }
   pos_version_ = ~0ull;
   go_top();
+}
+
+// --- looking up by a field's bytes
+
+std::uint32_t TableState::value_hash(int field, std::uint32_t r) const {
+  const FieldInfo& f = info_[static_cast<std::size_t>(field)];
+  return static_cast<std::uint32_t>(hash64(records_.data() + std::size_t{r - 1} * layout_.record_len + f.offset, f.len) >> 32);
+}
+
+std::vector<std::uint32_t> TableState::records_with(int field, std::string_view value) {
+  const FieldInfo& f = info_[static_cast<std::size_t>(field)];
+  std::vector<std::uint32_t> out;
+  if (value.size() != f.len) return out;
+  // Appended records beyond what the order covers count as unsorted; when
+  // they grow to a sixteenth of the table, the order is made anew.
+  if (lookup_.field != field || lookup_.covered > layout_.count ||
+      layout_.count - lookup_.covered > std::max<std::uint32_t>(64, lookup_.covered / 16)) {
+    const std::uint32_t n = layout_.count;
+    std::vector<char> keys(std::size_t{n} * 4);
+    for (std::uint32_t r = 1; r <= n; ++r) {
+      const std::uint32_t h = value_hash(field, r);
+      char* k = keys.data() + std::size_t{r - 1} * 4;
+      k[0] = static_cast<char>(h >> 24);
+      k[1] = static_cast<char>(h >> 16);
+      k[2] = static_cast<char>(h >> 8);
+      k[3] = static_cast<char>(h);
+    }
+    lookup_.order = sort_keys(keys.data(), 4, n);
+    for (auto& r : lookup_.order) ++r;  // positions to record numbers
+    lookup_.field = field;
+    lookup_.covered = n;
+  }
+  const std::uint32_t h = static_cast<std::uint32_t>(hash64(value.data(), value.size()) >> 32);
+  auto first = std::lower_bound(lookup_.order.begin(), lookup_.order.end(), h,
+                                [&](std::uint32_t r, std::uint32_t want) { return value_hash(field, r) < want; });
+  auto matches = [&](std::uint32_t r) {
+    return std::memcmp(records_.data() + std::size_t{r - 1} * layout_.record_len + f.offset, value.data(), f.len) == 0;
+  };
+  for (auto it = first; it != lookup_.order.end() && value_hash(field, *it) == h; ++it)
+    if (matches(*it)) out.push_back(*it);
+  for (std::uint32_t r = lookup_.covered + 1; r <= layout_.count; ++r)
+    if (matches(r)) out.push_back(r);
+  return out;
 }
 
 void TableState::sort_to(const std::string& target, const std::vector<std::string>& key_fields) {
