@@ -125,8 +125,16 @@ struct Log {
 // The data directory of one size, made once per run and removed at exit.
 class Directories {
  public:
+  // VELDORA_BENCH_KEEP=1 keeps the data directories (named on stderr), for
+  // measuring the program itself on them.
   ~Directories() {
-    for (auto& [size, log] : logs_) fs::remove_all(log.dir);
+    const bool keep = std::getenv("VELDORA_BENCH_KEEP") != nullptr;
+    for (auto& [size, log] : logs_) {
+      if (keep)
+        std::fprintf(stderr, "kept %s (%d calls)\n", log.dir.c_str(), size);
+      else
+        fs::remove_all(log.dir);
+    }
   }
   const Log& get(int size) {
     auto it = logs_.find(size);

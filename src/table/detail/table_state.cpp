@@ -438,6 +438,8 @@ void TableState::append_image(const char* records, std::uint32_t n, bool changed
   put_u32(header_.data() + 4, last);
   std::memcpy(record_at(first), bytes.data(), bytes_len);
   layout_.count = last;
+  if (marked_)
+    for (std::uint32_t r = first; r <= last; ++r) *marked_ += record_at(r)[0] == '*';
   touched(end - layout_.header_len, end - layout_.header_len + bytes_len);
   for (auto& ix : indexes_) {
     key_new_.resize(ix->key.length());
@@ -529,6 +531,7 @@ void TableState::mark_deleted() {
     fail_write(err);
   }
   record_at(recno_)[0] = '*';
+  if (marked_) ++*marked_;
   const std::size_t at = std::size_t{recno_ - 1} * layout_.record_len;
   touched(at, at + 1);
 }

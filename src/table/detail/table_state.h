@@ -246,6 +246,8 @@ class TableState {
     std::uint32_t covered = 0;
   };
   ValueLookup lookup_;
+  // How many records are marked deleted, once a pack has counted them.
+  std::optional<std::uint32_t> marked_;
   std::uint32_t value_hash(int field, std::uint32_t r) const;
   // The table's state for the index files: count, fingerprint, and the
   // identity when `with_identity` (an index built is the same bytes

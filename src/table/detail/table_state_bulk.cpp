@@ -450,14 +450,35 @@ void TableState::delete_and_pack() {
 
 void TableState::pack_without(std::uint32_t gone) {
   const std::size_t rl = layout_.record_len;
-  auto stays = [&](std::uint32_t r) { return r != gone && record_at(r)[0] != '*'; };
-  std::uint32_t live = 0;
-  for (std::uint32_t r = 1; r <= layout_.count; ++r)
-    if (stays(r)) ++live;
-  if (live == layout_.count) {
+  const std::uint32_t count = layout_.count;
+  // The records that go, highest first: `gone` and those marked deleted,
+  // which are looked for only when some may be marked.
+  if (!marked_) {
+    std::uint32_t n = 0;
+    for (std::uint32_t r = 1; r <= count; ++r) n += record_at(r)[0] == '*';
+    marked_ = n;
+  }
+  std::vector<std::uint32_t> removed;
+  if (*marked_ == 0) {
+    if (gone >= 1 && gone <= count) removed.push_back(gone);
+  } else {
+    for (std::uint32_t r = count; r >= 1; --r)
+      if (r == gone || record_at(r)[0] == '*') removed.push_back(r);
+  }
+  if (removed.empty()) {
     go_top();
     return;
   }
+  const auto live = static_cast<std::uint32_t>(count - removed.size());
+  // The runs of records that stay, [first, end) in record numbers.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
+  std::uint32_t from = 1;
+  for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+    if (*it > from) runs.emplace_back(from, *it);
+    from = *it + 1;
+  }
+  if (from <= count) runs.emplace_back(from, count + 1);
+
   require_writable();
   // The packed table is written as a new file and renamed over the old one,
   // so a crash leaves either the whole old table or the whole packed one.
@@ -466,16 +487,8 @@ void TableState::pack_without(std::uint32_t gone) {
   std::string head = new_header(live);
   int err = out.open();
   if (!err) err = out.write(head.data(), head.size());
-  for (std::uint32_t r = 1; !err && r <= layout_.count;) {
-    if (!stays(r)) {
-      ++r;
-      continue;
-    }
-    std::uint32_t end = r;
-    while (end <= layout_.count && stays(end)) ++end;
-    err = out.write(record_at(r), std::size_t{end - r} * rl);
-    r = end;
-  }
+  for (std::size_t i = 0; !err && i < runs.size(); ++i)
+    err = out.write(record_at(runs[i].first), std::size_t{runs[i].second - runs[i].first} * rl);
   if (!err) err = out.write(&kEndOfData, 1);
   if (!err) err = out.commit();
   // Until the new file is in place the old one is as it was: the record
@@ -484,43 +497,47 @@ void TableState::pack_without(std::uint32_t gone) {
 
   file_ = out.release();
   header_ = head;
-  std::vector<std::uint32_t> removed;  // highest first
-  for (std::uint32_t r = layout_.count; r >= 1; --r)
-    if (!stays(r)) removed.push_back(r);
   // A few records packed away are a few changes of each index: the entry
   // goes, the numbers above it move down; the keys stay as they are. The
-  // file gets the same changes in its next block.
+  // file gets the same changes in its next block. Big indexes do it side
+  // by side; they share nothing but the records, which stay as they are
+  // meanwhile.
   constexpr std::size_t kFewPackedAway = 8;
   const bool few = removed.size() <= kFewPackedAway;
   if (few) {
-    for (auto& ix : indexes_) {
-      key_new_.resize(ix->key.length());
-      for (std::uint32_t r : removed) {
-        ix->key.encode(record_at(r), key_new_.data());
-        if (!ix->index.pack_out(key_new_.data(), r)) raise(*site_, ErrorClass::data, "index file corrupted", ix->file);
-        note_change(*ix, kPackOut, key_new_.data(), r);
+    std::vector<std::exception_ptr> failed(indexes_.size());
+    for_each_index(indexes_.size(), count >= kThreadedBuild, [&](std::size_t i) {
+      OpenIndex& ix = *indexes_[i];
+      try {
+        std::vector<char> key(ix.key.length());
+        for (std::uint32_t r : removed) {
+          ix.key.encode(record_at(r), key.data());
+          if (!ix.index.pack_out(key.data(), r)) raise(*site_, ErrorClass::data, "index file corrupted", ix.file);
+          note_change(ix, kPackOut, key.data(), r);
+        }
+      } catch (...) {
+        failed[i] = std::current_exception();
       }
-    }
+    });
+    for (auto& f : failed)
+      if (f) std::rethrow_exception(f);
   }
   // renumbered[r]: the number record r gets, 0 for one packed away.
-  std::vector<std::uint32_t> renumbered(few ? 0 : std::size_t{layout_.count} + 1, 0);
+  std::vector<std::uint32_t> renumbered(few ? 0 : std::size_t{count} + 1, 0);
   std::uint32_t to = 1;
-  for (std::uint32_t r = 1; r <= layout_.count;) {
-    if (!stays(r)) {
-      ++r;
-      continue;
-    }
-    std::uint32_t end = r;
-    while (end <= layout_.count && stays(end)) ++end;
-    if (to != r) std::memmove(record_at(to), record_at(r), std::size_t{end - r} * rl);
+  for (const auto& [first, end] : runs) {
+    if (to != first) std::memmove(record_at(to), record_at(first), std::size_t{end - first} * rl);
     if (!few)
-      for (std::uint32_t i = r; i < end; ++i) renumbered[i] = to + (i - r);
-    to += end - r;
-    r = end;
+      for (std::uint32_t r = first; r < end; ++r) renumbered[r] = to + (r - first);
+    to += end - first;
   }
   layout_.count = live;
-  print_.clear();
+  // The records before the first one packed away kept their bytes, and the
+  // pieces of the fingerprint over them hold.
+  const std::size_t moved_from = std::size_t{removed.back() - 1} * rl;
+  print_.changed(moved_from, std::size_t{count} * rl);
   lookup_ = {};
+  marked_ = 0;
   touched();
   // Many packed away: each index is its old entries less the packed ones,
   // renumbered, in one pass (no key is sorted again), and its file is
