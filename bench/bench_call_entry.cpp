@@ -15,7 +15,8 @@
 //   SaveNewCall        F2 in the new-call form until the next call field
 //                      waits (bytes_written: what the process wrote);
 //   WorkedCallAfterSave  Enter after a worked call typed right after a save;
-//   FurtherQso         F5 on a worked call, then F2 in the QSO form;
+//   FurtherQso         F5 on a worked call (saved just before), then F2 in
+//                      the QSO form;
 //   DeleteCall         Y to "SURE TO DELETE" until its message waits, and
 //                      (next_key_ms) the key after it until the call field.
 // Floors:
@@ -436,14 +437,16 @@ void BM_WorkedCallAfterSave(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkedCallAfterSave) SIZES;
 
+// F5 and F2 on a call saved just before, so that every run sees the same
+// screen (a call with more than five QSOs lists them in a pick list).
 void BM_FurtherQso(benchmark::State& state) {
   const Log& log = directories().get(static_cast<int>(state.range(0)));
   Session s(log);
-  std::size_t i = 0;
   double f5 = 0;
   std::uint64_t written = 0;
   for (auto _ : state) {
-    s.keys(typed(log.worked[i++ % log.worked.size()]) + " F5 F2");
+    const std::string call = unsaved_call(log);
+    s.keys(typed(call) + " F2 " + typed(call) + " F5 F2");
     state.SetIterationTime(s.be.seconds_of_last(2));
     f5 += s.be.seconds_of_last(2) - s.be.seconds_of_last(1);
     written += s.be.written_by_last(1);
