@@ -2,6 +2,8 @@
 // change of the table, and index files that are stale, damaged or foreign.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
@@ -99,6 +101,43 @@ TEST(IndexModel, FollowsAnOrderedSetOfKeyAndRecord) {
     }
     EXPECT_EQ(walk(ix), std::vector(model.begin(), model.end()));
   }
+}
+
+// Changes spread over a big index taken in one piece break it into so
+// many pieces that every entry moves into blocks of its own: the order
+// holds through that, for inserts and erases alike.
+TEST(IndexModel, ManyChangesAfterOpeningMoveEveryEntryIntoBlocks) {
+  const std::size_t key_len = 200, n = 60000;  // 15 entries of a block's fill
+  Index ix(key_len);
+  std::vector<std::pair<std::string, std::uint32_t>> model;
+  auto key = [&](std::size_t i) {
+    std::string k(key_len, ' ');
+    std::snprintf(k.data(), key_len, "%08zu", i);
+    k[8] = ' ';
+    return k;
+  };
+  RecordBuffer entries;
+  ASSERT_TRUE(entries.reserve(n * ix.entry_len()));
+  for (std::size_t i = 0; i < n; ++i) {
+    model.emplace_back(key(2 * i), static_cast<std::uint32_t>(i + 1));
+    std::memcpy(entries.data() + i * ix.entry_len(), model.back().first.data(), key_len);
+    Index::put_recno(entries.data() + i * ix.entry_len() + key_len, static_cast<std::uint32_t>(i + 1));
+  }
+  ix.adopt(std::move(entries), n);
+  std::uint32_t next = n + 1;
+  for (std::size_t i = 0; i < n; i += 11) {
+    if (i % 2) {
+      ASSERT_TRUE(ix.erase(model[i].first.data(), model[i].second));
+      model[i].second = 0;
+    } else {
+      const std::string k = key(2 * i + 1);
+      ix.insert(k.data(), next);
+      model.emplace_back(k, next++);
+    }
+  }
+  std::erase_if(model, [](const auto& e) { return e.second == 0; });
+  std::sort(model.begin(), model.end());
+  EXPECT_EQ(walk(ix), model);
 }
 
 class IndexTest : public testing::TempDir {
