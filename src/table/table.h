@@ -4,20 +4,22 @@
 // every change is written through at once: an append writes the whole
 // record with its fields set (with 0x1A after it) and then the record count
 // in the header, a replace of one or several fields writes the changed
-// bytes of the record in one piece, a delete mark writes the flag byte. So
-// the file on disk always holds every change that has returned, and a
-// program killed at any moment leaves a file this engine and other readers
-// open (at worst with data beyond the header's record count, which is
-// ignored). Closing a changed table rewrites the header (first byte 3,
-// today's date, count and lengths), ends the file with 0x1A, cuts it there
-// and flushes it; an unchanged table is never written.
+// bytes of the record in one piece, a delete mark writes the flag byte. A
+// write that fails is taken back, so a failure leaves the table as it was.
+// The count is what makes a record part of the table: what a program
+// killed inside an append left after the counted records is cut off when
+// the table is next opened (and told on standard error), so this engine
+// and other readers see the same records. Closing a changed table rewrites
+// the header (first byte 3, today's date, count and lengths), ends the
+// file with 0x1A, cuts it there and flushes it; an unchanged table is
+// never written.
 //
-// Indexes are held in memory, follow every append, replace of a key field
-// and pack, and are written to their files (whole, by rename) when the
-// table is closed or an index is built. An index file carries a
-// fingerprint of the table's bytes: when it matches, the file's entries
-// are taken as they are; a file left stale by a crash or by another
-// program is rebuilt silently when next opened.
+// Indexes are held in memory and follow every append, replace of a key
+// field and pack. Their files are written whole when built; closing a
+// changed table appends to each a block of its changes and the table's
+// state (FORMAT.md), and writes it anew when that tail grows past its
+// share. A file that does not prove itself the table's (by the table
+// file's identity or fingerprint) is rebuilt silently when next opened.
 //
 // Position: recno() is 1..reccount() on a record, reccount() + 1 at
 // end-of-file, where every field reads as its empty value. Records marked
