@@ -1,24 +1,38 @@
 // The call-entry screen on big logs made from the demonstration generator:
-// 100,000 and 1,000,000 calls, as many further QSOs, and a callbook of
-// 1,000,000 calls. Each figure is printed beside its floor, measured in the
-// same run on the same bytes:
+// 10,000, 100,000 and 1,000,000 calls, as many further QSOs and more, and a
+// callbook of 1,000,000 calls. Each figure is printed beside its floor,
+// measured in the same run on the same bytes.
 //
-//   WorkedCall      a worked call typed until its record, distance and
-//                   further-QSO list are on screen (the key wait): the whole
-//                   step, opening CALLS.DAT with its five indexes included,
-//                   and the lookup alone with CALLS.DAT already open;
-//   NewCall         a new call typed until its form is ready, callbook and
-//                   prefix table looked up: the same two ways;
-//   DeleteCall      F3 and Y on a worked call: mark, pack, five indexes,
-//                   and closing the table (the index files written);
-//   Floor*          a plain loop over the QSO table's bytes (the further-QSO
-//                   scan), one read of the files the step opens, std::sort
-//                   of the call keys (one index rebuilt), one pwrite of the
-//                   table's bytes (the pack).
+// Keystrokes, each timed from the key to the next key wait (the screen
+// finished), the log opened and closed around every call as the screen
+// does:
+//   InputToCallField   the screen entered until the call field waits, the
+//                      log opened and closed before (reopening it);
+//   WorkedCallEnter    Enter after a worked call: record, distance, further
+//                      QSOs on screen;
+//   NewCallEnter       Enter after a new call found in the callbook: its
+//                      form ready;
+//   SaveNewCall        F2 in the new-call form until the next call field
+//                      waits (bytes_written: what the process wrote);
+//   WorkedCallAfterSave  Enter after a worked call typed right after a save;
+//   FurtherQso         F5 on a worked call (saved just before), then F2 in
+//                      the QSO form;
+//   DeleteCall         Y to "SURE TO DELETE" until its message waits, and
+//                      (next_key_ms) the key after it until the call field.
+// Floors:
+//   FloorSaveRecord    one pwrite and fdatasync of a call record;
+//   FloorReadFiles     one read of every file a worked call's step opens;
+//   FloorScanQsoBytes  a plain loop over the QSO table's bytes;
+//   FloorWriteTable    one sequential write of CALLS.DAT's bytes (and
+//                      FloorWriteTableDurable with its fdatasync, as a pack
+//                      flushes its new file);
+//   FloorSortCallKeys  std::sort of the call keys (one index rebuilt).
+// The whole steps of before (WorkedCall, NewCall: typing included, and the
+// same with the log held open) stay for comparison.
 //
-// The log's calls are the generator's 100,000 calls; the larger log repeats
-// them with a portable suffix ("/1" ... "/9"), so every call is unique, and
-// their QSOs with them.
+// The log's calls are the generator's first calls (10,000) or all its
+// 100,000; the larger log repeats them with a portable suffix ("/1" ...
+// "/9"), so every call is unique, and their QSOs with them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,10 +41,13 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <chrono>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +65,7 @@
 #include "table/dbf_layout.h"
 #include "table/table.h"
 #include "table/work_areas.h"
+#include "ui/keys.h"
 #include "ui/scripted_backend.h"
 
 namespace {
@@ -101,13 +119,23 @@ struct Log {
   std::vector<std::string> worked;    // calls with at most five further QSOs
   std::vector<std::string> in_book;   // new calls the callbook knows
   std::vector<std::string> to_delete;
+  mutable std::size_t deleted = 0;  // of to_delete, over every benchmark and repetition of the run
+  mutable int saved = 0;            // new calls saved in the run
 };
 
 // The data directory of one size, made once per run and removed at exit.
 class Directories {
  public:
+  // VELDORA_BENCH_KEEP=1 keeps the data directories (named on stderr), for
+  // measuring the program itself on them.
   ~Directories() {
-    for (auto& [size, log] : logs_) fs::remove_all(log.dir);
+    const bool keep = std::getenv("VELDORA_BENCH_KEEP") != nullptr;
+    for (auto& [size, log] : logs_) {
+      if (keep)
+        std::fprintf(stderr, "kept %s (%d calls)\n", log.dir.c_str(), size);
+      else
+        fs::remove_all(log.dir);
+    }
   }
   const Log& get(int size) {
     auto it = logs_.find(size);
@@ -125,15 +153,20 @@ class Directories {
     char tmpl[] = "/tmp/veldora-bench-entry-XXXXXX";
     if (!::mkdtemp(tmpl)) std::abort();
     log.dir = tmpl;
-    const int copies = size / kBase;
+    const int copies = std::max(1, size / kBase);
+    const std::size_t taken = static_cast<std::size_t>(std::min(size, kBase));
     Image calls(schema::kCalls), qsos(schema::kQso), book(schema::kCallbook);
+    std::set<std::string> in_log;
+    for (std::size_t i = 0; i < taken; ++i) in_log.insert(st.calls[i].call);
     for (int k = 0; k < copies; ++k)
-      for (const auto& c : st.calls)
+      for (std::size_t i = 0; i < taken; ++i) {
+        const auto& c = st.calls[i];
         calls.add({c.wae, variant(c.call, k), c.name, c.loc, c.datum.ymd(), c.mode, c.prop, c.dok, c.qsl});
+      }
     std::map<std::string, int> per_call;
     for (int k = 0; k < copies; ++k)
-      for (int i = 0; i < kBase; ++i) {
-        const auto& q = st.qsos[static_cast<std::size_t>(i)];
+      for (const auto& q : st.qsos) {
+        if (!in_log.count(q.call)) continue;
         qsos.add({variant(q.call, k), q.datum.ymd(), q.mode, q.prop});
         if (k == 0) ++per_call[q.call];
       }
@@ -155,12 +188,18 @@ class Directories {
     // scans past every other copy to find.
     std::map<std::string, bool> logged;
     for (const auto& c : st.calls) logged[c.call] = true;
-    for (std::size_t i = 0; i < st.calls.size() && log.worked.size() < 512; i += 97)
+    for (std::size_t i = 0; i < taken && log.worked.size() < 512; i += taken >= kBase ? 97 : 13)
       if (per_call[st.calls[i].call] <= 5) log.worked.push_back(variant(st.calls[i].call, copies - 1));
     for (std::size_t i = 0; i < st.callbook.size() && log.in_book.size() < 512; i += 1931)
       if (const std::string call = st.callbook[i].texts().call; !logged.count(call)) log.in_book.push_back(call);
-    for (std::size_t i = 5; i < st.calls.size() && log.to_delete.size() < 64; i += 1499)
-      log.to_delete.push_back(st.calls[i].call);
+    // Calls to delete, each once in a run, in every repetition: none of
+    // the worked ones, spread over the log.
+    std::set<std::string> worked(log.worked.begin(), log.worked.end());
+    for (std::size_t i = 5; i < taken && log.to_delete.size() < 256; i += std::max<std::size_t>(1, taken / 300))
+      if (const std::string c = variant(st.calls[i].call, copies - 1); !worked.count(c)) log.to_delete.push_back(c);
+    // Files changed within two seconds of being read are read again until
+    // they are older (the racily clean rule); an operator's files are.
+    ::sleep(3);
     return log;
   }
 };
@@ -169,6 +208,58 @@ Directories& directories() {
   static Directories d;
   return d;
 }
+
+// The scripted keys, with the moments each key wait began and ended and
+// what the process had written by then (/proc/self/io): a keystroke takes
+// from the end of the wait that gave the key to the start of the next.
+class TimedBackend : public ui::Backend {
+ public:
+  using Clock = std::chrono::steady_clock;
+  struct Wait {
+    Clock::time_point began, ended;
+    std::uint64_t written = 0;
+  };
+  void add(const std::string& script) {
+    for (int k : key::parse_script(script)) keys_.push_back(k);
+  }
+  void clear() {
+    keys_.clear();
+    waits.clear();
+  }
+  int wait_key(const ui::Screen&) override {
+    waits.push_back({Clock::now(), {}, written_now()});
+    if (keys_.empty()) throw ui::ScriptEnd{};
+    const int k = keys_.front();
+    keys_.pop_front();
+    waits.back().ended = Clock::now();
+    return k;
+  }
+  void show(const ui::Screen&) override {}
+  void tone(double, double) override {}
+
+  // The last n keystrokes: their time in seconds, the bytes written.
+  double seconds_of_last(std::size_t n) const {
+    double t = 0;
+    for (std::size_t i = waits.size() - 1 - n; i + 1 < waits.size(); ++i)
+      t += std::chrono::duration<double>(waits[i + 1].began - waits[i].ended).count();
+    return t;
+  }
+  std::uint64_t written_by_last(std::size_t n) const {
+    return waits.back().written - waits[waits.size() - 1 - n].written;
+  }
+  std::vector<Wait> waits;
+
+ private:
+  static std::uint64_t written_now() {
+    std::ifstream in("/proc/self/io");
+    std::string key;
+    std::uint64_t v = 0;
+    while (in >> key >> v)
+      if (key == "wchar:") return v;
+    return 0;
+  }
+  std::deque<int> keys_;
+};
 
 // One screen session on a data directory: console, globals, work areas.
 struct Session {
@@ -195,8 +286,13 @@ struct Session {
     db.select(1);
     db.use(schema::kCalls.file, schema::kCalls.indexes);
   }
+  // Runs the call-entry screen with `keys` until they run out.
+  void keys(const std::string& script) {
+    be.clear();
+    until_wait(script, [&] { logbook::EINGABE(cx); });
+  }
   fs::path old;
-  ui::ScriptedBackend be;
+  TimedBackend be;
   ui::Console con{be};
   state::Globals G;
   table::WorkAreas db;
@@ -268,24 +364,141 @@ void BM_NewCallLogOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_NewCallLogOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_DeleteCall(benchmark::State& state) {
+
+
+// --- keystrokes, each from its key to the finished screen
+
+#define SIZES ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()
+
+void BM_InputToCallField(benchmark::State& state) {
+  const Log& log = directories().get(static_cast<int>(state.range(0)));
+  Session s(log);
+  s.keys("");  // the log opened and closed once before
+  for (auto _ : state) {
+    s.be.clear();
+    const auto start = TimedBackend::Clock::now();
+    s.until_wait("", [&] { logbook::EINGABE(s.cx); });
+    state.SetIterationTime(std::chrono::duration<double>(s.be.waits.at(0).began - start).count());
+  }
+}
+BENCHMARK(BM_InputToCallField) SIZES;
+
+void BM_WorkedCallEnter(benchmark::State& state) {
   const Log& log = directories().get(static_cast<int>(state.range(0)));
   Session s(log);
   std::size_t i = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    s.open_log();
-    const bool found = s.db.seek(padded(log.to_delete[i++ % log.to_delete.size()]));
-    state.ResumeTiming();
-    if (found) s.until_wait("\"y\" Enter", [&] { logbook::LOESCHE_CA(s.cx); });
-    s.con.clear_buffer();
-    s.db.close_all();
+    s.keys(typed(log.worked[i++ % log.worked.size()]));
+    state.SetIterationTime(s.be.seconds_of_last(1));
   }
-  state.counters["calls_left"] = static_cast<double>(log.size);
+  state.counters["found"] = s.G.SATZ_OK;
 }
-BENCHMARK(BM_DeleteCall)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_WorkedCallEnter) SIZES;
+
+void BM_NewCallEnter(benchmark::State& state) {
+  const Log& log = directories().get(static_cast<int>(state.range(0)));
+  Session s(log);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    s.keys(typed(log.in_book[i++ % log.in_book.size()]));
+    state.SetIterationTime(s.be.seconds_of_last(1));
+    s.con.clear_buffer();
+  }
+  state.counters["new"] = s.G.SATZ_OK == 0;
+}
+BENCHMARK(BM_NewCallEnter) SIZES;
+
+// A call neither in the log nor in the callbook, new in every run.
+std::string unsaved_call(const Log& log) { return "ZZ" + std::to_string(1000000 + log.saved++) ; }
+
+void BM_SaveNewCall(benchmark::State& state) {
+  const Log& log = directories().get(static_cast<int>(state.range(0)));
+  Session s(log);
+  std::uint64_t written = 0;
+  for (auto _ : state) {
+    s.keys(typed(unsaved_call(log)) + " F2");
+    state.SetIterationTime(s.be.seconds_of_last(1));
+    written += s.be.written_by_last(1);
+  }
+  state.counters["bytes_written"] = benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
+  state.counters["new"] = s.G.SATZ_OK == 0;
+}
+BENCHMARK(BM_SaveNewCall) SIZES;
+
+void BM_WorkedCallAfterSave(benchmark::State& state) {
+  const Log& log = directories().get(static_cast<int>(state.range(0)));
+  Session s(log);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    s.keys(typed(unsaved_call(log)) + " F2 " + typed(log.worked[i++ % log.worked.size()]));
+    state.SetIterationTime(s.be.seconds_of_last(1));
+  }
+  state.counters["found"] = s.G.SATZ_OK;
+}
+BENCHMARK(BM_WorkedCallAfterSave) SIZES;
+
+// F5 and F2 on a call saved just before, so that every run sees the same
+// screen (a call with more than five QSOs lists them in a pick list).
+void BM_FurtherQso(benchmark::State& state) {
+  const Log& log = directories().get(static_cast<int>(state.range(0)));
+  Session s(log);
+  double f5 = 0;
+  std::uint64_t written = 0;
+  for (auto _ : state) {
+    const std::string call = unsaved_call(log);
+    s.keys(typed(call) + " F2 " + typed(call) + " F5 F2");
+    state.SetIterationTime(s.be.seconds_of_last(2));
+    f5 += s.be.seconds_of_last(2) - s.be.seconds_of_last(1);
+    written += s.be.written_by_last(1);
+  }
+  state.counters["f5_ms"] = benchmark::Counter(f5 * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["bytes_written"] = benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FurtherQso) SIZES;
+
+void BM_DeleteCall(benchmark::State& state) {
+  const Log& log = directories().get(static_cast<int>(state.range(0)));
+  Session s(log);
+  double next_key = 0;
+  int deleted = 0;
+  for (auto _ : state) {
+    if (log.deleted >= log.to_delete.size()) {
+      state.SkipWithError("no call left to delete");
+      break;
+    }
+    s.keys(typed(log.to_delete[log.deleted++]) + " F3 \"y\" Enter");
+    // The last wait is the call field after the key that ended "Call is
+    // now deleted"; the one before it that message.
+    state.SetIterationTime(s.be.seconds_of_last(2) - s.be.seconds_of_last(1));
+    next_key += s.be.seconds_of_last(1);
+    deleted += s.G.SATZ_OK == 1;
+  }
+  state.counters["next_key_ms"] = benchmark::Counter(next_key * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["deleted"] = deleted;
+}
+BENCHMARK(BM_DeleteCall)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // --- floors
+
+// One pwrite of a call record (and 0x1A) at the end of a copy of
+// CALLS.DAT, and its fdatasync: what a save cannot do without.
+void BM_FloorSaveRecord(benchmark::State& state) {
+  const Log& log = directories().get(static_cast<int>(state.range(0)));
+  const fs::path copy = log.dir / "FLOOR.DAT";
+  fs::copy_file(log.dir / schema::kCalls.file, copy, fs::copy_options::overwrite_existing);
+  const int fd = ::open(copy.c_str(), O_RDWR);
+  auto end = static_cast<off_t>(fs::file_size(copy) - 1);
+  const std::string rec = std::string(57, ' ') + table::kEndOfData;
+  for (auto _ : state) {
+    if (::pwrite(fd, rec.data(), rec.size(), end) != static_cast<ssize_t>(rec.size()) || ::fdatasync(fd) != 0)
+      std::abort();
+    end += 57;
+  }
+  ::close(fd);
+  fs::remove(copy);
+}
+BENCHMARK(BM_FloorSaveRecord)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 
 std::string file_bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -308,7 +521,7 @@ void BM_FloorScanQsoBytes(benchmark::State& state) {
     benchmark::DoNotOptimize(n);
   }
 }
-BENCHMARK(BM_FloorScanQsoBytes)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorScanQsoBytes)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // One read of every file a worked call's step opens.
 void BM_FloorReadFiles(benchmark::State& state) {
@@ -331,7 +544,7 @@ void BM_FloorReadFiles(benchmark::State& state) {
   }
   state.counters["MB"] = static_cast<double>(total) / 1e6;
 }
-BENCHMARK(BM_FloorReadFiles)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorReadFiles)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // One index rebuilt: the call keys with their record numbers (big-endian,
 // as the index holds them), sorted as fixed-width entries.
@@ -340,7 +553,7 @@ void BM_FloorSortCallKeys(benchmark::State& state) {
   const std::string bytes = file_bytes(log.dir / schema::kCalls.file);
   bench::sort_key_entries(state, bench::key_entries(bytes, schema::kCalls.fields, 1));
 }
-BENCHMARK(BM_FloorSortCallKeys)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorSortCallKeys)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The pack's rewrite: the table's bytes in one pwrite.
 void BM_FloorWriteTable(benchmark::State& state) {
@@ -354,7 +567,20 @@ void BM_FloorWriteTable(benchmark::State& state) {
   }
   fs::remove(target);
 }
-BENCHMARK(BM_FloorWriteTable)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorWriteTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_FloorWriteTableDurable(benchmark::State& state) {
+  const Log& log = directories().get(static_cast<int>(state.range(0)));
+  const std::string bytes = file_bytes(log.dir / schema::kCalls.file);
+  const fs::path target = log.dir / "FLOOR.TMP";
+  for (auto _ : state) {
+    const int fd = ::open(target.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+    if (::pwrite(fd, bytes.data(), bytes.size(), 0) < 0 || ::fdatasync(fd) != 0) std::abort();
+    ::close(fd);
+  }
+  fs::remove(target);
+}
+BENCHMARK(BM_FloorWriteTableDurable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -24,7 +24,7 @@
 #include "callbook/callbook_browse.h"
 #include "callbook/callbook_menu.h"
 #include "callbook/callbook_selection.h"
-#include "callbook/import_command.h"
+#include "cli/commands.h"
 #include "log/locator_update.h"
 #include "log/selection_state.h"
 #include "schema/tables.h"
@@ -270,7 +270,7 @@ void BM_ImportCsv100000(benchmark::State& state) {
     table::DATOFF(schema::kCallbook.file);
     std::ostringstream out, err;
     state.ResumeTiming();
-    callbook::run_callbook_command({"import", "rows.csv"}, out, err, false);
+    cli::run_callbook_command({"import", "rows.csv"}, out, err, false);
     state.PauseTiming();
     fs::current_path(here);
     state.SetLabel(out.str().substr(0, out.str().size() - 1));

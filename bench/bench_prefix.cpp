@@ -21,15 +21,16 @@
 #include <vector>
 
 #include "bench_tables.h"
-#include "log/prefix/country_file.h"
+#include "cli/commands.h"
+#include "formats/country_file.h"
 #include "log/prefix/country_match.h"
 #include "log/prefix/prefix_lookup.h"
 #include "log/prefix/prefix_rows.h"
 #include "log/prefix/prefix_table_file.h"
-#include "log/prefix/prefixes_command.h"
 
 namespace {
 
+using namespace veldora::formats::cty;
 using namespace veldora::prefix;
 using veldora::bench::in_bench_dir;
 
@@ -73,7 +74,7 @@ void BM_PrefixesCommand(benchmark::State& state) {
   const std::string dir = out_dir("prefixes");
   for (auto _ : state) {
     std::ostringstream out, err;
-    if (run_prefixes_command(cty_path, dir, out, err) != 0) return state.SkipWithError(err.str().c_str());
+    if (veldora::cli::run_prefixes_command(cty_path, dir, out, err) != 0) return state.SkipWithError(err.str().c_str());
   }
   state.counters["rows"] = static_cast<double>(converted().rows.size());
 }

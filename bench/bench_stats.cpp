@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/demo_data.h"
+#include "cli/commands.h"
 #include "platform/printer.h"
 #include "schema/tables.h"
 #include "state/context.h"
@@ -26,7 +27,6 @@
 #include "stats/month_table.h"
 #include "stats/qso_list.h"
 #include "stats/square_table.h"
-#include "stats/stats_command.h"
 #include "table/table.h"
 #include "table/work_areas.h"
 #include "ui/scripted_backend.h"
@@ -222,7 +222,7 @@ void BM_StatsCommand(benchmark::State& state, const char* report) {
   directory();
   for (auto _ : state) {
     std::ostringstream out, err;
-    if (stats::run_stats_command({".", "--year", "0", "--report", report, "--locator", kLocator}, out, err, no_env) != 0)
+    if (cli::run_stats_command({".", "--year", "0", "--report", report, "--locator", kLocator}, out, err, no_env) != 0)
       state.SkipWithError(err.str().c_str());
     state.counters["bytes_out"] = static_cast<double>(out.str().size());
   }

@@ -6,7 +6,7 @@
 // and copies every field in a plain loop; BM_Open*Floor reads the same
 // files with one read() each; BM_AppendFloor is one pwrite of the same
 // record bytes; BM_SortFloor is std::sort on the same packed keys (key and
-// record number). The peak_MB counters are the process's peak resident
+// record number), BM_BuildLogIndexesFloor the same for the log's five keys. The peak_MB counters are the process's peak resident
 // memory during the measured operation, next to file_MB, the size of the
 // table file.
 #include <benchmark/benchmark.h>
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_tables.h"
+#include "table/key.h"
 #include "table/work_areas.h"
 
 namespace {
@@ -281,6 +282,51 @@ void BM_OpenLogTableOnly(benchmark::State& state) {
   }
 }
 
+// The five indexes of CALLS.DAT built in one pass, as the log menu builds
+// missing ones (big tables sort them on threads of their own), against
+// std::sort of the same five sets of packed keys one after the other.
+void BM_BuildLogIndexes(benchmark::State& state) {
+  const std::string dir = calls_dir(static_cast<std::size_t>(state.range(0)));
+  WorkAreas db;
+  db.use(dir + "/" + schema::kCalls.file);
+  reset_peak();
+  for (auto _ : state) db.build_indexes(calls_indexes(dir));
+  memory_counters(state, dir + "/" + schema::kCalls.file);
+}
+
+void BM_BuildLogIndexesFloor(benchmark::State& state) {
+  const std::string dir = calls_dir(static_cast<std::size_t>(state.range(0)));
+  std::vector<std::vector<char>> bytes;
+  read_files({dir + "/" + schema::kCalls.file}, bytes);
+  const Layout layout = make_layout(schema::kCalls.fields);
+  const std::size_t n = (bytes[0].size() - layout.header_len - 1) / layout.record_len;
+  // Each key's bytes side by side with the record number, as entries.
+  std::vector<std::vector<char>> packed;
+  std::vector<std::size_t> lens;
+  for (const auto& ix : schema::kCalls.indexes) {
+    const Key key = Key::parse(ix.key, layout, Site{});
+    const std::size_t e = key.length() + 4;
+    std::vector<char> p(n * e);
+    for (std::size_t r = 0; r < n; ++r) {
+      key.encode(bytes[0].data() + layout.header_len + r * layout.record_len, p.data() + r * e);
+      Index::put_recno(p.data() + r * e + key.length(), static_cast<std::uint32_t>(r + 1));
+    }
+    packed.push_back(std::move(p));
+    lens.push_back(e);
+  }
+  std::vector<std::uint32_t> order(n);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+      for (std::size_t r = 0; r < n; ++r) order[r] = static_cast<std::uint32_t>(r);
+      const char* p = packed[i].data();
+      const std::size_t e = lens[i];
+      std::sort(order.begin(), order.end(),
+                [p, e](std::uint32_t a, std::uint32_t b) { return std::memcmp(p + a * e, p + b * e, e) < 0; });
+      benchmark::DoNotOptimize(order.data());
+    }
+  }
+}
+
 // --- the lookups of a new call: the callbook with CALL.VHF, the prefix table with WAEPRF.IDX
 
 std::vector<std::string> callbook_files() {
@@ -388,6 +434,8 @@ BENCHMARK(BM_Sort) SIZES;
 BENCHMARK(BM_OpenLogFloor) LOG_SIZES;
 BENCHMARK(BM_OpenLog) LOG_SIZES;
 BENCHMARK(BM_OpenLogTableOnly) LOG_SIZES;
+BENCHMARK(BM_BuildLogIndexesFloor) LOG_SIZES;
+BENCHMARK(BM_BuildLogIndexes) LOG_SIZES;
 BENCHMARK(BM_OpenCallbookFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCallbookWithCallVhf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPrefixFloor)->Unit(benchmark::kMillisecond);

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "log/adif/adif_reader.h"
+#include "formats/adif_reader.h"
 
-using namespace veldora::adif;
+using namespace veldora::formats::adif;
 
 namespace {
 

@@ -10,11 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "log/prefix/country_file.h"
+#include "formats/country_file.h"
 #include "log/prefix/country_match.h"
 #include "log/prefix/prefix_lookup.h"
 #include "log/prefix/prefix_rows.h"
 
+using namespace veldora::formats::cty;
 using namespace veldora::prefix;
 
 namespace {

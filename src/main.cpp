@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "cli/commands.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return veldora::app::run(args);
+  return veldora::cli::run(args);
 }

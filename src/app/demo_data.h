@@ -47,13 +47,13 @@ struct DemoResult {
 DemoResult make_demo(const std::string& dir, int size, std::uint64_t seed,
                      const std::optional<std::string>& target = std::nullopt);
 
-// `veldora demo DIR [--size N] [--seed S]`; args are the words after "demo".
-// Makes DIR and holds its lock; builds the data and the prefix table in
-// the folder "DIR.new" beside it and only then moves the finished station
-// into DIR, the log CALLS.DAT last. A failed run removes that folder; one
-// that was killed leaves it, and the next run removes it, or finishes the
-// move when the station in it was complete. 0, or 2 (refused, or a
-// failure to write) or 1 (any other failure) with one line on err.
-int run_demo_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The demonstration station of `veldora demo DIR`, with a line on out for
+// each file. Makes DIR and holds its lock; builds the data and the prefix
+// table in the folder "DIR.new" beside it and only then moves the finished
+// station into DIR, the log CALLS.DAT last. A failed run removes that
+// folder; one that was killed leaves it, and the next run removes it, or
+// finishes the move when the station in it was complete. A refusal or a
+// failure to write is a CommandFailure, a failure of a table an Error.
+void make_demo_station(const std::string& dir, int size, std::uint64_t seed, std::ostream& out);
 
 }  // namespace veldora::app

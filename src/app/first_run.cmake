@@ -5,8 +5,8 @@ add_library(veldora_setup
   ${CMAKE_CURRENT_LIST_DIR}/demo_countries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_data.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/demo_command.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/squares_command.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/demo_station.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/own_square_file.cpp)
 target_link_libraries(veldora_setup PUBLIC veldora_schema veldora_table veldora_base veldora_log)
 # The shipped prefix table of this source tree, for a binary run from its
 # build directory; a package's binary goes without this path of the machine

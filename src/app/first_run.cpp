@@ -204,12 +204,4 @@ int init_data_dir(const std::string& dir, const std::vector<std::string>& places
   return 0;
 }
 
-int run_init_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() > 1 || (!args.empty() && !args[0].empty() && args[0][0] == '-')) {
-    err << "veldora: usage: veldora init [DIR]\n";
-    return 2;
-  }
-  return init_data_dir(args.empty() ? std::string() : args[0], shipped_table_places(), out, err);
-}
-
 }  // namespace veldora::app

@@ -1,4 +1,4 @@
-// `veldora init [DIR]`: what a new installation needs before it can log.
+// What a new installation needs before it can log (`veldora init`).
 //
 // An empty log (CALLS.DAT, CALLS.QSO), an empty callbook (CALLBOOK.DAT,
 // stored with 0 in its first byte like every callbook at rest) and the
@@ -37,9 +37,6 @@ void install_prefix_table(const std::string& dir, const std::vector<std::string>
 // written.
 int init_data_dir(const std::string& dir, const std::vector<std::string>& places, std::ostream& out,
                   std::ostream& err);
-
-// `veldora init [DIR]`; args are the words after "init".
-int run_init_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Helpers of the commands that set up a data directory.
 // "dir/name", or name alone for the current directory; for messages and opening.

@@ -1,14 +1,21 @@
-// The whole program as main() runs it: options, data directory, terminal,
-// the main program, and the way out (tables closed, terminal restored,
-// report line on stderr).
+// The screen program as main() runs it when no command is named: the data
+// directory, the terminal, the main program, and the way out (tables
+// closed, terminal restored, report line on stderr).
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace veldora::app {
 
-// args without the program name; returns the exit status.
-int run(const std::vector<std::string>& args);
+// What the operator supplies at start, checked.
+struct StartOptions {
+  std::string call;     // own call sign in capitals, may be empty
+  std::string locator;  // preset own locator in capitals (passed the own-locator test), may be empty
+  std::string dir;      // data directory, empty: the current one
+  std::string printer;  // printer target ("|command" or a file), empty: PRINTER.TXT
+};
+
+// Returns the exit status.
+int run_screen_program(const StartOptions& o);
 
 }  // namespace veldora::app

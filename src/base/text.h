@@ -62,5 +62,12 @@ inline std::string upper_ascii(std::string_view s) {
   for (char& c : out) c = upper_ascii(c);
   return out;
 }
+// True when the texts differ at most in the case of their ASCII letters.
+inline bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
+  return true;
+}
 
 }  // namespace veldora

@@ -4,9 +4,9 @@
 
 #include "base/text.h"
 #include "callbook/callbook_record.h"
-#include "callbook/csv_rows.h"
+#include "formats/adif_reader.h"
+#include "formats/csv_rows.h"
 #include "geo/locator.h"
-#include "log/adif/adif_reader.h"
 #include "schema/tables.h"
 #include "table/field.h"
 
@@ -82,7 +82,7 @@ void keep(Offer& o, std::vector<Offer>& offers, std::vector<Rejection>& rejected
 }
 
 std::string read_csv(std::string_view bytes, std::vector<Offer>& offers, std::vector<Rejection>& rejected) {
-  CsvRows rows(bytes);
+  formats::CsvRows rows(bytes);
   auto col = [&rows](std::initializer_list<std::string_view> names) -> std::optional<std::size_t> {
     for (auto n : names)
       if (auto c = rows.column(n)) return c;
@@ -111,9 +111,9 @@ std::string read_csv(std::string_view bytes, std::vector<Offer>& offers, std::ve
 }
 
 void read_adif(std::string_view bytes, std::vector<Offer>& offers, std::vector<Rejection>& rejected) {
-  adif::Reader reader(bytes);
-  adif::Record r;
-  std::vector<adif::Problem> problems;
+  formats::adif::Reader reader(bytes);
+  formats::adif::Record r;
+  std::vector<formats::adif::Problem> problems;
   while (reader.next(r, problems)) {
     Offer o;
     o.line = r.line;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/text.h"
+#include "formats/adif_bands.h"
 #include "formats/text_lines.h"
 
 namespace veldora::formats::edi {
@@ -158,25 +159,6 @@ Log read_log(std::string_view bytes) {
   return log;
 }
 
-// --- bands
-
-namespace {
-
-struct Band {
-  std::string_view name;
-  double low, high;  // MHz
-};
-// The ADIF bands from 6 m up, the bands of VHF contests.
-constexpr Band kBands[] = {
-    {"6m", 50, 54},          {"4m", 70, 71},          {"2m", 144, 148},         {"1.25m", 222, 225},
-    {"70cm", 420, 450},      {"33cm", 902, 928},      {"23cm", 1240, 1300},     {"13cm", 2300, 2450},
-    {"9cm", 3300, 3500},     {"6cm", 5650, 5925},     {"3cm", 10000, 10500},    {"1.25cm", 24000, 24250},
-    {"6mm", 47000, 47200},   {"4mm", 75500, 81000},   {"2.5mm", 119980, 123000}, {"2mm", 134000, 149000},
-    {"1mm", 241000, 250000},
-};
-
-}  // namespace
-
 std::optional<std::string_view> band_of_pband(std::string_view pband) {
   std::string_view s = strip(pband);
   // A number with a decimal comma or point, then MHz or GHz.
@@ -206,8 +188,8 @@ std::optional<std::string_view> band_of_pband(std::string_view pband) {
   // "1,3 GHz" is the 23 cm band though 1300 MHz is its edge: a rounded
   // figure names the band within half of its last digit.
   const double f = value * scale, slack = unit * scale / 2;
-  for (const Band& b : kBands)
-    if (f + slack >= b.low && f - slack <= b.high) return b.name;
+  for (const adif::Band& b : adif::bands())
+    if (b.contest && f + slack >= b.low && f - slack <= b.high) return b.name;
   return std::nullopt;
 }
 

@@ -37,27 +37,19 @@ void list_further_qsos(state::Context& cx) {
   state::InArea qsos(db, state::lookup_area, schema::kQso.file);
   const std::string call = pad_or_cut(cx.record.call, 10);
   table::Table* t = qsos.table();
-  // One read in record order, the order of entry, a record number at a
-  // time: the quickest way through a table without index. It stops at the
-  // call's first QSO past the most listed, so a call with thousands of QSOs
-  // never has more lines built than a list can show.
-  const int call_field = t ? t->field("CALL") : 0;
-  const std::uint32_t records = t ? t->reccount() : 0;
-  std::uint64_t head;  // the call's first 8 characters, compared in one go
-  std::memcpy(&head, call.data(), sizeof head);
-  auto of_call = [&](std::uint32_t r) {
-    t->go_to(r);
-    const std::string_view v = t->raw(call_field);
-    if (v.size() != call.size()) return false;
-    std::uint64_t h;
-    std::memcpy(&h, v.data(), sizeof h);
-    return h == head && v == call && !t->deleted();
-  };
+  // The call's QSOs in record order, the order of entry, found by the
+  // table's own lookup of the call field's bytes; it stops at the call's
+  // first QSO past the most listed, so a call with thousands of QSOs never
+  // has more lines built than a list can show.
   std::vector<std::string> lines;
   int n = 0;
-  for (std::uint32_t r = 1; r <= records && n <= kMostListed; ++r) {
-    if (!of_call(r)) continue;
-    if (++n <= kMostListed) lines.push_back(qso_line(t->date("DATUM"), t->view("MODE"), t->view("PROP")));
+  if (t) {
+    for (std::uint32_t r : t->records_with(t->field("CALL"), call)) {
+      if (n > kMostListed) break;
+      t->go_to(r);
+      if (t->deleted()) continue;
+      if (++n <= kMostListed) lines.push_back(qso_line(t->date("DATUM"), t->view("MODE"), t->view("PROP")));
+    }
   }
   ui::use_window_colors(con);
   if (n == 0) {

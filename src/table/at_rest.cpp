@@ -10,10 +10,9 @@ namespace veldora::table {
 
 AtRestUse::AtRestUse(WorkAreas& db, std::string file, const std::vector<FieldDef>& needed)
     : db_(db), file_(std::move(file)) {
-  FileSystem& fs = db_.fs();
   // The file is looked at again only after a retry, when the operator may
   // have changed it.
-  while (auto report = switch_first_byte(file_, true, fs, db_.site, needed)) {
+  while (auto report = db_.switch_first_byte(file_, true, needed)) {
     if (!db_.on_open_error) throw Error(*report);
     db_.on_open_error(*report);
   }
@@ -49,7 +48,7 @@ void AtRestUse::end() {
   } catch (const Error& e) {
     closing = e;
   }
-  const auto failed = switch_first_byte(file_, false, db_.fs(), db_.site);
+  const auto failed = db_.switch_first_byte(file_, false);
   if (closing) throw *closing;
   if (failed) raise(db_.site, ErrorClass::data, "write error", file_, failed->os_error);
 }

@@ -3,15 +3,29 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "table/field.h"
 
 namespace veldora::table {
+
+std::int64_t wall_clock_ns() {
+  timespec t;
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+bool proves(const FileIdentity& taken, std::int64_t taken_at, const FileIdentity& now) {
+  constexpr std::int64_t kCoarsestTick = 2000000000;
+  return taken.same_state(now) && (taken.unique || taken.mtime + kCoarsestTick < taken_at);
+}
 
 std::string in_dir(const std::string& dir, const std::string& name) {
   if (dir.empty() || dir == ".") return name;
@@ -49,6 +63,49 @@ std::string FileSystem::resolve(const std::string& name) {
 }
 
 namespace {
+
+std::int64_t ns(const timespec& t) { return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; }
+
+FileIdentity of(const struct stat& st) {
+  FileIdentity id;
+  id.device = static_cast<std::uint64_t>(st.st_dev);
+  id.inode = static_cast<std::uint64_t>(st.st_ino);
+  id.size = static_cast<std::uint64_t>(st.st_size);
+  id.mtime = ns(st.st_mtim);
+  id.ctime = ns(st.st_ctim);
+  return id;
+}
+
+// The unique identities this process gave files, the latest few: a file
+// found with one of them was not written since.
+class Stamps {
+ public:
+  void note(const FileIdentity& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& s : stamps_)
+      if (s.device == id.device && s.inode == id.inode) {
+        s = id;
+        return;
+      }
+    stamps_[next_++ % stamps_.size()] = id;
+  }
+  bool noted(const FileIdentity& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& s : stamps_)
+      if (s.unique && s.same_state(id)) return true;
+    return false;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::array<FileIdentity, 64> stamps_{};
+  std::size_t next_ = 0;
+};
+
+Stamps& stamps() {
+  static Stamps s;
+  return s;
+}
 
 class PosixFile : public File {
  public:
@@ -90,8 +147,37 @@ class PosixFile : public File {
   int truncate(std::uint64_t size) override {
     return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
   }
-  int sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
+  int sync() override { return ::fdatasync(fd_) == 0 ? 0 : errno; }
   bool writable() const override { return writable_; }
+  int identity(FileIdentity& out) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return errno;
+    out = of(st);
+    out.unique = stamps().noted(out);
+    return 0;
+  }
+  int unique_identity(FileIdentity& out) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return errno;
+    out = of(st);
+    if (!writable_) return 0;
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1] = st.st_mtim;
+    if (times[1].tv_nsec > 0) {
+      --times[1].tv_nsec;
+    } else {
+      --times[1].tv_sec;
+      times[1].tv_nsec = 999999999;
+    }
+    const std::int64_t want = ns(times[1]);
+    if (::futimens(fd_, times) != 0 || ::fstat(fd_, &st) != 0) return 0;
+    out = of(st);
+    out.unique = out.mtime == want;
+    if (out.unique) stamps().note(out);
+    return 0;
+  }
 
  private:
   int fd_;

@@ -9,6 +9,7 @@
 // current directory.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,32 @@
 #include <vector>
 
 namespace veldora::table {
+
+// What tells the state of a file without reading it: the device and inode
+// (which file), its size and its modification and change times.
+struct FileIdentity {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t mtime = 0, ctime = 0;  // nanoseconds since 1970
+  // The modification time is one that no later write can give the file
+  // (see File::unique_identity): any change after it was taken shows.
+  bool unique = false;
+  bool same_state(const FileIdentity& o) const {
+    return device == o.device && inode == o.inode && size == o.size && mtime == o.mtime && ctime == o.ctime;
+  }
+};
+
+// The time now, in nanoseconds since 1970 (the clock file times come from).
+std::int64_t wall_clock_ns();
+
+// Whether an identity taken at the time `taken_at` proves that the file
+// whose identity is `now` still holds the bytes it held then. Only when
+// the two are equal, and only when no write can have hidden behind an
+// equal identity: the modification time is unique, or lies more than two
+// seconds (the coarsest file time of any file system) before the moment
+// it was taken. A file changed within that tick of its identity being
+// taken is "racily clean": equal identities prove nothing, and the file
+// must be checked by its bytes.
+bool proves(const FileIdentity& taken, std::int64_t taken_at, const FileIdentity& now);
 
 class File {
  public:
@@ -28,6 +55,20 @@ class File {
   virtual int sync() = 0;
   // False when the file could only be opened for reading.
   virtual bool writable() const = 0;
+  // The identity of the file now; ENOTSUP where none can be had (then
+  // nothing is taken on identity, and files are read as they are). One
+  // that unique_identity() gave in this process, unchanged since, is
+  // unique again.
+  virtual int identity(FileIdentity& out) {
+    (void)out;
+    return ENOTSUP;
+  }
+  // The identity after the file's modification time is set one nanosecond
+  // before the one its last write gave it, where that is allowed: a later
+  // write takes the time of then and cannot give that time back, so the
+  // identity is unique. Where the time cannot be set or the file system
+  // keeps coarser times, the plain identity (not unique).
+  virtual int unique_identity(FileIdentity& out) { return identity(out); }
 };
 
 class FileSystem {

@@ -152,7 +152,7 @@ void Index::insert(const char* key, std::uint32_t recno) {
   if (!blocks_[bi].own) {
     // A few inserts after opening carve small pieces; many would make the
     // block list long, so then every entry moves into blocks of its own.
-    if (blocks_.size() < 64)
+    if (blocks_.size() < kMostPieces)
       carve(bi, slot_in(blocks_[bi], e, entry_len_));
     else
       own_all();
@@ -182,6 +182,15 @@ void Index::insert(const char* key, std::uint32_t recno) {
 bool Index::erase(const char* key, std::uint32_t recno) {
   Pos p = find(key, recno);
   if (p == end()) return false;
+  if (!blocks_[p.block].own) {
+    // As for an insert: the entries around it move to a block of their
+    // own, so that no more than those move.
+    if (blocks_.size() < kMostPieces)
+      carve(p.block, p.slot);
+    else
+      own_all();
+    p = find(key, recno);
+  }
   ++version_;
   --size_;
   Block& b = blocks_[p.block];
@@ -194,6 +203,21 @@ bool Index::erase(const char* key, std::uint32_t recno) {
     fences_.erase(f, f + static_cast<std::ptrdiff_t>(entry_len_));
   } else if (p.slot == 0) {
     set_fence(p.block);
+  }
+  return true;
+}
+
+bool Index::pack_out(const char* key, std::uint32_t recno) {
+  if (!erase(key, recno)) return false;
+  // Equal keys keep their order: a number above recno stays above every
+  // number below it once it is one less.
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    char* e = blocks_[b].data + key_len_;
+    for (std::uint32_t i = 0; i < blocks_[b].n; ++i, e += entry_len_) {
+      const std::uint32_t r = get_recno(e);
+      if (r > recno) put_recno(e, r - 1);
+    }
+    set_fence(b);
   }
   return true;
 }

@@ -8,9 +8,10 @@
 // entry of every block contiguously, so a lookup is a binary search over
 // the fences and one within a block. An index loaded from its file or
 // built in bulk is one block holding every entry as they came (adopt());
-// an insert there moves only the entries around it into a block of the
-// usual size, so the first change after opening costs little; after a
-// few dozen such pieces the rest is split into blocks in one go. A Pos stays valid until the next insert or erase (version() tells).
+// an insert or erase there moves only the entries around it into a block
+// of the usual size, so a change after opening costs little; once the
+// pieces number kMostPieces the rest is split into blocks in one go. A Pos
+// stays valid until the next insert or erase (version() tells).
 #pragma once
 
 #include <cstddef>
@@ -59,6 +60,10 @@ class Index {
   void insert(const char* key, std::uint32_t recno);
   // False when there is no such entry.
   bool erase(const char* key, std::uint32_t recno);
+  // Erases the entry of (key, recno) and moves every record number above
+  // recno down by one, as packing that record away does; the order stays,
+  // no key is touched. False when there is no such entry.
+  bool pack_out(const char* key, std::uint32_t recno);
 
   Pos begin() const { return {0, 0}; }
   Pos end() const { return {static_cast<std::uint32_t>(blocks_.size()), 0}; }
@@ -79,6 +84,9 @@ class Index {
   std::uint32_t recno(Pos p) const;
 
  private:
+  // Pieces of adopted memory carved before every entry moves into blocks
+  // of its own (a list this long still costs next to nothing to search).
+  static constexpr std::size_t kMostPieces = 4096;
   struct Block {
     std::uint32_t n = 0;
     char* data = nullptr;         // in `own`, or the adopted memory

@@ -3,7 +3,10 @@
 // Files are byte strings keyed by their path exactly as spelled; the
 // directory of a path is the text before its last '/' ("." when there is
 // none). Open files share their bytes with the map, so a rename or a removal
-// behaves as on POSIX: an open file keeps its contents.
+// behaves as on POSIX: an open file keeps its contents. Each file has an
+// inode number of its own and a change counter for its times, which every
+// write, every cut and every access through bytes() moves on: identities
+// are unique.
 #pragma once
 
 #include <map>
@@ -24,11 +27,18 @@ class MemoryFileSystem : public FileSystem {
   int list(const std::string& dir, std::vector<std::string>& names) override;
   int sync_dir(const std::string&) override { return 0; }
 
-  // Direct access for tests: the bytes of a file (created when missing).
+  // Direct access for tests: the bytes of a file (created when missing),
+  // taken as changed.
   std::string& bytes(const std::string& path);
 
+  struct Entry {
+    std::string bytes;
+    std::uint64_t inode = 0, version = 0;
+    void touch();
+  };
+
  private:
-  std::map<std::string, std::shared_ptr<std::string>> files_;
+  std::map<std::string, std::shared_ptr<Entry>> files_;
 };
 
 }  // namespace veldora::table

@@ -33,7 +33,29 @@ void WorkAreas::retry_or_throw(const ErrorReport& report) {
 
 void WorkAreas::release(std::size_t area) {
   std::unique_ptr<Table> t = std::move(areas_[area]);
-  if (t) t->close();
+  if (!t) return;
+  t->close();
+  if (t->s_->keepable()) kept_.keep(std::move(t->s_));
+}
+
+std::unique_ptr<Table> WorkAreas::reopen_kept(const std::string& file) {
+  std::unique_ptr<detail::TableState> s = kept_.take(fs_.resolve(file));
+  if (!s || !s->reopen(file, site)) return nullptr;
+  return std::unique_ptr<Table>(new Table(std::move(s)));
+}
+
+std::optional<ErrorReport> WorkAreas::switch_first_byte(const std::string& file, bool in_use,
+                                                        const std::vector<FieldDef>& needed) {
+  const std::string path = fs_.resolve(file);
+  detail::TableState* kept = kept_.find(path);
+  const bool proven = kept && kept->proven_now();
+  auto refused = table::switch_first_byte(file, in_use, fs_, site, needed);
+  // A kept table that was not the file's before the switch is read anew.
+  if (kept && (refused || !proven))
+    kept_.forget(path);
+  else if (kept)
+    kept->first_byte_switched(in_use);
+  return refused;
 }
 
 std::unique_ptr<Table> WorkAreas::open_table(const std::string& file, bool with_indexes, Versions versions) {
@@ -46,7 +68,8 @@ std::unique_ptr<Table> WorkAreas::open_table(const std::string& file, bool with_
 
 void WorkAreas::use(const std::string& file, const std::vector<IndexFile>& indexes, Versions versions) {
   release(static_cast<std::size_t>(current_));
-  std::unique_ptr<Table> t = open_table(file, !indexes.empty(), versions);
+  std::unique_ptr<Table> t = reopen_kept(file);
+  if (!t) t = open_table(file, !indexes.empty(), versions);
   if (!t) return;
   for (std::size_t a = 1; a < areas_.size(); ++a)
     if (areas_[a] && same_name(areas_[a]->path(), t->path())) raise(site, ErrorClass::data, "file already open", file);

@@ -12,6 +12,11 @@
 // missing file, a damaged table) goes to `on_open_error` when set: when the
 // hook returns, the open is tried again; it ends the loop by throwing.
 // Without a hook the report is thrown as Error.
+//
+// A table closed cleanly is kept with its records and indexes, and opening
+// the same file again takes it back without reading, as long as the file
+// is proven unchanged (detail/table_cache.h): the program opens and closes
+// its tables around every operation, at the cost of a few system calls.
 #pragma once
 
 #include <array>
@@ -20,8 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "table/detail/table_cache.h"
 #include "table/file_system.h"
 #include "table/table.h"
+#include "table/work_files.h"
 
 namespace veldora::table {
 
@@ -54,6 +61,10 @@ class WorkAreas {
            Versions versions = Versions::dbase3);
   void close();
   void close_all();  // area 1 becomes current
+  // switch_first_byte (work_files.h) on a file that may be kept closed
+  // here: the kept table follows the program's own switch.
+  std::optional<ErrorReport> switch_first_byte(const std::string& file, bool in_use,
+                                               const std::vector<FieldDef>& needed = {});
   // The record count of a table file read from its header, without
   // opening it in an area (0 when it is not a table); open errors go
   // where use() sends them.
@@ -111,8 +122,12 @@ class WorkAreas {
   std::array<std::unique_ptr<Table>, 4> areas_;  // [0] unused
   int current_ = 1;
 
+  detail::TableCache kept_;
+
   std::unique_ptr<Table> open_table(const std::string& file, bool with_indexes = false,
                                     Versions versions = Versions::dbase3);
+  // The kept table of the file, when its file is as it was left.
+  std::unique_ptr<Table> reopen_kept(const std::string& file);
   void retry_or_throw(const ErrorReport& report);
   void release(std::size_t area);
 };

@@ -76,6 +76,10 @@ std::optional<ErrorReport> switch_first_byte(const std::string& name, bool in_us
     err = f->write_at(0, &c, 1);
   }
   if (err) return make_report(site, ErrorClass::open, "open error", name, err);
+  // A time no later write can give the file: the table read next is known
+  // to hold the bytes the file holds now (file_system.h).
+  FileIdentity id;
+  f->unique_identity(id);
   return std::nullopt;
 }
 

@@ -1,14 +1,13 @@
 // The adif commands as the program runs them: the round trip through an
 // empty log, and the one line and status of every refusal.
-#include "app/adif_command.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "app/demo_data.h"
 #include "app/first_run.h"
-#include "log/adif/adif_reader.h"
+#include "cli/commands.h"
+#include "formats/adif_reader.h"
 #include "table/dir_lock.h"
 #include "table/table_fixture.h"
 
@@ -30,7 +29,7 @@ class AdifCommand : public table::testing::TempDir {
   int run(std::vector<std::string> args, std::optional<std::string> (*env)(const char*) = no_env) {
     out.str("");
     err.str("");
-    return app::run_adif_command(args, out, err, {env, false});
+    return cli::run_adif_command(args, out, err, {env, false});
   }
   void init(const std::string& dir) {
     std::ostringstream o, e;
@@ -40,17 +39,17 @@ class AdifCommand : public table::testing::TempDir {
 };
 
 // The records of an ADIF file, header aside, each as its fields in order.
-std::vector<std::vector<adif::Field>> records(const std::string& text) {
-  adif::Reader reader(text);
-  adif::Record r;
-  std::vector<adif::Problem> problems;
-  std::vector<std::vector<adif::Field>> all;
+std::vector<std::vector<formats::adif::Field>> records(const std::string& text) {
+  formats::adif::Reader reader(text);
+  formats::adif::Record r;
+  std::vector<formats::adif::Problem> problems;
+  std::vector<std::vector<formats::adif::Field>> all;
   while (reader.next(r, problems)) all.push_back(r.fields);
   EXPECT_TRUE(problems.empty());
   return all;
 }
 
-bool same(const std::vector<adif::Field>& a, const std::vector<adif::Field>& b) {
+bool same(const std::vector<formats::adif::Field>& a, const std::vector<formats::adif::Field>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i].name != b[i].name || a[i].value != b[i].value) return false;

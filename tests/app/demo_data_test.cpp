@@ -14,6 +14,7 @@
 #include "app/demo_countries.h"
 #include "app/demo_log.h"
 #include "app/first_run.h"
+#include "cli/commands.h"
 #include "geo/locator.h"
 #include "geo/qrb.h"
 #include "log/prefix/prefix_lookup.h"
@@ -336,7 +337,7 @@ TEST(DemoData, CommandLine) {
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
-    EXPECT_EQ(app::run_demo_command(c.args, out, err), c.status) << err.str();
+    EXPECT_EQ(cli::run_demo_command(c.args, out, err), c.status) << err.str();
     const std::string said = c.status == 0 ? out.str() : err.str();
     EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
   }
@@ -374,7 +375,7 @@ TEST(DemoData, AKilledRunLeavesNothingHalfMade) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::ostringstream out, err;
-    ::_exit(app::run_demo_command({target, "--size", "10000"}, out, err));
+    ::_exit(cli::run_demo_command({target, "--size", "10000"}, out, err));
   }
   // Killed as soon as the building folder holds the log.
   bool seen = false;
@@ -390,7 +391,7 @@ TEST(DemoData, AKilledRunLeavesNothingHalfMade) {
   EXPECT_EQ(files_in(target), std::set<std::string>{});
 
   std::ostringstream out, err;
-  ASSERT_EQ(app::run_demo_command({target, "--size", "40"}, out, err), 0) << err.str();
+  ASSERT_EQ(cli::run_demo_command({target, "--size", "40"}, out, err), 0) << err.str();
   EXPECT_FALSE(std::filesystem::exists(folder));
   EXPECT_EQ(files_in(target).size(), 22u);
   std::filesystem::remove_all(root);
@@ -403,7 +404,7 @@ TEST(DemoData, AnInterruptedMoveIsFinished) {
   ASSERT_NE(::mkdtemp(tmpl), nullptr);
   const std::string root = tmpl, target = root + "/station", folder = target + ".new";
   std::ostringstream out, err;
-  ASSERT_EQ(app::run_demo_command({root + "/whole", "--size", "40"}, out, err), 0) << err.str();
+  ASSERT_EQ(cli::run_demo_command({root + "/whole", "--size", "40"}, out, err), 0) << err.str();
   std::filesystem::create_directory(target);
   std::filesystem::copy(root + "/whole", folder);
   table::testing::spit(folder + "/.complete", "\n");
@@ -411,7 +412,7 @@ TEST(DemoData, AnInterruptedMoveIsFinished) {
   std::filesystem::rename(folder + "/CALLS.QSO", target + "/CALLS.QSO");
 
   out.str("");
-  ASSERT_EQ(app::run_demo_command({target, "--size", "40"}, out, err), 0) << err.str();
+  ASSERT_EQ(cli::run_demo_command({target, "--size", "40"}, out, err), 0) << err.str();
   EXPECT_EQ(out.str().rfind("finished moving the demonstration data", 0), 0u) << out.str();
   EXPECT_FALSE(std::filesystem::exists(folder));
   EXPECT_EQ(files_in(target), files_in(root + "/whole"));

@@ -5,6 +5,7 @@
 #include "app/dbfread_check.h"
 #include "app/demo_data.h"
 #include "app/first_run.h"
+#include "cli/commands.h"
 #include "schema/tables.h"
 #include "table/table.h"
 #include "table/held_lock.h"
@@ -149,7 +150,7 @@ TEST_F(FirstRun, CommandsWaitForNoRunningProgram) {
   EXPECT_EQ(init("held"), 2);
   EXPECT_EQ(err.str(), "veldora: another VELDORA is working on the data directory held\n");
   std::ostringstream o, e;
-  EXPECT_EQ(app::run_demo_command({"held", "--size", "20"}, o, e), 2);
+  EXPECT_EQ(cli::run_demo_command({"held", "--size", "20"}, o, e), 2);
   EXPECT_EQ(e.str(), "veldora: another VELDORA is working on the data directory held\n");
   std::vector<std::string> names;
   for (const auto& f : std::filesystem::directory_iterator("held"))
@@ -187,7 +188,7 @@ TEST_F(FirstRun, RefusesADirectoryItCannotMake) {
   };
   for (const auto& c : cases) {
     std::ostringstream o, e;
-    EXPECT_EQ(app::run_init_command(c.args, o, e), 2) << c.args[0];
+    EXPECT_EQ(cli::run_init_command(c.args, o, e), 2) << c.args[0];
     EXPECT_EQ(e.str().rfind(c.message, 0), 0u) << e.str();
     EXPECT_EQ(o.str(), "");
   }

@@ -1,7 +1,5 @@
 // `veldora squares`: the own square file written from the log, read back
 // by another dBASE reader, rewritten whole, refused on a busy directory.
-#include "app/squares_command.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +9,7 @@
 
 #include "app/dbfread_check.h"
 #include "app/foxpro_table.h"
+#include "cli/commands.h"
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "table/dir_lock.h"
@@ -50,7 +49,7 @@ class SquaresCommand : public table::testing::TempDir {
   };
   Run run(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = run_squares_command(args, fake_env, out, err);
+    const int status = cli::run_squares_command(args, fake_env, out, err);
     return {status, out.str(), err.str()};
   }
   // The squares of the file through the index the new-square alert opens.

@@ -4,8 +4,8 @@
 
 #include "app/dbfread_check.h"
 #include "callbook/callbook_import.h"
-#include "callbook/import_command.h"
 #include "callbook_fixture.h"
+#include "cli/commands.h"
 #include "table/dir_lock.h"
 #include "table/faulty_file_system.h"
 
@@ -30,7 +30,7 @@ class Import : public testing::CallbookDir {
     args.insert(args.end(), more.begin(), more.end());
     out.str("");
     err.str("");
-    return run_callbook_command(args, out, err, false, fs);
+    return cli::run_callbook_command(args, out, err, false, fs);
   }
   Rows book() { return rows_of(schema::kCallbook.file, kSix); }
   std::ostringstream out, err;
@@ -202,9 +202,9 @@ TEST_F(Import, FailuresEndWithOneLineAndStatus2) {
   std::remove(schema::kCallbook.file.c_str());
   EXPECT_EQ(import("rows.csv", "CALL,LOC\n"), 2);
   EXPECT_EQ(err.str(), "veldora: callbook import: no CALLBOOK.DAT in . (veldora init makes an empty one)\n");
-  EXPECT_EQ(run_callbook_command({"import"}, out, err, false), 2);
+  EXPECT_EQ(cli::run_callbook_command({"import"}, out, err, false), 2);
   std::ostringstream none;
-  EXPECT_EQ(run_callbook_command({"import", "missing.csv", "."}, out, none, false), 2);
+  EXPECT_EQ(cli::run_callbook_command({"import", "missing.csv", "."}, out, none, false), 2);
   EXPECT_EQ(none.str(), "veldora: callbook import: cannot read missing.csv: No such file or directory\n");
 }
 

@@ -154,6 +154,8 @@ TEST(EdiReader, BandsFromPBand) {
       {"28 MHz", std::nullopt}, {"144", std::nullopt}, {"MHz", std::nullopt}, {"", std::nullopt},
       {"160 MHz", std::nullopt}, {"144 kHz", std::nullopt}, {"1,,3 GHz", std::nullopt},
       {"99999999999999 MHz", std::nullopt},
+      // ADIF bands that no contest uses.
+      {"60 MHz", std::nullopt}, {"300 GHz", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(band_of_pband(c.pband), c.band) << c.pband;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/cp437.h"
+#include "cli/commands.h"
 #include "stat_fixture.h"
 #include "stats/contest.h"
 #include "stats/country_table.h"
@@ -15,7 +16,6 @@
 #include "stats/month_table.h"
 #include "stats/square_index.h"
 #include "stats/square_table.h"
-#include "stats/stats_command.h"
 
 namespace veldora::stats {
 namespace {
@@ -34,13 +34,13 @@ class Command : public StatDir {
   Run stats(std::vector<std::string> args) {
     std::ostringstream out, err;
     Run r;
-    r.status = run_stats_command(args, out, err, no_env);
+    r.status = cli::run_stats_command(args, out, err, no_env);
     return lines_of(r, out, err);
   }
   Run map(std::vector<std::string> args) {
     std::ostringstream out, err;
     Run r;
-    r.status = run_map_command(args, out, err, no_env);
+    r.status = cli::run_map_command(args, out, err, no_env);
     return lines_of(r, out, err);
   }
   static Run lines_of(Run& r, const std::ostringstream& out, const std::ostringstream& err) {

@@ -70,6 +70,27 @@ std::vector<Step> script() {
   add("B1", 99);
   s.push_back([](WorkAreas& db) { db.go_to(2); });
   s.push_back([](WorkAreas& db) { db.delete_and_pack(); });
+  // Enough changes at once that the index files are written anew (folded)
+  // at closing, and enough records packed away at once that the indexes
+  // are renumbered in one pass.
+  s.push_back([](WorkAreas& db) {
+    std::string bytes;
+    for (int i = 0; i < 400; ++i) {
+      std::string rec = db.table()->blank_record();
+      const std::string call = "M" + std::to_string(1000 + i);
+      rec.replace(1, call.size(), call);
+      rec.replace(7 + 4 - 1, 1, std::to_string(i % 10));
+      bytes += rec;
+    }
+    db.table()->append_records(bytes.data(), 400);
+  });
+  s.push_back([](WorkAreas& db) { db.close(); });
+  s.push_back([](WorkAreas& db) { db.use("T.DAT", {"C.IDX", "N.IDX"}); });
+  for (int r = 10; r < 19; ++r) {
+    s.push_back([r](WorkAreas& db) { db.go_to(static_cast<std::uint32_t>(r)); });
+    s.push_back([](WorkAreas& db) { db.mark_deleted(); });
+  }
+  s.push_back([](WorkAreas& db) { db.pack(); });
   s.push_back([](WorkAreas& db) { db.sort_to("S.DAT", {"N"}); });
   s.push_back([](WorkAreas& db) { db.build_index("N", "N.IDX"); });
   s.push_back([](WorkAreas& db) { db.use("T.DAT", {"C.IDX", "N.IDX"}); });

@@ -15,13 +15,13 @@
 #include <cerrno>
 #include <memory>
 
-#include "table/file_system.h"
+#include "forwarding_file_system.h"
 
 namespace veldora::table::testing {
 
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public ForwardingFileSystem {
  public:
-  explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
+  using ForwardingFileSystem::ForwardingFileSystem;
 
   static constexpr int kKilled = 77;
 
@@ -46,33 +46,23 @@ class FaultyFileSystem : public FileSystem {
     return f;
   }
 
-  std::unique_ptr<File> open(const std::string& path, int& err) override {
-    auto f = base_.open(path, err);
-    return f ? std::make_unique<FaultyFile>(*this, std::move(f)) : nullptr;
-  }
   std::unique_ptr<File> create(const std::string& path, int& err) override {
     if (hit_and_die()) {
       err = ENOSPC;
       return nullptr;
     }
-    auto f = base_.create(path, err);
-    return f ? std::make_unique<FaultyFile>(*this, std::move(f)) : nullptr;
+    return ForwardingFileSystem::create(path, err);
   }
   int rename(const std::string& from, const std::string& to) override {
     return hit_and_die() ? ENOSPC : base_.rename(from, to);
   }
   int remove(const std::string& path) override { return hit_and_die() ? ENOSPC : base_.remove(path); }
-  bool exists(const std::string& path) override { return base_.exists(path); }
-  int list(const std::string& dir, std::vector<std::string>& names) override { return base_.list(dir, names); }
   int sync_dir(const std::string& dir) override { return hit_and_die() ? ENOSPC : base_.sync_dir(dir); }
-  int copy_mode(const std::string& from, const std::string& to) override { return base_.copy_mode(from, to); }
 
  private:
-  class FaultyFile : public File {
+  class FaultyFile : public ForwardingFile {
    public:
-    FaultyFile(FaultyFileSystem& fs, std::unique_ptr<File> f) : fs_(fs), f_(std::move(f)) {}
-    int size(std::uint64_t& out) override { return f_->size(out); }
-    int read_at(std::uint64_t o, char* b, std::size_t n, std::size_t& got) override { return f_->read_at(o, b, n, got); }
+    FaultyFile(FaultyFileSystem& fs, std::unique_ptr<File> f) : ForwardingFile(std::move(f)), fs_(fs) {}
     int write_at(std::uint64_t o, const char* d, std::size_t n) override {
       if (fs_.hit()) {
         if (fs_.torn && n > 1) f_->write_at(o, d, n / 2);
@@ -83,13 +73,13 @@ class FaultyFileSystem : public FileSystem {
     }
     int truncate(std::uint64_t s) override { return fs_.hit_and_die() ? ENOSPC : f_->truncate(s); }
     int sync() override { return fs_.hit_and_die() ? ENOSPC : f_->sync(); }
-    bool writable() const override { return f_->writable(); }
 
    private:
     FaultyFileSystem& fs_;
-    std::unique_ptr<File> f_;
   };
-  FileSystem& base_;
+  std::unique_ptr<File> wrap(const std::string&, std::unique_ptr<File> f) override {
+    return std::make_unique<FaultyFile>(*this, std::move(f));
+  }
 };
 
 }  // namespace veldora::table::testing

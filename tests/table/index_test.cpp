@@ -2,6 +2,8 @@
 // change of the table, and index files that are stale, damaged or foreign.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
@@ -10,6 +12,8 @@
 #include "interop.h"
 #include "table/hash.h"
 #include "table/index.h"
+#include "table/index_file.h"
+#include "table/key.h"
 #include "table/little_endian.h"
 #include "table_fixture.h"
 
@@ -97,6 +101,43 @@ TEST(IndexModel, FollowsAnOrderedSetOfKeyAndRecord) {
     }
     EXPECT_EQ(walk(ix), std::vector(model.begin(), model.end()));
   }
+}
+
+// Changes spread over a big index taken in one piece break it into so
+// many pieces that every entry moves into blocks of its own: the order
+// holds through that, for inserts and erases alike.
+TEST(IndexModel, ManyChangesAfterOpeningMoveEveryEntryIntoBlocks) {
+  const std::size_t key_len = 200, n = 60000;  // 15 entries of a block's fill
+  Index ix(key_len);
+  std::vector<std::pair<std::string, std::uint32_t>> model;
+  auto key = [&](std::size_t i) {
+    std::string k(key_len, ' ');
+    std::snprintf(k.data(), key_len, "%08zu", i);
+    k[8] = ' ';
+    return k;
+  };
+  RecordBuffer entries;
+  ASSERT_TRUE(entries.reserve(n * ix.entry_len()));
+  for (std::size_t i = 0; i < n; ++i) {
+    model.emplace_back(key(2 * i), static_cast<std::uint32_t>(i + 1));
+    std::memcpy(entries.data() + i * ix.entry_len(), model.back().first.data(), key_len);
+    Index::put_recno(entries.data() + i * ix.entry_len() + key_len, static_cast<std::uint32_t>(i + 1));
+  }
+  ix.adopt(std::move(entries), n);
+  std::uint32_t next = n + 1;
+  for (std::size_t i = 0; i < n; i += 11) {
+    if (i % 2) {
+      ASSERT_TRUE(ix.erase(model[i].first.data(), model[i].second));
+      model[i].second = 0;
+    } else {
+      const std::string k = key(2 * i + 1);
+      ix.insert(k.data(), next);
+      model.emplace_back(k, next++);
+    }
+  }
+  std::erase_if(model, [](const auto& e) { return e.second == 0; });
+  std::sort(model.begin(), model.end());
+  EXPECT_EQ(walk(ix), model);
 }
 
 class IndexTest : public testing::TempDir {
@@ -214,6 +255,14 @@ TEST_F(IndexTest, DamagedOrForeignIndexFilesAreRebuiltFromTheirKey) {
   db.build_index("call", "C.IDX");
   db.close();
   const std::string good = slurp("C.IDX");
+  // The layout before: the same header with 0x02 after the magic, the
+  // entries, no tail; its own header hash over bytes 0-47 and the key.
+  std::string v2 = good.substr(0, 56 + 4 + 3 * 8);
+  v2[7] = 0x02;
+  Hash64 h(0x1DE);
+  h.add(v2.data(), 48);
+  h.add(v2.data() + 56, 4);
+  put_le<std::uint64_t>(v2.data() + 48, h.value());
   std::string ndx(512, '\0');
   std::memcpy(ndx.data() + 24, "CALL", 4);  // where a dBASE index keeps its expression
   struct Case {
@@ -228,6 +277,7 @@ TEST_F(IndexTest, DamagedOrForeignIndexFilesAreRebuiltFromTheirKey) {
       {"header byte changed, key known", "X" + good.substr(1), "CALL", true},
       {"another key than the caller's", good, "wae+call", true},
       {"a dBASE index", ndx, "", true},
+      {"ours, of the layout before the tail", v2, "", true},
       {"garbage", std::string(300, '\xEE'), "", false},
       {"empty, key unknown", "", "", false},
   };
@@ -354,19 +404,20 @@ TEST_F(IndexTest, AKeyOnTheFirstCharactersOfAField) {
 // "index file corrupted", never in a read outside the table.
 TEST_F(IndexTest, AnEntryBeyondTheTableIsReportedNotFollowed) {
   make_table(db, "T.DAT", fields, {{"CCC", "A"}, {"AAA", "B"}});
-  db.use("T.DAT");
-  db.build_index("call", "C.IDX");
-  db.close();
-  std::string f = slurp("C.IDX");
-  const std::size_t body = 56 + 4, e = 4 + 4;
-  ASSERT_EQ(f.size(), body + 2 * e);
-  Index::put_recno(f.data() + body + e + 4, 77);  // the second entry
-  put_le<std::uint64_t>(f.data() + 32, hash64(f.data() + body, 2 * e, 0xB0D));
-  Hash64 h(0x1DE);
-  h.add(f.data(), 48);
-  h.add(f.data() + 56, 4);
-  put_le<std::uint64_t>(f.data() + 48, h.value());
-  spit("C.IDX", f);
+  const Key key = Key::parse("CALL", make_layout(fields), db.site);
+  Index bad(key.length());
+  ASSERT_TRUE(bad.append_sorted("AAA ", 2));
+  ASSERT_TRUE(bad.append_sorted("CCC ", 77));
+  // The file vouches for this very table by the identity of its file.
+  TableMark mark;
+  mark.count = 2;
+  mark.has_identity = true;
+  int err = 0;
+  ASSERT_EQ(posix_file_system().open("T.DAT", err)->unique_identity(mark.identity), 0);
+  mark.taken_at = wall_clock_ns();
+  IndexTail tail;
+  std::string step;
+  ASSERT_EQ(write_index(posix_file_system(), "C.IDX", key, bad, 0, mark, tail, step), 0);
   db.use("T.DAT", {"C.IDX"});
   try {
     db.go_bottom();
@@ -378,9 +429,9 @@ TEST_F(IndexTest, AnEntryBeyondTheTableIsReportedNotFollowed) {
   db.close();
 }
 
-// A change outside the key leaves the index file in place: only the
-// table's fingerprint in its header is brought up to date, so the next
-// opening takes the entries as they are.
+// A change outside the key leaves the index file in place: only a block
+// with the table's new state is appended (no entry is written again), so
+// the next opening takes the entries as they are.
 TEST_F(IndexTest, AChangeOutsideTheKeyKeepsTheIndexFile) {
   make_table(db, "T.DAT", fields, {{"CCC", "A"}, {"AAA", "B"}});
   db.use("T.DAT");
@@ -399,10 +450,9 @@ TEST_F(IndexTest, AChangeOutsideTheKeyKeepsTheIndexFile) {
   db.close();
   const std::string after = slurp("C.IDX");
   EXPECT_EQ(inode(), first) << "not written anew";
-  ASSERT_EQ(after.size(), before.size());
-  EXPECT_EQ(after.substr(0, 40), before.substr(0, 40));
-  EXPECT_EQ(after.substr(56), before.substr(56)) << "the entries stay";
-  EXPECT_NE(after, before) << "the fingerprint follows the table";
+  ASSERT_GT(after.size(), before.size());
+  EXPECT_LE(after.size() - before.size(), 100u) << "one block of the table's state, no entry";
+  EXPECT_EQ(after.substr(0, before.size()), before) << "the entries stay";
 
   db.use("T.DAT", {"C.IDX"});
   EXPECT_EQ(calls(), (std::vector<std::string>{"AAA", "CCC"}));

@@ -9,28 +9,22 @@
 #include <cerrno>
 #include <memory>
 
-#include "table/file_system.h"
+#include "forwarding_file_system.h"
 
 namespace veldora::table::testing {
 
-class ReadOnlyFileSystem : public FileSystem {
+class ReadOnlyFileSystem : public ForwardingFileSystem {
  public:
-  explicit ReadOnlyFileSystem(FileSystem& base) : base_(base) {}
+  using ForwardingFileSystem::ForwardingFileSystem;
 
   long refused = 0;  // calls that would have changed something
 
-  std::unique_ptr<File> open(const std::string& path, int& err) override {
-    auto f = base_.open(path, err);
-    return f ? std::make_unique<ReadOnlyFile>(*this, std::move(f)) : nullptr;
-  }
   std::unique_ptr<File> create(const std::string&, int& err) override {
     err = refuse();
     return nullptr;
   }
   int rename(const std::string&, const std::string&) override { return refuse(); }
   int remove(const std::string&) override { return refuse(); }
-  bool exists(const std::string& path) override { return base_.exists(path); }
-  int list(const std::string& dir, std::vector<std::string>& names) override { return base_.list(dir, names); }
   int sync_dir(const std::string&) override { return refuse(); }
 
  private:
@@ -38,21 +32,21 @@ class ReadOnlyFileSystem : public FileSystem {
     ++refused;
     return EACCES;
   }
-  class ReadOnlyFile : public File {
+  class ReadOnlyFile : public ForwardingFile {
    public:
-    ReadOnlyFile(ReadOnlyFileSystem& fs, std::unique_ptr<File> f) : fs_(fs), f_(std::move(f)) {}
-    int size(std::uint64_t& out) override { return f_->size(out); }
-    int read_at(std::uint64_t o, char* b, std::size_t n, std::size_t& got) override { return f_->read_at(o, b, n, got); }
+    ReadOnlyFile(ReadOnlyFileSystem& fs, std::unique_ptr<File> f) : ForwardingFile(std::move(f)), fs_(fs) {}
     int write_at(std::uint64_t, const char*, std::size_t) override { return fs_.refuse(); }
     int truncate(std::uint64_t) override { return fs_.refuse(); }
     int sync() override { return fs_.refuse(); }
     bool writable() const override { return false; }
+    int unique_identity(FileIdentity& out) override { return f_->identity(out); }
 
    private:
     ReadOnlyFileSystem& fs_;
-    std::unique_ptr<File> f_;
   };
-  FileSystem& base_;
+  std::unique_ptr<File> wrap(const std::string&, std::unique_ptr<File> f) override {
+    return std::make_unique<ReadOnlyFile>(*this, std::move(f));
+  }
 };
 
 }  // namespace veldora::table::testing

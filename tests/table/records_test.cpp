@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include <random>
+
 #include "base/cp437.h"
+#include "table/memory_file_system.h"
 #include "table/work_files.h"
 #include "table_fixture.h"
 
@@ -385,6 +388,56 @@ TEST_F(RecordsTest, AreasHoldOneTableEach) {
   EXPECT_EQ(db.selected(), 1);
   EXPECT_EQ(db.table(1), nullptr);
   EXPECT_EQ(db.table(2), nullptr);
+}
+
+}  // namespace
+}  // namespace veldora::table
+
+namespace veldora::table {
+namespace {
+
+// The lookup of a field's bytes in a table without index answers as a scan
+// of every record would, through appends, changes of the field, deletes and
+// packs, and across closing and opening the table again.
+TEST(RecordsWith, AnswersAsAScanWouldThroughEveryChange) {
+  MemoryFileSystem disk;
+  WorkAreas db(disk);
+  Table::create(disk, "Q.DAT", {{"CALL", 'C', 4, 0}, {"N", 'N', 3, 0}}, db.site)->close();
+  db.use("Q.DAT");
+  std::mt19937 rng(4);
+  const char* calls[] = {"AA  ", "BB  ", "CC  ", "DD  ", "EE  "};
+  auto scan = [&](const std::string& v) {
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t r = 1; r <= db.reccount(); ++r) {
+      db.go_to(r);
+      if (db.text("CALL") == v) out.push_back(r);
+    }
+    return out;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const std::uint32_t n = db.reccount();
+    const unsigned what = rng() % 100;
+    if (what < 60 || n == 0) {
+      db.table()->append({{"CALL", calls[rng() % 5]}, {"N", static_cast<int>(rng() % 100)}});
+    } else if (what < 80) {
+      db.go_to(1 + rng() % n);
+      if (rng() % 2)
+        db.replace("CALL", calls[rng() % 5]);
+      else
+        db.replace("N", 7);
+    } else if (what < 90) {
+      db.go_to(1 + rng() % n);
+      db.delete_and_pack();
+    } else {
+      db.close();
+      db.use("Q.DAT");
+    }
+    if (step % 7 == 0) {
+      const std::string v = calls[rng() % 5];
+      ASSERT_EQ(db.table()->records_with(db.table()->field("CALL"), v), scan(v)) << "step " << step;
+    }
+  }
+  EXPECT_TRUE(db.table()->records_with(db.table()->field("CALL"), "AA").empty()) << "the field's whole width";
 }
 
 }  // namespace

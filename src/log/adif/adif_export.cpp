@@ -3,11 +3,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/adif_writer.h"
 #include "geo/locator.h"
 #include "geo/qrb.h"
 #include "log/adif/adif_text.h"
 #include "log/adif/adif_values.h"
-#include "log/adif/adif_writer.h"
 #include "log/adif/log_tables.h"
 #include "log/call_buffers.h"
 #include "schema/tables.h"
@@ -16,6 +16,10 @@
 namespace veldora::adif {
 
 namespace {
+
+using formats::adif::end_record;
+using formats::adif::field_text;
+using formats::adif::put_field;
 
 struct Qso {
   std::string call;  // as stored, 10 characters

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "formats/adif_bands.h"
 #include "geo/locator.h"
 #include "log/adif/adif_text.h"
 #include "log/adif/log_tables.h"
@@ -125,7 +126,7 @@ class Importer {
     }
   }
 
-  void record(const Record& r) {
+  void record(const formats::adif::Record& r) {
     ++s_.records;
     const std::string call = upper_trimmed(r.get("CALL"));
     const std::string* date_text = r.get("QSO_DATE");
@@ -138,9 +139,9 @@ class Importer {
     if (!usable_call(call)) return skip("call the log cannot hold (3 to 10 letters, digits or /)");
     if (datum->year() < schema::kFirstLogYear || *datum > opt_.today) return skip("date outside 1961 to today");
     if (const std::string* band = r.get("BAND")) {
-      if (band_named(*band) != opt_.band) return skip("other band");
+      if (formats::adif::band_named(*band) != opt_.band) return skip("other band");
     } else if (const std::string* freq = r.get("FREQ")) {
-      if (band_of_freq(*freq) != opt_.band) return skip("other band");
+      if (formats::adif::band_of_freq(*freq) != opt_.band) return skip("other band");
     } else {
       return skip("no BAND or FREQ");
     }
@@ -187,7 +188,7 @@ class Importer {
   }
 
  private:
-  void new_call(const Record& r, const std::string& call) {
+  void new_call(const formats::adif::Record& r, const std::string& call) {
     const std::string wae = wae_of(r.get("APP_VELDORA_WAE"));
     record_.wae = pad_or_cut(wae.empty() ? prefixes_->country(call) : wae, 4);
     record_.name = pad_or_cut(capitals(r.get("NAME")), 14);
@@ -200,7 +201,7 @@ class Importer {
     record_.qsl = qsl == "Y" || qsl == "V" ? "Y" : "N";
   }
 
-  void damaged(const Record& r, std::string what) { s_.damaged.push_back({r.offset, r.line, std::move(what)}); }
+  void damaged(const formats::adif::Record& r, std::string what) { s_.damaged.push_back({r.offset, r.line, std::move(what)}); }
   void skip(const std::string& reason) { ++s_.skipped[reason]; }
 
   table::WorkAreas& db_;
@@ -219,13 +220,13 @@ class Importer {
 void import_adif(table::WorkAreas& db, std::string_view bytes, const ImportOptions& opt, ImportSummary& s) {
   Importer imp(db, opt, s);
   imp.open();
-  Reader reader(bytes);
-  Record rec;
-  std::vector<Problem> problems;
+  formats::adif::Reader reader(bytes);
+  formats::adif::Record rec;
+  std::vector<formats::adif::Problem> problems;
   std::size_t next_report = 0;
   while (reader.next(rec, problems)) {
     s.unreadable += static_cast<long>(problems.size());
-    for (Problem& p : problems) s.damaged.push_back(std::move(p));
+    for (formats::adif::Problem& p : problems) s.damaged.push_back(std::move(p));
     problems.clear();
     imp.record(rec);
     if (opt.progress && rec.offset >= next_report) {
@@ -234,7 +235,7 @@ void import_adif(table::WorkAreas& db, std::string_view bytes, const ImportOptio
     }
   }
   s.unreadable += static_cast<long>(problems.size());
-  for (Problem& p : problems) s.damaged.push_back(std::move(p));
+  for (formats::adif::Problem& p : problems) s.damaged.push_back(std::move(p));
   if (opt.progress) opt.progress(bytes.size(), bytes.size());
   db.close_all();
 }

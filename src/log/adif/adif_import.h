@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "base/date.h"
-#include "log/adif/adif_reader.h"
+#include "formats/adif_reader.h"
 #include "log/adif/adif_values.h"
 #include "table/work_areas.h"
 
@@ -55,7 +55,7 @@ struct ImportSummary {
   long duplicates = 0;
   long locators_left_blank = 0;      // GRIDSQUARE in no form the log holds
   std::map<std::string, long> skipped;  // reason -> count
-  std::vector<Problem> damaged;         // in file order
+  std::vector<formats::adif::Problem> damaged;  // in file order
   long skipped_total() const;
 };
 

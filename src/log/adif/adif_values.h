@@ -5,9 +5,7 @@
 // their letters), and the way back is the same table. Modes: the log knows
 // SSB, CW and FM; USB and LSB (as MODE or as SUBMODE of SSB) are SSB, and
 // any other mode reaches the log only through the operator's mode map.
-// Bands: the ADIF band names with their frequency ranges in MHz, names
-// compared without regard to case and handed out as the enumeration
-// spells them ("2m", "70cm").
+// The bands are formats/adif_bands.h.
 #pragma once
 
 #include <map>
@@ -35,10 +33,5 @@ std::string parse_mode_map(std::string_view text, ModeMap& out);
 // The log mode of an ADIF MODE and SUBMODE (any case): the map first
 // (SUBMODE before MODE), then SSB/USB/LSB, CW and FM; nullopt otherwise.
 std::optional<std::string> log_mode_of(std::string_view mode, std::string_view submode, const ModeMap& map);
-
-// The enumeration's spelling of a band name (any case), or nullopt.
-std::optional<std::string_view> band_named(std::string_view name);
-// The band a frequency in MHz (ADIF number text) lies in, or nullopt.
-std::optional<std::string_view> band_of_freq(std::string_view mhz);
 
 }  // namespace veldora::adif

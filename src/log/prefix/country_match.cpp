@@ -12,7 +12,7 @@ constexpr size_t log_call_width = 10;
 // A second listing replaces the first only when it moves the alias into a
 // WAE-only entity. The aliases are the entities' own strings, which outlive
 // the construction.
-void enter(AliasCodes& map, std::unordered_set<std::string_view>& from_wae, const std::string& key, const Entity& e) {
+void enter(AliasCodes& map, std::unordered_set<std::string_view>& from_wae, const std::string& key, const formats::cty::Entity& e) {
   auto [it, fresh] = map.try_emplace(key, e.code);
   if (fresh) {
     if (e.wae_only) from_wae.insert(key);
@@ -36,9 +36,9 @@ std::string log_call(std::string_view call) {
   return std::string(held_call(call, buf));
 }
 
-CountryMatch::CountryMatch(const std::vector<Entity>& entities) {
+CountryMatch::CountryMatch(const std::vector<formats::cty::Entity>& entities) {
   std::unordered_set<std::string_view> wae_prefix, wae_call;
-  for (const Entity& e : entities) {
+  for (const formats::cty::Entity& e : entities) {
     for (const std::string& p : e.prefixes) {
       enter(prefixes_, wae_prefix, p, e);
       longest_ = std::max(longest_, p.size());

@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "log/prefix/country_file.h"
+#include "formats/country_file.h"
 
 namespace veldora::prefix {
 
@@ -31,7 +31,7 @@ using AliasCodes = std::unordered_map<std::string, std::string, TextHash, std::e
 
 class CountryMatch {
  public:
-  explicit CountryMatch(const std::vector<Entity>& entities);
+  explicit CountryMatch(const std::vector<formats::cty::Entity>& entities);
 
   // The code for a call, or "" when the file gives it no country.
   std::string best_match(std::string_view call) const;

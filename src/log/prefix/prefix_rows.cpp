@@ -148,9 +148,9 @@ class Trie {
 
 }  // namespace
 
-std::vector<std::string> drop_long_prefixes(std::vector<Entity>& entities) {
+std::vector<std::string> drop_long_prefixes(std::vector<formats::cty::Entity>& entities) {
   std::vector<std::string> dropped;
-  for (Entity& e : entities)
+  for (formats::cty::Entity& e : entities)
     std::erase_if(e.prefixes, [&](const std::string& p) {
       if (p.size() <= prefix_width) return false;
       dropped.push_back(p + " (" + e.name + ")");

@@ -29,7 +29,7 @@ namespace veldora::prefix {
 // DXCC of a row for a prefix the country file gives no country.
 inline constexpr std::string_view no_country = "?";
 inline constexpr size_t prefix_width = 6;
-inline constexpr size_t code_width = entity_code_width;
+inline constexpr size_t code_width = formats::cty::entity_code_width;
 
 struct PrefixRow {
   std::string prefix;  // 1 to 6 characters, no blanks
@@ -45,7 +45,7 @@ inline constexpr std::string_view call_characters = "/0123456789ABCDEFGHIJKLMNOP
 // table cannot tell apart from their first 6 characters: a call beginning
 // with one keeps the answer of the longest shorter prefix, as a whole call
 // longer than 6 characters does. Returns them as "PREFIX (NAME)".
-std::vector<std::string> drop_long_prefixes(std::vector<Entity>& entities);
+std::vector<std::string> drop_long_prefixes(std::vector<formats::cty::Entity>& entities);
 
 // The rows for the country file's answers, in ascending order of PREFIX.
 std::vector<PrefixRow> generate_prefix_rows(const CountryMatch& match);

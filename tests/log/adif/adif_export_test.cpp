@@ -4,7 +4,7 @@
 
 #include "adif_fixture.h"
 #include "geo/qrb.h"
-#include "log/adif/adif_reader.h"
+#include "formats/adif_reader.h"
 
 namespace veldora::adif {
 namespace {
@@ -35,13 +35,13 @@ class AdifExport : public testing::AdifDir {
 
 // Each record as "NAME=value ..." in the order written.
 std::vector<std::string> records_of(const std::string& text) {
-  Reader reader(text);
-  Record r;
-  std::vector<Problem> problems;
+  formats::adif::Reader reader(text);
+  formats::adif::Record r;
+  std::vector<formats::adif::Problem> problems;
   std::vector<std::string> out;
   while (reader.next(r, problems)) {
     std::string s;
-    for (const Field& f : r.fields) s += (s.empty() ? "" : " ") + f.name + "=" + f.value;
+    for (const formats::adif::Field& f : r.fields) s += (s.empty() ? "" : " ") + f.name + "=" + f.value;
     out.push_back(s);
   }
   EXPECT_TRUE(problems.empty());

@@ -171,7 +171,7 @@ TEST_F(AdifImport, DamagedRecordsAreReportedWithTheirLineAndTheRestGoesIn) {
                            "<CALL:5>DK1GG<QSO_DATE:8>19900101<BAND:2>2m";      // 10: no <EOR>
   const ImportSummary s = run(file);
   std::vector<int> lines;
-  for (const Problem& p : s.damaged) lines.push_back(p.line);
+  for (const formats::adif::Problem& p : s.damaged) lines.push_back(p.line);
   EXPECT_EQ(lines, (std::vector<int>{4, 5, 6, 7, 8, 10}));
   EXPECT_EQ(s.unreadable, 2);
   EXPECT_EQ(s.records, 6);

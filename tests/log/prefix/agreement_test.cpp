@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "log/prefix/country_file.h"
+#include "formats/country_file.h"
 #include "log/prefix/country_match.h"
 #include "log/prefix/prefix_lookup.h"
 #include "log/prefix/prefix_rows.h"
@@ -24,7 +24,7 @@ class InstalledCountryFile : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!std::ifstream(cty_path) || !std::ifstream(calls_path)) return;
-    const CountryFile f = read_country_file(cty_path);
+    const formats::cty::CountryFile f = formats::cty::read_country_file(cty_path);
     ASSERT_EQ(f.error, "");
     match_ = std::make_unique<CountryMatch>(f.entities);
     rows_ = generate_prefix_rows(*match_);

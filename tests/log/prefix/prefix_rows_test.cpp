@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "log/prefix/country_file.h"
+#include "formats/country_file.h"
 #include "log/prefix/country_match.h"
 #include "log/prefix/prefix_lookup.h"
 
@@ -14,7 +14,7 @@ namespace veldora::prefix {
 namespace {
 
 std::vector<PrefixRow> rows_of(const std::string& text) {
-  const CountryFile f = parse_country_file(text);
+  const formats::cty::CountryFile f = formats::cty::parse_country_file(text);
   EXPECT_EQ(f.error, "");
   return generate_prefix_rows(CountryMatch(f.entities));
 }
@@ -69,7 +69,7 @@ TEST(PrefixRows, AWaeOnlyListingWinsOverTheSameCallElsewhere) {
 
 TEST(PrefixRows, CheckNamesTheCallsThatARowGetsWrong) {
   const std::string text = record("UA", "R,UA") + record("UA9", "R0,R9,UA9") + record("*GM/s", "=GB2SB");
-  const CountryMatch match(parse_country_file(text).entities);
+  const CountryMatch match(formats::cty::parse_country_file(text).entities);
   std::vector<PrefixRow> rows = generate_prefix_rows(match);
   EXPECT_EQ(check_prefix_rows(match, rows), std::vector<std::string>{});
   std::erase_if(rows, [](const PrefixRow& r) { return r.prefix == "GB2SB" || r.prefix == "R"; });
@@ -101,7 +101,7 @@ TEST(PrefixLookup, TakesTheRowsInAnyOrder) {
 TEST(PrefixRows, LookupAgreesWithTheCountryFileForEveryShortCall) {
   const std::string text = record("A", "A,AB1,B2") + record("AB", "AB,BA,BAB") + record("B1", "B1,AB12,A2/") +
                            record("*B", "=A1,=AB,=B2A,=BB1,=AAB1B,=BAB1B2,=AB12AB,=1AB") + record("AA1", "=AA1");
-  const CountryFile f = parse_country_file(text);
+  const formats::cty::CountryFile f = formats::cty::parse_country_file(text);
   const CountryMatch match(f.entities);
   const PrefixLookup lookup(generate_prefix_rows(match));
   const std::string alphabet = "AB12/";

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "base/error.h"
-#include "log/prefix/country_file.h"
+#include "cli/commands.h"
+#include "formats/country_file.h"
 #include "log/prefix/country_match.h"
 #include "log/prefix/prefix_lookup.h"
 #include "log/prefix/prefix_rows.h"
-#include "log/prefix/prefixes_command.h"
 #include "table/faulty_file_system.h"
 #include "table/held_lock.h"
 #include "table/memory_file_system.h"
@@ -32,7 +32,7 @@ const char* const small_cty =
     "Shetland Islands: 14: 27: EU: 60.50: 1.50: 0.0: *GM/s:\n    =GB2SB;\n";
 
 std::vector<PrefixRow> small_rows() {
-  return generate_prefix_rows(CountryMatch(parse_country_file(small_cty).entities));
+  return generate_prefix_rows(CountryMatch(formats::cty::parse_country_file(small_cty).entities));
 }
 
 std::string slurp(const fs::path& p) {
@@ -105,7 +105,7 @@ TEST_F(PrefixTableDir, RefusedCountryFileLeavesTheTableAsItWas) {
   const std::string dat = slurp(file("WAEPRF.DAT")), idx = slurp(file("WAEPRF.IDX"));
   write("MASTER.SCP", "#\n# Release 2023.05.02.00\n1N7N\n2D0MGV\n");
   std::ostringstream out, err;
-  EXPECT_EQ(run_prefixes_command(file("MASTER.SCP"), dir(), out, err), 2);
+  EXPECT_EQ(cli::run_prefixes_command(file("MASTER.SCP"), dir(), out, err), 2);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "veldora prefixes: " + file("MASTER.SCP") +
                            " is not a country file: line 1: a record must begin with 8 fields each ended by \":\" on "
@@ -125,11 +125,11 @@ TEST_F(PrefixTableDir, CommandReportsEachFailureInOneLine) {
   for (const auto& [args, message] : cases) {
     const size_t bar = args.find('|');
     std::ostringstream out, err;
-    EXPECT_EQ(run_prefixes_command(args.substr(0, bar), args.substr(bar + 1), out, err), 2) << args;
+    EXPECT_EQ(cli::run_prefixes_command(args.substr(0, bar), args.substr(bar + 1), out, err), 2) << args;
     EXPECT_EQ(err.str(), message);
   }
   std::ostringstream out, err;
-  EXPECT_EQ(run_prefixes_command(file("cty.dat"), dir(), out, err), 0);
+  EXPECT_EQ(cli::run_prefixes_command(file("cty.dat"), dir(), out, err), 0);
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(out.str(), dir() + "/WAEPRF.DAT: " + std::to_string(small_rows().size()) + " rows for 3 countries from " +
                            file("cty.dat") + ", with WAEPRF.IDX\n");
@@ -150,10 +150,10 @@ TEST_F(PrefixTableDir, HostileCountryFilesEndInOneLine) {
     std::ofstream big(file("big.dat"));
     big << malta;
   }
-  fs::resize_file(fs::path(file("big.dat")), country_file_limit + 1);
+  fs::resize_file(fs::path(file("big.dat")), formats::cty::country_file_limit + 1);
 
   std::ostringstream out, err;
-  ASSERT_EQ(run_prefixes_command(file("long_primary.dat"), dir(), out, err), 0) << err.str();
+  ASSERT_EQ(cli::run_prefixes_command(file("long_primary.dat"), dir(), out, err), 0) << err.str();
   EXPECT_EQ(out.str().substr(0, out.str().find("\n" + dir())),
             "code shortened to 4 characters: Somewhere (ABCDE) is ABC0\n"
             "code shortened to 4 characters: Elsewhere (ABCDF) is ABC1");
@@ -164,7 +164,7 @@ TEST_F(PrefixTableDir, HostileCountryFilesEndInOneLine) {
   EXPECT_EQ(lookup.country("ABCD1"), "ABCD");
 
   out.str("");
-  ASSERT_EQ(run_prefixes_command(file("long_prefix.dat"), dir(), out, err), 0) << err.str();
+  ASSERT_EQ(cli::run_prefixes_command(file("long_prefix.dat"), dir(), out, err), 0) << err.str();
   EXPECT_NE(out.str().find("prefix longer than 6 characters left out: 1ABCDEFG (Far)\n"), std::string::npos) << out.str();
   EXPECT_EQ(PrefixLookup(read_prefix_table(dir())).country("1ABCDEFG"), "1A");
 
@@ -176,7 +176,7 @@ TEST_F(PrefixTableDir, HostileCountryFilesEndInOneLine) {
   const std::string before = slurp(file("WAEPRF.DAT"));
   for (const auto& [path, message] : refused) {
     std::ostringstream o, e;
-    EXPECT_EQ(run_prefixes_command(path, dir(), o, e), 2) << path;
+    EXPECT_EQ(cli::run_prefixes_command(path, dir(), o, e), 2) << path;
     EXPECT_EQ(e.str(), "veldora prefixes: " + message + "\n");
   }
   EXPECT_EQ(slurp(file("WAEPRF.DAT")), before);
@@ -199,7 +199,7 @@ TEST_F(PrefixTableDir, LeavesTheTableOfARunningProgramAlone) {
   table::testing::HeldElsewhere running(dir());
   ASSERT_TRUE(running.held());
   std::ostringstream out, err;
-  EXPECT_EQ(run_prefixes_command(file("cty.dat"), dir(), out, err), 2);
+  EXPECT_EQ(cli::run_prefixes_command(file("cty.dat"), dir(), out, err), 2);
   EXPECT_EQ(err.str(), "veldora prefixes: another VELDORA is working on the data directory " + dir() + "\n");
   EXPECT_EQ(slurp(file("WAEPRF.DAT")), before);
 }

@@ -1,0 +1,129 @@
+#include "callbook/file_import.h"
+
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "base/command_failure.h"
+#include "base/cp437.h"
+#include "base/error.h"
+#include "callbook/callbook_import.h"
+#include "callbook/callbook_menu.h"
+#include "schema/data_dir.h"
+#include "schema/data_dir_file_system.h"
+#include "schema/tables.h"
+#include "table/at_rest.h"
+#include "table/dir_lock.h"
+#include "table/work_areas.h"
+
+namespace veldora::callbook {
+
+namespace {
+
+// One line naming the file and the reason.
+std::string reason(const ErrorReport& r) {
+  const std::string name = r.name.empty() ? schema::kCallbook.file : r.name;
+  const std::string why = reason_of(r);
+  if (r.cls == ErrorClass::open) return "cannot open " + name + ": " + why;
+  if (r.text == "write error") return "cannot write " + name + ": " + why;
+  return name + ": " + r.text + (r.os_error ? std::string(" (") + why + ")" : std::string());
+}
+
+// A bar of 40 cells redrawn on one line while the merge runs.
+class Progress {
+ public:
+  Progress(std::ostream& err, bool on, std::size_t total) : err_(err), on_(on && total > 0), total_(total) {}
+  void at(std::size_t done) {
+    if (!on_) return;
+    const int pct = static_cast<int>(done * 100 / total_);
+    if (pct == shown_) return;
+    shown_ = pct;
+    const int cells = pct * 40 / 100;
+    err_ << "\r[" << std::string(static_cast<std::size_t>(cells), '#')
+         << std::string(static_cast<std::size_t>(40 - cells), ' ') << "] " << pct << "%" << std::flush;
+  }
+  void done() {
+    if (on_ && shown_ >= 0) err_ << "\r" << std::string(50, ' ') << "\r" << std::flush;
+  }
+
+ private:
+  std::ostream& err_;
+  bool on_;
+  std::size_t total_;
+  int shown_ = -1;
+};
+
+}  // namespace
+
+int import_callbook_file(const std::string& file, const std::string& dir, bool replace, std::ostream& out,
+                         std::ostream& err, bool tty, table::FileSystem& fs) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw CommandFailure{"cannot read " + file + ": " + std::strerror(errno)};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string bytes = ss.str();
+  if (in.bad()) throw CommandFailure{"cannot read " + file + ": " + std::strerror(errno)};
+
+  std::vector<Offer> offers;
+  std::vector<Rejection> rejected;
+  const Format format = guess_format(file, bytes);
+  if (std::string why = read_offers(bytes, format, offers, rejected); !why.empty())
+    throw CommandFailure{file + ": " + why};
+
+  // The callbook's files lie in the data directory given.
+  std::string whole = ".";
+  if (dir != ".")
+    if (int e = schema::whole_data_dir(dir, whole))
+      throw CommandFailure{"cannot use data directory " + dir + ": " + std::strerror(e)};
+  table::DirLock lock;
+  if (std::string why = schema::lock_data_dir(lock, whole, "."); !why.empty()) throw CommandFailure{why};
+  schema::DataDirFileSystem files(fs, whole);
+  table::WorkAreas db(whole == "." ? fs : files);
+  const std::string& book_file = schema::kCallbook.file;
+  if (!db.exists(book_file)) throw CommandFailure{"no " + book_file + " in " + dir + " (veldora init makes an empty one)"};
+
+  MergeCounts counts;
+  std::string failure;
+  try {
+    table::AtRestUse use(db, book_file, schema::kCallbook.fields);
+    if (const auto missing = missing_indexes(db); !missing.empty()) {
+      db.use(book_file);
+      if (db.table()) db.build_indexes(missing);
+    }
+    db.use(book_file, schema::kCallbook.indexes);
+    if (table::Table* book = db.table()) {
+      Merge merge(*book, replace);
+      Progress bar(err, tty, offers.size());
+      for (std::size_t i = 0; i < offers.size(); ++i) {
+        merge.take(offers[i]);
+        bar.at(i + 1);
+      }
+      merge.finish();
+      bar.done();
+      counts = merge.counts();
+    } else {
+      failure = book_file + ": not a table";
+    }
+    use.end();
+  } catch (const Error& e) {
+    failure = reason(e.report());
+  }
+  // A failing disk may also have refused the byte that ends the use: it is
+  // written once more, so that the callbook is at rest on every way out.
+  try {
+    db.close_all();
+  } catch (const Error&) {
+    // The failure reported is the first one.
+  }
+  rest_if_in_use(db, book_file, schema::kCallbook.fields);
+  if (!failure.empty()) throw CommandFailure{failure};
+  for (const auto& r : rejected) err << file << ":" << r.line << ": " << r.reason << "\n";
+  out << book_file << ": " << counts.added << " added, " << counts.completed << " completed, " << counts.unchanged
+      << " unchanged, " << rejected.size() << " rejected\n";
+  return rejected.empty() ? 0 : 1;
+}
+
+}  // namespace veldora::callbook

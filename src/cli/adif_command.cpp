@@ -1,0 +1,238 @@
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <new>
+#include <sstream>
+
+#include "base/command_failure.h"
+#include "base/text.h"
+#include "cli/command_help.h"
+#include "cli/commands.h"
+#include "cli/screen_options.h"
+#include "cli/usage.h"
+#include "formats/adif_bands.h"
+#include "log/adif/adif_export.h"
+#include "log/adif/adif_import.h"
+#include "log/adif/adif_values.h"
+#include "schema/data_dir.h"
+#include "schema/tables.h"
+#include "schema/value_rules.h"
+#include "table/file_replacement.h"
+#include "table/file_system.h"
+
+namespace veldora::cli {
+
+namespace {
+
+constexpr Option kExportOptions[] = {{"--dir"},     {"--year"}, {"--band"}, {"--time-on"},
+                                     {"--call", true, "VELDORA_CALL"}, {"--locator", true, "VELDORA_LOCATOR"}};
+constexpr Option kImportOptions[] = {{"--dir"}, {"--band"}, {"--prop"}, {"--mode-map"}, {"--dry-run", false}};
+
+// The words after "adif export" or "adif import": FILE and the options.
+CommandLine words_of(const std::vector<std::string>& args, std::span<const Option> options, Env env) {
+  CommandLine line = read_command_line({args.begin() + 1, args.end()}, options, 1, env);
+  if (line.error) {
+    const bool surplus = line.error->kind == LineError::Kind::surplus_operand;
+    throw CommandFailure{surplus ? "one file only: " + escaped(line.error->word) : line.error->text()};
+  }
+  return line;
+}
+
+// FILE, or "" when it is not given.
+std::string file_of(const CommandLine& line) { return line.operands.empty() ? std::string() : line.operands[0]; }
+
+std::string band_option(const CommandLine& w) {
+  const std::string* b = w.value("--band");
+  if (!b) return "2m";
+  if (auto name = formats::adif::band_named(*b)) return std::string(*name);
+  throw CommandFailure{"not an ADIF band: " + *b + " (2m, 70cm, 6m ...)"};
+}
+
+// Printable ASCII for the header comment, which no '<' may enter.
+std::string comment_text(const std::string& s) {
+  std::string out;
+  for (char c : s) out += (c >= ' ' && c < 127 && c != '<' && c != '>') ? c : '?';
+  return out;
+}
+
+std::string utc_timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d %H%M%S", &tm);
+  return buf;
+}
+
+// Holds the data directory's lock, after checking that it holds a log.
+void lock_log(table::DirLock& lock, const std::string& dir) {
+  const std::string shown = dir.empty() ? "." : dir;
+  for (const std::string& f : {schema::kCalls.file, schema::kQso.file})
+    if (!table::file_exists(table::in_dir(dir, f)))
+      throw CommandFailure{shown + " holds no log: " + f + " is missing (veldora init makes an empty one)"};
+  if (std::string why = schema::lock_data_dir(lock, dir); !why.empty()) throw CommandFailure{why};
+}
+
+int run_export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const AdifEnv& env) {
+  const CommandLine w = words_of(args, kExportOptions, env.env);
+  const std::string file = file_of(w);
+  adif::ExportOptions opt;
+  opt.dir = w.setting("--dir").value;
+  opt.band = band_option(w);
+  if (const std::string* y = w.value("--year")) {
+    int year = 0;
+    const auto [end, ec] = std::from_chars(y->data(), y->data() + y->size(), year);
+    if (ec != std::errc() || end != y->data() + y->size() || year < schema::kFirstLogYear || year > 9999)
+      throw CommandFailure{"--year needs a year such as 1992: " + *y};
+    opt.year = year;
+  }
+  if (const std::string* t = w.value("--time-on")) {
+    const bool digits = t->size() == 4 && std::all_of(t->begin(), t->end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || std::stoi(t->substr(0, 2)) > 23 || std::stoi(t->substr(2)) > 59)
+      throw CommandFailure{"--time-on needs a time HHMM such as 1200: " + *t};
+    opt.time_on = *t;
+  }
+  // The own station from the option or else the environment; a refusal
+  // names the one to correct.
+  auto own = [&](const char* option, std::string (*check)(const std::string&)) {
+    const Setting& s = w.setting(option);
+    const std::string value = upper_ascii(s.value);
+    if (!value.empty())
+      if (std::string p = s.problem(check(value)); !p.empty()) throw CommandFailure{p};
+    return value;
+  };
+  opt.my_call = own("--call", check_call);
+  opt.my_locator = own("--locator", check_locator);
+  std::error_code ec;
+  const auto abs = std::filesystem::absolute(opt.dir.empty() ? "." : opt.dir, ec).lexically_normal();
+  opt.dir_shown = comment_text(ec ? opt.dir : abs.string());
+  opt.program_version = version_number();
+  opt.created = utc_timestamp();
+
+  table::DirLock lock;
+  lock_log(lock, opt.dir);
+  table::WorkAreas db;
+  db.where.routine = "ADIF_EXPORT";
+  const adif::ExportResult r = adif::export_log(db, opt);
+  const bool to_stdout = file.empty() || file == "-";
+  if (to_stdout) {
+    out << r.text;
+    out.flush();
+    if (!out) throw CommandFailure{"cannot write to standard output"};
+  } else {
+    if (int e = table::replace_whole_file(table::posix_file_system(), file, r.text))
+      throw CommandFailure{"cannot write " + file + ": " + std::strerror(e)};
+  }
+  err << "veldora: adif export: " << r.qsos << " QSOs written to " << (to_stdout ? "standard output" : file);
+  if (r.left_out.empty()) {
+    err << "\n";
+  } else {
+    err << "; left out:";
+    const char* sep = " ";
+    for (const auto& [what, n] : r.left_out) {
+      err << sep << (what == "QSO" ? "whole QSOs without call or date" : what) << " " << n;
+      sep = ", ";
+    }
+    err << "\n";
+  }
+  return 0;
+}
+
+void draw_progress(std::ostream& err, std::size_t done, std::size_t total) {
+  const int width = 40;
+  const int percent = total ? static_cast<int>(done * 100 / total) : 100;
+  const int filled = percent * width / 100;
+  err << "\r  [" << std::string(static_cast<std::size_t>(filled), '#')
+      << std::string(static_cast<std::size_t>(width - filled), '.') << "] " << std::setw(3) << percent << "%";
+  if (done >= total) err << "\r" << std::string(width + 12, ' ') << "\r";
+  err.flush();
+}
+
+std::string read_file(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw CommandFailure{"cannot read " + path + ": " + std::strerror(EISDIR)};
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) throw CommandFailure{"cannot read " + path + ": " + std::strerror(errno)};
+  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    throw CommandFailure{"cannot read " + path + ": " + std::strerror(errno)};
+  return bytes;
+}
+
+void print_summary(std::ostream& err, const std::string& file, const std::string& dir, bool dry_run,
+                   const adif::ImportSummary& s) {
+  for (const formats::adif::Problem& p : s.damaged)
+    err << file << " line " << p.line << " (byte " << p.offset << "): " << p.what << "; record skipped\n";
+  auto row = [&err](const std::string& label, long n) {
+    err << "  " << std::left << std::setw(44) << label << std::right << std::setw(8) << n << "\n";
+  };
+  err << "veldora: adif import of " << file << " into " << (dir.empty() ? "." : dir)
+      << (dry_run ? " (dry run: nothing written)" : "") << "\n";
+  row("records read", s.records + s.unreadable);
+  row(dry_run ? "calls to add" : "calls added", s.calls_added);
+  row(dry_run ? "further QSOs to add" : "further QSOs added", s.qsos_added);
+  row("duplicates", s.duplicates);
+  row("skipped", s.skipped_total());
+  for (const auto& [reason, n] : s.skipped) row("  " + reason, n);
+  row("damaged records", static_cast<long>(s.damaged.size()));
+  if (s.locators_left_blank) row("locators the log cannot hold, left blank", s.locators_left_blank);
+}
+
+int run_import(const std::vector<std::string>& args, std::ostream& err, const AdifEnv& env) {
+  const CommandLine w = words_of(args, kImportOptions, nullptr);
+  const std::string file = file_of(w);
+  if (file.empty()) throw CommandFailure{"adif import needs the FILE to read"};
+  adif::ImportOptions opt;
+  opt.dir = w.setting("--dir").value;
+  opt.band = band_option(w);
+  opt.dry_run = w.has("--dry-run");
+  if (const std::string* p = w.value("--prop")) {
+    opt.prop = upper_ascii(*p);
+    if (!adif::is_log_prop(opt.prop)) throw CommandFailure{"--prop needs one of TR AU MS ES F2 EM AE: " + *p};
+  }
+  if (const std::string* m = w.value("--mode-map"))
+    if (std::string p = adif::parse_mode_map(*m, opt.mode_map); !p.empty()) throw CommandFailure{p};
+  const std::string bytes = read_file(file);
+
+  table::DirLock lock;
+  lock_log(lock, opt.dir);
+  if (env.progress) opt.progress = [&err](std::size_t done, std::size_t total) { draw_progress(err, done, total); };
+  table::WorkAreas db;
+  db.where.routine = "ADIF_IMPORT";
+  adif::ImportSummary s;
+  try {
+    adif::import_adif(db, bytes, opt, s);
+  } catch (const Error& e) {
+    if (s.records == 0) throw;
+    if (env.progress) err << "\n";  // below the bar
+    throw CommandFailure{failure_line(e.report()) + "; " + std::to_string(s.calls_added) + " calls and " + std::to_string(s.qsos_added) +
+                  " further QSOs went in before it"};
+  }
+  print_summary(err, file, opt.dir, opt.dry_run, s);
+  return s.damaged.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int run_adif_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const AdifEnv& env) {
+  const std::string what = args.empty() ? "" : args[0];
+  const std::string lead = "veldora: adif " + what + ": ";
+  try {
+    return run_work(err, lead, [&] {
+      if (what == "export") return run_export(args, out, err, env);
+      if (what == "import") return run_import(args, err, env);
+      err << command_synopsis("adif");
+      return 2;
+    });
+  } catch (const std::bad_alloc&) {
+    return fail(err, "out of memory", 2, lead);
+  }
+}
+
+}  // namespace veldora::cli

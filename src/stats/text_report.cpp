@@ -1,0 +1,259 @@
+#include "stats/text_report.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "base/cp437.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "schema/supplied_table.h"
+#include "schema/tables.h"
+#include "stats/contest.h"
+#include "stats/square_index.h"
+#include "stats/square_map.h"
+#include "table/file_system.h"
+#include "table/key_sort.h"
+#include "table/table.h"
+
+namespace veldora::stats {
+
+namespace {
+
+// Counts the QSOs whose call is not in the log; tells nothing.
+class NotInLog : public CollectObserver {
+ public:
+  void not_found(const StatRecord&) override { ++n; }
+  long n = 0;
+};
+
+std::string trim(std::string_view s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
+// A CSV field: quoted when it holds a separator or a quote.
+std::string csv_field(const std::string& s) {
+  if (s.find_first_of(",\"\n") == std::string::npos) return s;
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
+}
+
+void csv_row(std::ostream& out, const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? "," : "") << csv_field(utf8(fields[i]));
+  out << "\n";
+}
+
+std::string num(double v) { return std::to_string(static_cast<long>(v)); }
+
+// YYYY-MM-DD, or "" for the empty date.
+std::string iso(Date d) {
+  if (d.empty()) return {};
+  const std::string s = d.ymd();
+  return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2);
+}
+
+void write_count_rows(std::ostream& out, const StatisticsState& st, const std::vector<std::string>& names,
+                      const std::vector<std::size_t>& at, const char* first) {
+  csv_row(out, {"row", first, "TR", "AU", "ES", "MS", "TOTAL"});
+  for (std::size_t i = 0; i < names.size(); ++i)
+    csv_row(out, {std::to_string(i + 1), trim(names[i]), num(st.count_tr[at[i]]), num(st.count_au[at[i]]),
+                  num(st.count_es[at[i]]), num(st.count_ms[at[i]]), num(st.count_total[at[i]])});
+}
+
+// A line of code page 437 text as UTF-8, without its trailing blanks.
+void add_line(std::string& buf, std::string_view line) {
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  bool plain = true;
+  for (char c : line) plain = plain && static_cast<unsigned char>(c) < 0x80;
+  if (plain) buf.append(line);
+  else buf += utf8(line);
+  buf += '\n';
+}
+
+void write_lines(std::ostream& out, const std::vector<std::string>& lines) {
+  std::string buf;
+  for (const auto& l : lines) add_line(buf, l);
+  out << buf;
+}
+
+// Why QSOs have no country: calls not in the log, and calls logged
+// without a WAE code (the rest of the QSOs without one).
+std::string without_country(const StatisticsState& st, long not_in_log) {
+  std::string why;
+  if (not_in_log > 0) why = std::to_string(not_in_log) + " of calls not in the log";
+  if (const long logged = st.qsos_without_country - not_in_log; logged > 0)
+    why += (why.empty() ? "" : ", ") + std::to_string(logged) + " of calls logged without one";
+  return std::to_string(st.qsos_without_country) + " QSOs without WAE country are not counted (" + why + ")";
+}
+
+void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
+  const std::vector<StatRecord>& records = log.records;
+  StatisticsState st;
+  if (a.report == "countries") {
+    count_country_table(st, records);
+    if (a.csv) {
+      std::vector<std::string> names;
+      std::vector<std::size_t> at;
+      for (std::size_t i = 0; i < st.country_codes.size() && trim(st.country_codes[i]).size(); ++i) {
+        names.push_back(st.country_codes[i]);
+        at.push_back(i);
+      }
+      write_count_rows(out, st, names, at, "WAE");
+      return;
+    }
+    const CountWidths w = fitted_country_widths(st);
+    out << count_titles(" WAE", 5, w) << "\n";
+    write_lines(out, country_lines(st, w));
+    if (st.qsos_without_country > 0) out << without_country(st, log.not_in_log) << "\n";
+  } else if (a.report == "squares") {
+    count_square_table(st, records);
+    if (a.csv) {
+      std::vector<std::string> names;
+      std::vector<std::size_t> at;
+      for (std::size_t i = 0; i < st.count_total.size(); ++i)
+        if (st.count_total[i] > 0) {
+          names.push_back(grid_square_name(static_cast<int>(i) + 1));
+          at.push_back(i);
+        }
+      write_count_rows(out, st, names, at, "SQUARE");
+      return;
+    }
+    const CountWidths w = fitted_square_widths(st);
+    out << count_titles(" LOCATOR", 4, w) << "\n";
+    write_lines(out, square_lines(st, w));
+  } else if (a.report == "months") {
+    const MonthTotals t = count_month_table(st, records, a.minimum);
+    if (a.csv) {
+      csv_row(out, {"month", "TR", "AU", "ES", "MS", "TOTAL"});
+      for (std::size_t m = 0; m < 12; ++m)
+        csv_row(out, {std::to_string(m + 1), num(st.month_tr[m]), num(st.month_au[m]), num(st.month_es[m]), num(st.month_ms[m]), num(st.month_total[m])});
+      const std::pair<const char*, const std::array<long, 5>*> modes[] = {{"CW", &t.CW}, {"SSB", &t.SSB}, {"ALL", &t.GES}};
+      for (const auto& [name, v] : modes)
+        csv_row(out, {name, std::to_string((*v)[0]), std::to_string((*v)[1]), std::to_string((*v)[2]),
+                      std::to_string((*v)[3]), std::to_string((*v)[4])});
+      return;
+    }
+    write_lines(out, month_screen(st, t, true));
+  } else if (a.report == "qsos") {
+    if (a.csv) csv_row(out, {"date", "call", "mode", "loc", "qrb", "prop"});
+    else out << "DATE      CALL       MODE  LOC      QRB PROP\n" << std::string(44, '-') << "\n";
+    std::string buf;
+    buf.reserve(records.size() * 46);
+    for (const auto& r : records) {
+      if (!on_qso_list(r, a.prop, a.minimum)) continue;
+      if (a.csv) {
+        csv_row(out, {iso(r.datum), trim(r.call), trim(r.mode), trim(r.loc),
+                      std::to_string(r.dist), trim(r.prop)});
+      } else {
+        // The list's lines are plain ASCII but for a call in code page 437.
+        const std::size_t start = buf.size();
+        append_qso_list_line(buf, r);
+        if (std::any_of(buf.begin() + static_cast<long>(start), buf.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+          const std::string line = buf.substr(start);
+          buf.resize(start);
+          add_line(buf, line);
+        } else {
+          while (buf.size() > start && buf.back() == ' ') buf.pop_back();
+          buf += '\n';
+        }
+      }
+    }
+    out << buf;
+  } else {
+    const std::vector<StatRecord> kon = contest_records(records);
+    count_square_table(st, records);
+    const int squares = contest_squares(st);
+    const long points = static_cast<long>(kon.size());
+    if (a.csv) {
+      // The log, then after an empty line the result.
+      csv_row(out, {"nr", "call", "date", "loc", "mode", "prop", "qrb"});
+      for (std::size_t i = 0; i < kon.size(); ++i)
+        csv_row(out, {std::to_string(i + 1), trim(kon[i].call), iso(kon[i].datum),
+                      trim(kon[i].loc), trim(kon[i].mode), trim(kon[i].prop), std::to_string(kon[i].dist)});
+      out << "\n";
+      csv_row(out, {"qso_points", "squares", "total_points"});
+      csv_row(out, {std::to_string(points), std::to_string(squares), std::to_string(points * squares)});
+      return;
+    }
+    write_lines(out, contest_result(static_cast<int>(points), squares, true));
+    // The running number widens the log as the calls need it.
+    const int number = std::max(3, digits(points));
+    out << "\nNR." << std::string(static_cast<std::size_t>(number - 3), ' ')
+        << "  CALL         DATE       LOC      MODE   PROP   QRB\n"
+        << std::string(static_cast<std::size_t>(53 + number), '-') << "\n";
+    std::string buf;
+    for (std::size_t i = 0; i < kon.size(); ++i) add_line(buf, contest_line(static_cast<int>(i) + 1, kon[i], number));
+    out << buf;
+  }
+}
+
+}  // namespace
+
+LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR) {
+  table::FileSystem& fs = table::posix_file_system();
+  const Where where{"STATS", 0, {}};
+  table::Site site{&where};
+  // Each of the log's tables is checked for the fields the log has before
+  // a record is read.
+  auto open = [&](const schema::TableDef& def) {
+    const std::string name = table::in_dir(dir, def.file), path = fs.resolve(name);
+    if (!fs.exists(path)) table::raise(site, ErrorClass::open, "open error", name, ENOENT);
+    table::Table::Opened o = table::Table::open(fs, path, site);
+    if (o.error) throw Error(*o.error);
+    if (!o.table) table::raise(site, ErrorClass::open, "open error", name);
+    schema::check_fields(*o.table, def, name, site);
+    return std::move(o.table);
+  };
+  auto calls = open(schema::kCalls);
+  auto qsos = open(schema::kQso);
+  NotInLog observer;
+  LogRecords out{collect(*calls, *qsos, MYLOC, JAHR, observer), 0};
+  out.not_in_log = observer.n;
+  sort_as_stat_dat(out.records);
+  return out;
+}
+
+void count_country_table(StatisticsState& st, const std::vector<StatRecord>& records) {
+  clear_tables(st);
+  // In the order of WAE.STA: country, then call (a stable sort).
+  std::vector<char> keys(records.size() * 15);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    // The fields are held padded to their widths.
+    std::memcpy(keys.data() + i * 15, records[i].wae.data(), 5);
+    std::memcpy(keys.data() + i * 15 + 5, records[i].call.data(), 10);
+  }
+  CountryCounter counter(st);
+  for (std::uint32_t i : table::sort_keys(keys.data(), 15, records.size())) counter.add(records[i].wae, records[i].prop);
+}
+
+void count_square_table(StatisticsState& st, const std::vector<StatRecord>& records) {
+  clear_tables(st);
+  for (const auto& r : records) count_square(st, r.loc, r.prop);
+}
+
+MonthTotals count_month_table(StatisticsState& st, const std::vector<StatRecord>& records, double TR_QRB) {
+  MonthTotals t;
+  clear_months(st, t);
+  for (const auto& r : records) count_month(st, t, r, TR_QRB);
+  return t;
+}
+
+void write_report(const ReportRequest& r, std::ostream& out) {
+  report(r, stat_records_of_log(r.dir, r.locator, r.year), out);
+}
+
+void write_map(const ReportRequest& r, std::ostream& out) {
+  const std::vector<StatRecord> records = stat_records_of_log(r.dir, r.locator, r.year).records;
+  const SquareMap map = square_map(records, r.locator);
+  write_svg_file(table::posix_file_system(), r.svg, map);
+  out << "veldora: " << map.squares.size() << " worked squares drawn into " << r.svg << "\n";
+}
+
+}  // namespace veldora::stats
