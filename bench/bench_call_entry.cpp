@@ -99,9 +99,8 @@ class Image {
     std::ofstream out(dir / def_.file, std::ios::binary);
     out << table::header_bytes(layout_, *Date::from_ymd(1995, 12, 31)) << bytes_ << table::kEndOfData;
     out.close();
-    std::string proc = "BENCH";
-    int line = 0;
-    table::Site site{&proc, &line};
+    const Where where{"BENCH", 0, {}};
+    table::Site site{&where};
     auto t = table::Table::open(table::posix_file_system(), (dir / def_.file).string(), site);
     for (const auto& ix : def_.indexes) t.table->build_index(ix.key, (dir / ix.file).string());
     t.table->close();
@@ -265,9 +264,9 @@ class TimedBackend : public ui::Backend {
 struct Session {
   explicit Session(const Log& log) : old(fs::current_path()) {
     fs::current_path(log.dir);
-    G.MYCALL = app::demo_call;
-    G.MYLOC = app::demo_locator;
-    G.E_DATUM = *Date::from_ymd(1995, 6, 1);
+    session.station.call = app::demo_call;
+    session.station.locator = app::demo_locator;
+    session.next_qso.date = *Date::from_ymd(1995, 6, 1);
   }
   ~Session() {
     db.close_all();
@@ -289,14 +288,14 @@ struct Session {
   // Runs the call-entry screen with `keys` until they run out.
   void keys(const std::string& script) {
     be.clear();
-    until_wait(script, [&] { logbook::EINGABE(cx); });
+    until_wait(script, [&] { logbook::call_entry(cx); });
   }
   fs::path old;
   TimedBackend be;
   ui::Console con{be};
-  state::Globals G;
+  state::Session session;
   table::WorkAreas db;
-  state::Context cx{G, con, &db};
+  state::Context cx = state::make_context(session, con, &db);
 };
 
 std::string typed(const std::string& call) { return "\"" + call + "\" Enter"; }
@@ -307,10 +306,10 @@ void BM_WorkedCall(benchmark::State& state) {
   Session s(log);
   std::size_t i = 0;
   for (auto _ : state) {
-    s.until_wait(typed(log.worked[i++ % log.worked.size()]), [&] { logbook::EINGABE(s.cx); });
+    s.until_wait(typed(log.worked[i++ % log.worked.size()]), [&] { logbook::call_entry(s.cx); });
     s.db.close_all();
   }
-  state.counters["found"] = s.G.SATZ_OK;
+  state.counters["found"] = s.session.record.on_file;
 }
 BENCHMARK(BM_WorkedCall)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -320,14 +319,14 @@ void BM_WorkedCallLogOpen(benchmark::State& state) {
   s.open_log();
   std::size_t i = 0;
   for (auto _ : state) {
-    s.G.M_CALL = padded(log.worked[i++ % log.worked.size()]);
-    s.G.SATZ_OK = s.db.seek(s.G.M_CALL) ? 1 : 0;
-    logbook::LESE_SATZ(s.cx);
-    logbook::ZEIGE_SATZ(s.cx);
-    geo::NEW_LOC(s.cx);
-    logbook::CHECK_QSO(s.cx);
+    s.session.record.call = padded(log.worked[i++ % log.worked.size()]);
+    s.session.record.on_file = s.db.seek(s.session.record.call);
+    logbook::load_call_record(s.cx);
+    logbook::show_call_record(s.cx);
+    geo::new_square_alert(s.cx);
+    logbook::list_further_qsos(s.cx);
   }
-  state.counters["found"] = s.G.SATZ_OK;
+  state.counters["found"] = s.session.record.on_file;
 }
 BENCHMARK(BM_WorkedCallLogOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -336,10 +335,10 @@ void BM_NewCall(benchmark::State& state) {
   Session s(log);
   std::size_t i = 0;
   for (auto _ : state) {
-    s.until_wait(typed(log.in_book[i++ % log.in_book.size()]), [&] { logbook::EINGABE(s.cx); });
+    s.until_wait(typed(log.in_book[i++ % log.in_book.size()]), [&] { logbook::call_entry(s.cx); });
     s.db.close_all();
   }
-  state.counters["new"] = s.G.SATZ_OK == 0;
+  state.counters["new"] = !s.session.record.on_file;
 }
 BENCHMARK(BM_NewCall)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -349,18 +348,18 @@ void BM_NewCallLogOpen(benchmark::State& state) {
   s.open_log();
   std::size_t i = 0;
   for (auto _ : state) {
-    s.G.M_CALL = padded(log.in_book[i++ % log.in_book.size()]);
-    s.G.SATZ_OK = s.db.seek(s.G.M_CALL) ? 1 : 0;
+    s.session.record.call = padded(log.in_book[i++ % log.in_book.size()]);
+    s.session.record.on_file = s.db.seek(s.session.record.call);
     s.until_wait("", [&] {
-      logbook::LOESCHE_SA(s.cx);
-      logbook::CALLBOOK(s.cx);
-      logbook::ZEIGE_SATZ(s.cx);
-      geo::NEW_LOC(s.cx);
-      logbook::EDIT_SATZ(s.cx);
+      logbook::clear_call_record(s.cx);
+      logbook::propose_from_callbook(s.cx);
+      logbook::show_call_record(s.cx);
+      geo::new_square_alert(s.cx);
+      logbook::new_call_form(s.cx);
     });
     s.con.clear_buffer();
   }
-  state.counters["new"] = s.G.SATZ_OK == 0;
+  state.counters["new"] = !s.session.record.on_file;
 }
 BENCHMARK(BM_NewCallLogOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -377,7 +376,7 @@ void BM_InputToCallField(benchmark::State& state) {
   for (auto _ : state) {
     s.be.clear();
     const auto start = TimedBackend::Clock::now();
-    s.until_wait("", [&] { logbook::EINGABE(s.cx); });
+    s.until_wait("", [&] { logbook::call_entry(s.cx); });
     state.SetIterationTime(std::chrono::duration<double>(s.be.waits.at(0).began - start).count());
   }
 }
@@ -391,7 +390,7 @@ void BM_WorkedCallEnter(benchmark::State& state) {
     s.keys(typed(log.worked[i++ % log.worked.size()]));
     state.SetIterationTime(s.be.seconds_of_last(1));
   }
-  state.counters["found"] = s.G.SATZ_OK;
+  state.counters["found"] = s.session.record.on_file;
 }
 BENCHMARK(BM_WorkedCallEnter) SIZES;
 
@@ -404,7 +403,7 @@ void BM_NewCallEnter(benchmark::State& state) {
     state.SetIterationTime(s.be.seconds_of_last(1));
     s.con.clear_buffer();
   }
-  state.counters["new"] = s.G.SATZ_OK == 0;
+  state.counters["new"] = !s.session.record.on_file;
 }
 BENCHMARK(BM_NewCallEnter) SIZES;
 
@@ -421,7 +420,7 @@ void BM_SaveNewCall(benchmark::State& state) {
     written += s.be.written_by_last(1);
   }
   state.counters["bytes_written"] = benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
-  state.counters["new"] = s.G.SATZ_OK == 0;
+  state.counters["new"] = !s.session.record.on_file;
 }
 BENCHMARK(BM_SaveNewCall) SIZES;
 
@@ -433,7 +432,7 @@ void BM_WorkedCallAfterSave(benchmark::State& state) {
     s.keys(typed(unsaved_call(log)) + " F2 " + typed(log.worked[i++ % log.worked.size()]));
     state.SetIterationTime(s.be.seconds_of_last(1));
   }
-  state.counters["found"] = s.G.SATZ_OK;
+  state.counters["found"] = s.session.record.on_file;
 }
 BENCHMARK(BM_WorkedCallAfterSave) SIZES;
 
@@ -471,7 +470,7 @@ void BM_DeleteCall(benchmark::State& state) {
     // now deleted"; the one before it that message.
     state.SetIterationTime(s.be.seconds_of_last(2) - s.be.seconds_of_last(1));
     next_key += s.be.seconds_of_last(1);
-    deleted += s.G.SATZ_OK == 1;
+    deleted += s.session.record.on_file;
   }
   state.counters["next_key_ms"] = benchmark::Counter(next_key * 1000, benchmark::Counter::kAvgIterations);
   state.counters["deleted"] = deleted;

@@ -108,9 +108,9 @@ Directory& directory() {
 struct Screen {
   ui::ScriptedBackend be;
   ui::Console con{be};
-  state::Globals G;
+  state::Session session;
   table::WorkAreas db;
-  state::Context cx{G, con, &db};
+  state::Context cx = state::make_context(session, con, &db);
   explicit Screen(const char* keys) { be.add(keys); }
   void run(void (*routine)(state::Context&)) {
     try {
@@ -127,7 +127,7 @@ void BM_EnterCallbookBuildingBothIndexes(benchmark::State& state) {
     for (const auto& ix : schema::kCallbook.indexes) fs::remove(ix.file);
     Screen s("Esc");
     state.ResumeTiming();
-    s.run(callbook::CB);
+    s.run(callbook::callbook_menu);
   }
 }
 BENCHMARK(BM_EnterCallbookBuildingBothIndexes)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -136,7 +136,7 @@ void BM_EnterCallbookIndexesPresent(benchmark::State& state) {
   directory();
   for (auto _ : state) {
     Screen s("Esc");
-    s.run(callbook::CB);
+    s.run(callbook::callbook_menu);
   }
 }
 BENCHMARK(BM_EnterCallbookIndexesPresent)->Unit(benchmark::kMillisecond);
@@ -160,11 +160,11 @@ void BM_FilteredBrowseFirstScreen(benchmark::State& state) {
   const char* const orders[] = {" ", "CALL.VHF", "LOC.VHF"};
   for (auto _ : state) {
     Screen s("Esc");
-    s.G.CB_INDEXSET = orders[state.range(0)];
-    s.G.CB_FILTERSET = callbook::filter_text(callbook::FilterKind::CALL, d.prefix());
-    s.G.CB_LEVEL4 = static_cast<int>(callbook::FilterKind::CALL);
-    s.G.CB_FILTERBED = d.prefix();
-    s.run(callbook::CB_ANZEIGE);
+    s.session.callbook_selection.index = orders[state.range(0)];
+    s.session.callbook_selection.filter = callbook::filter_text(callbook::FilterKind::CALL, d.prefix());
+    s.session.callbook_selection.filter_kind = static_cast<int>(callbook::FilterKind::CALL);
+    s.session.callbook_selection.filter_value = d.prefix();
+    s.run(callbook::browse_callbook);
   }
   state.SetLabel(std::string("CALL = ") + d.prefix() + ", order " + orders[state.range(0)]);
 }
@@ -224,7 +224,7 @@ void BM_LocatorUpdate(benchmark::State& state) {
     d.restore_log();
     Screen s("\"y\" Enter");
     state.ResumeTiming();
-    s.run(logbook::UPDATE);
+    s.run(logbook::update_locators_from_callbook);
   }
 }
 BENCHMARK(BM_LocatorUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -12,7 +12,7 @@
 
 namespace {
 
-using veldora::geo::K2;
+using veldora::geo::kRadiansPerDegree;
 
 struct Pair {
   std::string own;
@@ -47,33 +47,33 @@ void per_pair(benchmark::State& state, F f) {
 }
 
 void BM_QRB(benchmark::State& state) {
-  per_pair(state, [](const Pair& p) { return veldora::geo::QRB(p.own, p.other); });
+  per_pair(state, [](const Pair& p) { return veldora::geo::qrb(p.own, p.other); });
 }
 
 void BM_QTF(benchmark::State& state) {
-  per_pair(state, [](const Pair& p) { return veldora::geo::QTF(p.own, p.other); });
+  per_pair(state, [](const Pair& p) { return veldora::geo::qtf(p.own, p.other); });
 }
 
 void BM_QRB_QTF(benchmark::State& state) {
   per_pair(state, [](const Pair& p) {
-    return veldora::geo::QRB(p.own, p.other) + veldora::geo::QTF(p.own, p.other);
+    return veldora::geo::qrb(p.own, p.other) + veldora::geo::qtf(p.own, p.other);
   });
 }
 
 // The same conversion, then distance and bearing from <cmath>.
 void BM_Libm_Haversine_Bearing(benchmark::State& state) {
   per_pair(state, [](const Pair& p) {
-    const auto a = veldora::geo::LG_BG(p.own);
-    const auto b = veldora::geo::LG_BG(p.other);
-    const double dlon = (b.LG - a.LG) * K2;
-    const double s1 = std::sin((b.BG - a.BG) / 2);
+    const auto a = veldora::geo::locator_coordinates(p.own);
+    const auto b = veldora::geo::locator_coordinates(p.other);
+    const double dlon = (b.longitude - a.longitude) * kRadiansPerDegree;
+    const double s1 = std::sin((b.latitude - a.latitude) / 2);
     const double s2 = std::sin(dlon / 2);
-    const double h = s1 * s1 + std::cos(a.BG) * std::cos(b.BG) * s2 * s2;
+    const double h = s1 * s1 + std::cos(a.latitude) * std::cos(b.latitude) * s2 * s2;
     const double km = 2 * 6371 * std::asin(std::sqrt(std::fmin(1.0, h)));
-    const double deg = std::atan2(std::sin(dlon) * std::cos(b.BG),
-                                  std::cos(a.BG) * std::sin(b.BG) -
-                                      std::sin(a.BG) * std::cos(b.BG) * std::cos(dlon)) /
-                       K2;
+    const double deg = std::atan2(std::sin(dlon) * std::cos(b.latitude),
+                                  std::cos(a.latitude) * std::sin(b.latitude) -
+                                      std::sin(a.latitude) * std::cos(b.latitude) * std::cos(dlon)) /
+                       kRadiansPerDegree;
     return static_cast<int>(km + 0.5) + static_cast<int>(deg + 0.5);
   });
 }

@@ -81,9 +81,9 @@ LogDirectory& directory(int calls) {
 struct Run {
   ui::ScriptedBackend be{"Esc"};
   ui::Console con{be};
-  state::Globals G;
+  state::Session session;
   table::WorkAreas db;
-  state::Context cx{G, con, &db};
+  state::Context cx = state::make_context(session, con, &db);
 };
 
 void BM_EnterLogBuildingFiveIndexes(benchmark::State& state) {
@@ -94,8 +94,8 @@ void BM_EnterLogBuildingFiveIndexes(benchmark::State& state) {
     d.remove_indexes();
     Run run;
     state.ResumeTiming();
-    logbook::VHF_PROC(run.cx);
-    state.counters["calls"] = run.G.ANZREC;
+    logbook::log_menu(run.cx);
+    state.counters["calls"] = run.session.log_selection.calls;
   }
   state.counters["peak_MB"] = bench::peak_mb();
 }
@@ -105,8 +105,8 @@ void BM_EnterLogIndexesPresent(benchmark::State& state) {
   directory(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Run run;
-    logbook::VHF_PROC(run.cx);
-    state.counters["calls"] = run.G.ANZREC;
+    logbook::log_menu(run.cx);
+    state.counters["calls"] = run.session.log_selection.calls;
   }
 }
 BENCHMARK(BM_EnterLogIndexesPresent)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -114,11 +114,11 @@ BENCHMARK(BM_EnterLogIndexesPresent)->Arg(100000)->Arg(1000000)->Unit(benchmark:
 void count(benchmark::State& state, bool with_condition) {
   directory(static_cast<int>(state.range(0)));
   Run run;
-  if (with_condition) run.G.FILTERSET = logbook::condition_text(logbook::Condition::CALL, "DL", {});
-  for (auto _ : state) logbook::COUNT(run.cx);
+  if (with_condition) run.session.log_selection.test = logbook::condition_text(logbook::Condition::CALL, "DL", {});
+  for (auto _ : state) logbook::count_selection(run.cx);
   // COUNT and the log entry store into the globals behind an opaque call,
   // so nothing needs guarding from the optimizer.
-  state.counters["passing"] = run.G.ANZREC;
+  state.counters["passing"] = run.session.log_selection.calls;
 }
 void BM_CountWithCallCondition(benchmark::State& state) { count(state, true); }
 void BM_CountWithoutCondition(benchmark::State& state) { count(state, false); }

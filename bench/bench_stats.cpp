@@ -27,6 +27,7 @@
 #include "stats/month_table.h"
 #include "stats/qso_list.h"
 #include "stats/square_table.h"
+#include "stats/statistics_state.h"
 #include "table/table.h"
 #include "table/work_areas.h"
 #include "ui/scripted_backend.h"
@@ -86,15 +87,16 @@ StatsDirectory& directory() {
 // A headless program: keys from a script, reports to a file.
 struct Headless {
   explicit Headless(const std::string& keys) : be(keys), con(be), printer(platform::PrinterTarget::parse("PRINT.OUT")) {
-    G.MYLOC = kLocator;
-    G.MYCALL = "DL0VDA";
+    session.station.locator = kLocator;
+    session.station.call = "DL0VDA";
   }
   ui::ScriptedBackend be;
   ui::Console con;
-  state::Globals G;
+  state::Session session;
+  stats::StatisticsState statistics;
   table::WorkAreas db;
   platform::Printer printer;
-  state::Context cx{G, con, &db, &printer};
+  state::Context cx = state::make_context(session, con, &db, &printer, &statistics);
 };
 
 void installed() {
@@ -110,7 +112,7 @@ void BM_Install(benchmark::State& state) {
     Headless h("\"0\" Enter \"y\"");
     stats::INSTALL_P(h.cx);
     state.counters["records"] = static_cast<double>(kCalls + d.qsos);
-    state.counters["contest_calls"] = h.G.DX_CALLS;
+    state.counters["contest_calls"] = h.statistics.dx_calls;
   }
 }
 BENCHMARK(BM_Install)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -168,7 +170,7 @@ void BM_CountryTable(benchmark::State& state) {
   for (auto _ : state) {
     Headless h("Esc");
     stats::WAE_P(h.cx);
-    state.counters["countries"] = static_cast<double>(std::count_if(h.G.L_WAE.begin(), h.G.L_WAE.end(), [](const std::string& s) { return s != "     "; }));
+    state.counters["countries"] = static_cast<double>(std::count_if(h.statistics.country_codes.begin(), h.statistics.country_codes.end(), [](const std::string& s) { return s != "     "; }));
   }
 }
 BENCHMARK(BM_CountryTable)->Unit(benchmark::kMillisecond);
@@ -211,7 +213,7 @@ void BM_ContestEvaluation(benchmark::State& state) {
     state.ResumeTiming();
     Headless h("\"n\"");
     stats::KON_P(h.cx);
-    state.counters["points"] = static_cast<double>(h.G.DX_CALLS) * h.G.SQRS;
+    state.counters["points"] = static_cast<double>(h.statistics.dx_calls) * h.statistics.squares;
   }
 }
 BENCHMARK(BM_ContestEvaluation)->Unit(benchmark::kMillisecond);
