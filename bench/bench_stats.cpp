@@ -26,6 +26,7 @@
 #include "stats/month_table.h"
 #include "stats/qso_list.h"
 #include "stats/square_table.h"
+#include "stats/statistics_state.h"
 #include "stats/stats_command.h"
 #include "table/table.h"
 #include "table/work_areas.h"
@@ -86,31 +87,32 @@ StatsDirectory& directory() {
 // A headless program: keys from a script, reports to a file.
 struct Headless {
   explicit Headless(const std::string& keys) : be(keys), con(be), printer(platform::PrinterTarget::parse("PRINT.OUT")) {
-    G.MYLOC = kLocator;
-    G.MYCALL = "DL0VDA";
+    session.station.locator = kLocator;
+    session.station.call = "DL0VDA";
   }
   ui::ScriptedBackend be;
   ui::Console con;
-  state::Globals G;
+  state::Session session;
+  stats::StatisticsState statistics;
   table::WorkAreas db;
   platform::Printer printer;
-  state::Context cx{G, con, &db, &printer};
+  state::Context cx = state::make_context(session, con, &db, &printer, &statistics);
 };
 
 void installed() {
   directory();
   if (fs::exists(schema::kStat.file)) return;
   Headless h("\"0\" Enter \"y\"");
-  stats::INSTALL_P(h.cx);
+  stats::install_statistics(h.cx);
 }
 
 void BM_Install(benchmark::State& state) {
   StatsDirectory& d = directory();
   for (auto _ : state) {
     Headless h("\"0\" Enter \"y\"");
-    stats::INSTALL_P(h.cx);
+    stats::install_statistics(h.cx);
     state.counters["records"] = static_cast<double>(kCalls + d.qsos);
-    state.counters["contest_calls"] = h.G.DX_CALLS;
+    state.counters["contest_calls"] = h.statistics.dx_calls;
   }
 }
 BENCHMARK(BM_Install)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -167,8 +169,8 @@ void BM_CountryTable(benchmark::State& state) {
   installed();
   for (auto _ : state) {
     Headless h("Esc");
-    stats::WAE_P(h.cx);
-    state.counters["countries"] = static_cast<double>(std::count_if(h.G.L_WAE.begin(), h.G.L_WAE.end(), [](const std::string& s) { return s != "     "; }));
+    stats::country_table(h.cx);
+    state.counters["countries"] = static_cast<double>(std::count_if(h.statistics.country_codes.begin(), h.statistics.country_codes.end(), [](const std::string& s) { return s != "     "; }));
   }
 }
 BENCHMARK(BM_CountryTable)->Unit(benchmark::kMillisecond);
@@ -177,7 +179,7 @@ void BM_SquareTable(benchmark::State& state) {
   installed();
   for (auto _ : state) {
     Headless h("Esc");
-    stats::SQUARE_P(h.cx);
+    stats::square_table(h.cx);
   }
 }
 BENCHMARK(BM_SquareTable)->Unit(benchmark::kMillisecond);
@@ -186,7 +188,7 @@ void BM_MonthTable(benchmark::State& state) {
   installed();
   for (auto _ : state) {
     Headless h("Enter Enter");
-    stats::PROP_P(h.cx);
+    stats::month_table(h.cx);
   }
 }
 BENCHMARK(BM_MonthTable)->Unit(benchmark::kMillisecond);
@@ -195,7 +197,7 @@ void BM_QsoListPrinted(benchmark::State& state) {
   installed();
   for (auto _ : state) {
     Headless h("\"ms\" Enter \"y\"");
-    stats::LIST_P(h.cx);
+    stats::qso_list(h.cx);
     state.PauseTiming();
     fs::remove("PRINT.OUT");
     state.ResumeTiming();
@@ -210,8 +212,8 @@ void BM_ContestEvaluation(benchmark::State& state) {
     fs::remove(schema::kStatKon.file);  // rebuilt from the statistics file
     state.ResumeTiming();
     Headless h("\"n\"");
-    stats::KON_P(h.cx);
-    state.counters["points"] = static_cast<double>(h.G.DX_CALLS) * h.G.SQRS;
+    stats::contest_evaluation(h.cx);
+    state.counters["points"] = static_cast<double>(h.statistics.dx_calls) * h.statistics.squares;
   }
 }
 BENCHMARK(BM_ContestEvaluation)->Unit(benchmark::kMillisecond);

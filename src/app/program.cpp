@@ -47,7 +47,7 @@ Subsystems subsystems() {
   Subsystems s;
   s.own_locator = [](Context& cx) { geo::own_locator_question(cx.con, cx.station.locator); };
   s.VHF_PROC = [](Context& cx) { logbook::VHF_PROC(cx); };
-  s.STAT = [](Context& cx) { stats::STAT(cx); };
+  s.STAT = [](Context& cx) { stats::statistics_menu(cx); };
   s.CB = [](Context& cx) { callbook::CB(cx); };
   return s;
 }

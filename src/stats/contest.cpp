@@ -16,7 +16,7 @@
 
 namespace veldora::stats {
 
-std::vector<std::string> contest_result(int DX_CALLS, int SQRS, bool fit) {
+std::vector<std::string> contest_result(int qso_points, int squares, bool fit) {
   auto repeat = [](const char* c, int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += cp437(c);
@@ -35,7 +35,7 @@ std::vector<std::string> contest_result(int DX_CALLS, int SQRS, bool fit) {
     std::size_t at;
     int places;
     long value;
-  } figures[] = {{12 - 3, 4, DX_CALLS}, {32 - 3, 3, SQRS}, {46 - 3, 8, static_cast<long>(DX_CALLS) * SQRS}};
+  } figures[] = {{12 - 3, 4, qso_points}, {32 - 3, 3, squares}, {46 - 3, 8, static_cast<long>(qso_points) * squares}};
   std::vector<Widening> wider;
   int extra = 0;
   for (const Place& p : figures) {
@@ -56,7 +56,7 @@ std::vector<std::string> contest_result(int DX_CALLS, int SQRS, bool fit) {
   return rows;
 }
 
-void print_contest_log(state::Context& cx, const std::vector<StatRecord>& records) {
+void send_contest_log(state::Context& cx, const std::vector<StatRecord>& records) {
   if (!cx.printer) return;
   cx.printer->set_margin(10);
   std::vector<std::string> lines;
@@ -74,7 +74,7 @@ void print_contest_log(state::Context& cx, const std::vector<StatRecord>& record
   finish_report(cx);
 }
 
-void KON_LOG(state::Context& cx) {
+void print_contest_log(state::Context& cx) {
   ui::Proc proc(cx.con, "KON_LOG");
   if (!ui::MELDUNG(cx.con, 3, " ready for printing ? ")) return;
   table::WorkAreas& db = *cx.db;
@@ -85,10 +85,10 @@ void KON_LOG(state::Context& cx) {
     for (t->go_top(); !t->eof(); t->skip(1)) records.push_back(reader.read());
   }
   db.close();
-  print_contest_log(cx, records);
+  send_contest_log(cx, records);
 }
 
-void KON_P(state::Context& cx) {
+void contest_evaluation(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "KON_P");
@@ -103,7 +103,7 @@ void KON_P(state::Context& cx) {
     cx.statistics->dx_calls = static_cast<int>(db.reccount());
     db.close();
   }
-  LOESCHE_TA(cx);
+  clear_tables(cx);
   ui::MELDUNG(con, 0, "calculating the contest-points ... ");
   con.flush();
   cx.statistics->squares_counted = true;
@@ -116,7 +116,7 @@ void KON_P(state::Context& cx) {
   con.cursor_on(true);
   const std::vector<std::string> box = contest_result(cx.statistics->dx_calls, cx.statistics->squares);
   for (std::size_t i = 0; i < box.size(); ++i) con.say(10 + static_cast<int>(i), 3, box[i]);
-  if (ui::MELDUNG(con, 3, " do you want to print the contest-log ?")) KON_LOG(cx);
+  if (ui::MELDUNG(con, 3, " do you want to print the contest-log ?")) print_contest_log(cx);
 }
 
 }  // namespace veldora::stats

@@ -15,7 +15,7 @@
 
 namespace veldora::stats {
 
-void LOESCHE_TA(state::Context& cx) {
+void clear_tables(state::Context& cx) {
   ui::C_WIN1(cx.con);
   ui::MELDUNG(cx.con, 0, "preparing the table ... ");
   clear_tables(*cx.statistics);
@@ -23,7 +23,7 @@ void LOESCHE_TA(state::Context& cx) {
   ui::C_MENU(cx.con);
 }
 
-void WAE_MASKE(state::Context& cx) {
+void draw_country_table_screen(state::Context& cx) {
   ui::Console& con = cx.con;
   con.say(3, 19, cp437("╔══════════╤════╤════╤════╤════╤══════╗"));
   con.say(4, 19, cp437("║ WAE      │ TR │ AU │ ES │ MS │TOTAL ║"));
@@ -32,7 +32,7 @@ void WAE_MASKE(state::Context& cx) {
   con.say(21, 19, cp437("╚═════════════════════════════════════╝"));
 }
 
-bool DRUCK_WAE(state::Context& cx) {
+bool print_country_table(state::Context& cx) {
   if (!ui::MELDUNG(cx.con, 3, " ready for printing? ") || !cx.printer) return true;
   print_report(*cx.printer,
                report_header(43, "VHF - DX - STATISTICS               WKD WAE", " WAE        TR   AU   ES   MS  TOTAL ", 37),
@@ -48,7 +48,7 @@ void count_countries(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   cx.statistics->countries_counted = true;
   cx.statistics->squares_counted = false;
-  LOESCHE_TA(cx);
+  clear_tables(cx);
   ui::MELDUNG(con, 0, "building results ... ");
   con.flush();
   use_stat_in_order(cx, schema::kStatWaeIndex);
@@ -67,19 +67,19 @@ void count_countries(state::Context& cx) {
 
 }  // namespace
 
-void WAE_P(state::Context& cx) {
+void country_table(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "WAE_P");
   const StatScreen screen(cx);
   if (!screen.ready()) return;
   if (!cx.statistics->countries_counted) count_countries(cx);
-  WAE_MASKE(cx);
+  draw_country_table_screen(cx);
   const std::vector<std::string> lines = country_lines(*cx.statistics);
   keep_lines(*cx.statistics, lines);
   con.cursor_on(true);
   if (cx.statistics->qsos_without_country > 0)
     ui::MELDUNG(con, 1, " " + std::to_string(cx.statistics->qsos_without_country) + " QSOs without WAE country are not counted ");
-  con.set_hot_key(key::F3, [&cx](ui::Console&, const Where&) { DRUCK_WAE(cx); });
+  con.set_hot_key(key::F3, [&cx](ui::Console&, const Where&) { print_country_table(cx); });
   list_help(con, "  <PgUp>  <PgDn>  <F3> - PRINT  <Enter> - exit");
   ui::pick_list(con, 6, 20, 20, 56, lines);
   con.set_hot_key(key::F3, {});

@@ -165,7 +165,7 @@ void keep_lines(StatisticsState& st, const std::vector<std::string>& lines) {
 int contest_squares(const StatisticsState& st) {
   int n = 0;
   for (std::size_t i : square_rows(st))
-    if (INDEX_LOC(grid_square_name(static_cast<int>(i) + 1)) != 0) ++n;
+    if (contest_square_number(grid_square_name(static_cast<int>(i) + 1)) != 0) ++n;
   return n;
 }
 
@@ -204,16 +204,16 @@ constexpr int kMonthDigits[5] = {3, 3, 3, 3, 4};
 }  // namespace
 
 bool count_month(StatisticsState& st, MonthTotals& t, Date datum, std::string_view mode, std::string_view prop,
-                 int dist, double TR_QRB) {
+                 int dist, double minimum) {
   const int m = datum.empty() ? 0 : datum.month();
   const int p = prop_column(prop);
-  if (m == 0 || (p == 0 && dist < TR_QRB)) return false;
+  if (m == 0 || (p == 0 && dist < minimum)) return false;
   const bool cw = is_cw(mode), ssb = is_ssb(mode);
   for (int col : {4, p}) {
     if (col < 0) continue;
-    t.GES[static_cast<std::size_t>(col)] += 1;
-    if (cw) t.CW[static_cast<std::size_t>(col)] += 1;
-    if (ssb) t.SSB[static_cast<std::size_t>(col)] += 1;
+    t.all[static_cast<std::size_t>(col)] += 1;
+    if (cw) t.cw[static_cast<std::size_t>(col)] += 1;
+    if (ssb) t.ssb[static_cast<std::size_t>(col)] += 1;
     month_array(st, col)[static_cast<std::size_t>(m - 1)] += 1;
   }
   return true;
@@ -223,9 +223,9 @@ std::vector<PlacedFigure> month_figures(const StatisticsState& st, const MonthTo
   std::vector<PlacedFigure> out;
   for (std::size_t c = 0; c < 5; ++c) {
     const int d = kTotalDigits[c];
-    out.push_back({{8, kTotalCol[c][0], d}, t.CW[c]});
-    out.push_back({{8, kTotalCol[c][1], d}, t.SSB[c]});
-    out.push_back({{8, kTotalCol[c][2], d}, t.GES[c]});
+    out.push_back({{8, kTotalCol[c][0], d}, t.cw[c]});
+    out.push_back({{8, kTotalCol[c][1], d}, t.ssb[c]});
+    out.push_back({{8, kTotalCol[c][2], d}, t.all[c]});
     for (int m = 1; m <= 12; ++m)
       out.push_back({{9 + m, kMonthCol[c], kMonthDigits[c]},
                      static_cast<long>(month_array(st, static_cast<int>(c))[static_cast<std::size_t>(m - 1)])});
@@ -340,10 +340,10 @@ bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum) {
   return blank(prop) || r.prop.view() == padded(prop, 2);
 }
 
-std::string contest_line(int II, const StatRecord& r, int number) {
+std::string contest_line(int number, const StatRecord& r, int digits) {
   std::string date;
   append_date(date, r.datum);
-  return figure(II, number) + "  " + padded(r.call, 10) + "   " + date + "   " + padded(r.loc, 6) + "   " +
+  return figure(number, digits) + "  " + padded(r.call, 10) + "   " + date + "   " + padded(r.loc, 6) + "   " +
          padded(r.mode, 3) + "    " + padded(r.prop, 2) + "    " + figure(r.dist, 5);
 }
 

@@ -93,15 +93,15 @@ int contest_squares(const StatisticsState& st);
 // these the figures of the whole file, by mode.
 struct MonthTotals {
   // [0..3] TR AU ES MS, [4] all propagations (SUMME_)
-  std::array<long, 5> CW{}, SSB{}, GES{};
+  std::array<long, 5> cw{}, ssb{}, all{};
 };
 void clear_months(StatisticsState& st, MonthTotals& t);
 // Counts a QSO; false when it is left out (no date, or a tropo QSO below
 // the minimum).
 bool count_month(StatisticsState& st, MonthTotals& t, Date datum, std::string_view mode, std::string_view prop,
-                 int dist, double TR_QRB);
-inline bool count_month(StatisticsState& st, MonthTotals& t, const StatRecord& r, double TR_QRB) {
-  return count_month(st, t, r.datum, r.mode, r.prop, r.dist, TR_QRB);
+                 int dist, double minimum);
+inline bool count_month(StatisticsState& st, MonthTotals& t, const StatRecord& r, double minimum) {
+  return count_month(st, t, r.datum, r.mode, r.prop, r.dist, minimum);
 }
 
 // Where a figure of the month table stands on the screen, and its value.
@@ -124,8 +124,8 @@ std::vector<std::string> month_screen(const StatisticsState& st, const MonthTota
 std::string qso_list_line(const StatRecord& r);
 void append_qso_list_line(std::string& out, const StatRecord& r);
 bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum);
-// A line of the contest log; II is its running number, in `number`
+// A line of the contest log; `number` is its running number, in `digits`
 // digits.
-std::string contest_line(int II, const StatRecord& r, int number = 3);
+std::string contest_line(int number, const StatRecord& r, int digits = 3);
 
 }  // namespace veldora::stats

@@ -80,7 +80,7 @@ void remove_if_there(state::Context& cx, const std::string& file) {
 
 std::string new_name(const std::string& file) { return schema::install_name(file); }
 
-bool OPEN_STAT(state::Context& cx) {
+bool open_statistics(state::Context& cx) {
   ui::Proc proc(cx.con, "OPEN_STAT");
   table::WorkAreas& db = *cx.db;
   if (!db.exists(schema::kCalls.file) || !db.exists(schema::kQso.file)) return false;
@@ -92,7 +92,7 @@ bool OPEN_STAT(state::Context& cx) {
   return true;
 }
 
-bool INSTALL_MA(state::Context& cx) {
+bool ask_install_year(state::Context& cx) {
   ui::Console& con = cx.con;
   cx.statistics->year = Date::today().year();
   cx.statistics->minimum_qrb = 0;
@@ -124,7 +124,7 @@ bool INSTALL_MA(state::Context& cx) {
   return true;
 }
 
-void CREATE_STA(state::Context& cx) {
+void create_statistics_work_table(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   db.create_structure(schema::kStructureFile);
   for (const auto& f : schema::kStatFields) table::NEU_DBF(db, f.name, std::string(1, f.type), f.len, f.dec);
@@ -132,7 +132,7 @@ void CREATE_STA(state::Context& cx) {
   table::delete_work_file(schema::kStructureFile, db.site, db.fs());
 }
 
-bool UPD(state::Context& cx) {
+bool look_up_country_and_locator(state::Context& cx) {
   table::Table* calls = cx.db->table(1);
   if (calls && calls->seek(padded(cx.record.call, calls->raw(calls->field("CALL")).size()))) {
     cx.record.wae = padded(calls->view("WAE"), 5);
@@ -165,7 +165,7 @@ int build_contest_file(state::Context& cx, const std::string& source, const std:
   return n;
 }
 
-void INSTALL_P(state::Context& cx) {
+void install_statistics(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "INSTALL_P");
@@ -175,18 +175,18 @@ void INSTALL_P(state::Context& cx) {
     con.restore(saved);
     return;
   }
-  if (!OPEN_STAT(cx)) {
+  if (!open_statistics(cx)) {
     ui::MELDUNG(con, 1, " files from your VELDORA not found!");
     con.restore(saved);
     return;
   }
-  if (!INSTALL_MA(cx)) {
+  if (!ask_install_year(cx)) {
     con.restore(saved);
     return;
   }
   cx.statistics->countries_counted = cx.statistics->squares_counted = false;
   db.select(3);
-  CREATE_STA(cx);
+  create_statistics_work_table(cx);
 
   notice(con, " scanning your VHF-DX-mainfile ...  ");
   db.select(1);

@@ -13,7 +13,7 @@
 
 namespace veldora::stats {
 
-void TROPO_QRB(state::Context& cx) {
+void ask_tropo_minimum(state::Context& cx) {
   ui::Console& con = cx.con;
   cx.statistics->minimum_qrb = 0;
   ui::C_WIN1(con);
@@ -25,7 +25,7 @@ void TROPO_QRB(state::Context& cx) {
   ui::C_MENU(con);
 }
 
-void PROP_P(state::Context& cx) {
+void month_table(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "PROP_P");
@@ -33,7 +33,7 @@ void PROP_P(state::Context& cx) {
   const ui::SavedScreen saved = con.save();
   con.cls();
   ui::STAT_MASKE(con);
-  TROPO_QRB(cx);
+  ask_tropo_minimum(cx);
   MonthTotals totals;
   clear_months(*cx.statistics, totals);
   const std::vector<std::string> frame = month_frame();

@@ -32,7 +32,7 @@ void print_qso_list(state::Context& cx, const std::vector<StatRecord>& selected)
   finish_report(cx);
 }
 
-void LIST_P(state::Context& cx) {
+void qso_list(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "LIST_P");

@@ -15,12 +15,12 @@
 
 namespace veldora::stats {
 
-void LOC_MASKE(state::Context& cx) {
-  WAE_MASKE(cx);
+void draw_square_table_screen(state::Context& cx) {
+  draw_country_table_screen(cx);
   cx.con.say(4, 19, cp437("║ LOCATOR  │ TR │ AU │ ES │ MS │TOTAL ║"));
 }
 
-bool DRUCK_LOC(state::Context& cx) {
+bool print_square_table(state::Context& cx) {
   if (!ui::MELDUNG(cx.con, 3, " ready for printing ? ") || !cx.printer) return true;
   PageRules rules;
   rules.limit = 65;
@@ -63,13 +63,13 @@ int square_table_lines(state::Context& cx, int top, int left, int row, int col) 
   return static_cast<int>(lines.size());
 }
 
-void SQUARE_P(state::Context& cx) {
+void square_table(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "SQUARE_P");
   const StatScreen screen(cx);
   if (!screen.ready()) return;
   if (!cx.statistics->squares_counted) {
-    LOESCHE_TA(cx);
+    clear_tables(cx);
     ui::MELDUNG(con, 0, "building results ... ");
     con.flush();
     cx.statistics->squares_counted = true;
@@ -78,10 +78,10 @@ void SQUARE_P(state::Context& cx) {
   }
   ui::MELDUNG(con, 0, "building results ... ");
   const int n = square_table_lines(cx, 15, 36, 16, 37);
-  LOC_MASKE(cx);
+  draw_square_table_screen(cx);
   con.cursor_on(true);
   list_help(con, "  <PgUp>  <PgDn>  <F3> - PRINT    <Enter> - EXIT");
-  con.set_hot_key(key::F3, [&cx](ui::Console&, const Where&) { DRUCK_LOC(cx); });
+  con.set_hot_key(key::F3, [&cx](ui::Console&, const Where&) { print_square_table(cx); });
   ui::pick_list(con, 6, 20, 20, 56, std::vector<std::string>(cx.statistics->table_lines.begin(), cx.statistics->table_lines.begin() + n));
   con.set_hot_key(key::F3, {});
 }

@@ -6,15 +6,15 @@
 
 namespace veldora::stats {
 
-void SQUARE_P(state::Context& cx);
-void LOC_MASKE(state::Context& cx);
+void square_table(state::Context& cx);
+void draw_square_table_screen(state::Context& cx);
 // Prints the square table (F3 in the list); true.
-bool DRUCK_LOC(state::Context& cx);
+bool print_square_table(state::Context& cx);
 
-// Counts the squares of STAT.DAT into the count arrays (after LOESCHE_TA),
+// Counts the squares of STAT.DAT into the count arrays (after clear_tables),
 // showing each locator at row, col inside a box drawn from top, left.
 void count_squares(state::Context& cx, int top, int left, int row, int col);
-// The table lines of the counted squares into L_QSO, each square shown at
+// The table lines of the counted squares into the statistics' table lines, each square shown at
 // row, col while it is formatted; the number of lines.
 int square_table_lines(state::Context& cx, int top, int left, int row, int col);
 

@@ -225,7 +225,7 @@ void report(const Args& a, const LogRecords& log, std::ostream& out) {
       csv_row(out, {"month", "TR", "AU", "ES", "MS", "TOTAL"});
       for (std::size_t m = 0; m < 12; ++m)
         csv_row(out, {std::to_string(m + 1), num(st.month_tr[m]), num(st.month_au[m]), num(st.month_es[m]), num(st.month_ms[m]), num(st.month_total[m])});
-      const std::pair<const char*, const std::array<long, 5>*> modes[] = {{"CW", &t.CW}, {"SSB", &t.SSB}, {"ALL", &t.GES}};
+      const std::pair<const char*, const std::array<long, 5>*> modes[] = {{"CW", &t.cw}, {"SSB", &t.ssb}, {"ALL", &t.all}};
       for (const auto& [name, v] : modes)
         csv_row(out, {name, std::to_string((*v)[0]), std::to_string((*v)[1]), std::to_string((*v)[2]),
                       std::to_string((*v)[3]), std::to_string((*v)[4])});
@@ -308,7 +308,7 @@ int locked(const Args& a, std::ostream& err, Body body) {
 
 }  // namespace
 
-LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR) {
+LogRecords stat_records_of_log(const std::string& dir, const std::string& own_locator, int year) {
   table::FileSystem& fs = table::posix_file_system();
   const Where where{"STATS", 0, {}};
   table::Site site{&where};
@@ -326,7 +326,7 @@ LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC,
   auto calls = open(schema::kCalls);
   auto qsos = open(schema::kQso);
   NotInLog observer;
-  LogRecords out{collect(*calls, *qsos, MYLOC, JAHR, observer), 0};
+  LogRecords out{collect(*calls, *qsos, own_locator, year, observer), 0};
   out.not_in_log = observer.n;
   sort_as_stat_dat(out.records);
   return out;
@@ -350,10 +350,10 @@ void count_square_table(StatisticsState& st, const std::vector<StatRecord>& reco
   for (const auto& r : records) count_square(st, r.loc, r.prop);
 }
 
-MonthTotals count_month_table(StatisticsState& st, const std::vector<StatRecord>& records, double TR_QRB) {
+MonthTotals count_month_table(StatisticsState& st, const std::vector<StatRecord>& records, double minimum) {
   MonthTotals t;
   clear_months(st, t);
-  for (const auto& r : records) count_month(st, t, r, TR_QRB);
+  for (const auto& r : records) count_month(st, t, r, minimum);
   return t;
 }
 

@@ -73,20 +73,20 @@ TEST_F(Command, TablesEqualTheScreens) {
   // Nothing of the statistics is written.
   for (const char* f : {"STAT.DAT", "STAT.TMP", "WAE.STA", "LOC.STA", "STAT_KON.DAT", "CALL.IDX"}) EXPECT_FALSE(exists(f)) << f;
 
-  h.run("\"1992\" \"y\" Enter", [&] { INSTALL_P(cx); });
-  ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
+  h.run("\"1992\" \"y\" Enter", [&] { install_statistics(cx); });
+  ASSERT_TRUE(h.run("Enter Esc", [&] { country_table(cx); }));
   ASSERT_EQ(countries.lines.size(), 8u);
   EXPECT_EQ(from(countries.lines, 1, 6), screen_rows(6, 6, 20, 36));
   EXPECT_EQ(countries.lines[7], "1 QSOs without WAE country are not counted (1 of calls not in the log)");
 
-  ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
+  ASSERT_TRUE(h.run("Esc", [&] { square_table(cx); }));
   ASSERT_EQ(squares.lines.size(), 6u);
   EXPECT_EQ(from(squares.lines, 1, 5), screen_rows(6, 5, 20, 36));
 
-  ASSERT_TRUE(h.run("Enter Enter", [&] { PROP_P(cx); }));
+  ASSERT_TRUE(h.run("Enter Enter", [&] { month_table(cx); }));
   EXPECT_EQ(months.lines, screen_rows(3, 20, 1, 78));
 
-  ASSERT_TRUE(h.run("\"n\"", [&] { KON_P(cx); }));
+  ASSERT_TRUE(h.run("\"n\"", [&] { contest_evaluation(cx); }));
   EXPECT_EQ(from(contest.lines, 0, 7), screen_rows(10, 7, 3, 72));
 }
 
@@ -129,7 +129,7 @@ TEST_F(Command, QsoListAndCsv) {
 TEST_F(Command, FiguresWiderThanTheScreensColumnsArePrintedWhole) {
   testing::Rows calls = {{"G", "G4XYZ", "", "IO91WM", "19920115", "SSB", "TR", "", ""}};
   for (int i = 1; calls.size() < 1100; ++i) {
-    const std::string loc = LOC_INDEX(i) + "MM";
+    const std::string loc = contest_square_name(i) + "MM";
     if (loc.substr(0, 4) != "IO91" && stat_distance("JN58TD", loc) >= 500)
       calls.push_back({"DL", "DK" + std::to_string(1000 + i), "", loc, "19920115", "CW", "MS", "", ""});
   }
