@@ -170,7 +170,7 @@ void BM_CountryTable(benchmark::State& state) {
   for (auto _ : state) {
     Headless h("Esc");
     stats::country_table(h.cx);
-    state.counters["countries"] = static_cast<double>(std::count_if(h.statistics.country_codes.begin(), h.statistics.country_codes.end(), [](const std::string& s) { return s != "     "; }));
+    state.counters["countries"] = static_cast<double>(h.statistics.countries.codes.size());
   }
 }
 BENCHMARK(BM_CountryTable)->Unit(benchmark::kMillisecond);
@@ -213,7 +213,7 @@ void BM_ContestEvaluation(benchmark::State& state) {
     state.ResumeTiming();
     Headless h("\"n\"");
     stats::contest_evaluation(h.cx);
-    state.counters["points"] = static_cast<double>(h.statistics.dx_calls) * h.statistics.squares;
+    state.counters["points"] = static_cast<double>(h.statistics.dx_calls) * h.statistics.contest_squares;
   }
 }
 BENCHMARK(BM_ContestEvaluation)->Unit(benchmark::kMillisecond);

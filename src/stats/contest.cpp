@@ -66,11 +66,10 @@ void send_contest_log(state::Context& cx, const std::vector<StatRecord>& records
   rules.limit = 66;
   rules.page_gap = 6;
   rules.end_at = 74;
-  cx.statistics->printed_lines = print_report(*cx.printer,
-                             report_header(56, "VHF-DX-GROUP VORNAST     DX-CONTEST-LOG          " + cx.station.call,
-                                           "NR.  CALL         DATE       LOC      MODE   PROP   QRB ", 56),
-                             lines, rules);
-  cx.statistics->contest_counter = static_cast<int>(records.size()) + 1;
+  print_report(*cx.printer,
+               report_header(56, "VHF-DX-GROUP VORNAST     DX-CONTEST-LOG          " + cx.station.call,
+                             "NR.  CALL         DATE       LOC      MODE   PROP   QRB ", 56),
+               lines, rules);
   finish_report(cx);
 }
 
@@ -94,27 +93,27 @@ void contest_evaluation(state::Context& cx) {
   ui::Proc proc(con, "KON_P");
   const StatScreen screen(cx);
   if (!screen.ready()) return;
+  StatisticsState& st = *cx.statistics;
   if (!db.exists(schema::kStatKon.file)) {
     ui::MELDUNG(con, 0, " creating DX-contest file ... ");
     con.flush();
-    cx.statistics->dx_calls = build_contest_file(cx, schema::kStat.file, schema::kStatKon.file);
+    st.dx_calls = build_contest_file(cx, schema::kStat.file, schema::kStatKon.file);
   } else {
     use_stat_table(cx, schema::kStatKon.file);
-    cx.statistics->dx_calls = static_cast<int>(db.reccount());
+    st.dx_calls = static_cast<int>(db.reccount());
     db.close();
   }
   clear_tables(cx);
   ui::MELDUNG(con, 0, "calculating the contest-points ... ");
   con.flush();
-  cx.statistics->squares_counted = true;
-  cx.statistics->countries_counted = false;
-  count_squares(cx, 13, 36, 14, 37);
+  st.counted = CountedTable::squares;
+  st.squares = count_squares(cx, 13, 36, 14, 37);
   // The table lists every worked square; the contest counts those of the
   // fields IM to LP.
   square_table_lines(cx, 13, 36, 14, 37);
-  cx.statistics->squares = contest_squares(*cx.statistics);
+  st.contest_squares = contest_squares(st.squares);
   con.cursor_on(true);
-  const std::vector<std::string> box = contest_result(cx.statistics->dx_calls, cx.statistics->squares);
+  const std::vector<std::string> box = contest_result(st.dx_calls, st.contest_squares);
   for (std::size_t i = 0; i < box.size(); ++i) con.say(10 + static_cast<int>(i), 3, box[i]);
   if (ui::MELDUNG(con, 3, " do you want to print the contest-log ?")) print_contest_log(cx);
 }

@@ -18,7 +18,7 @@ namespace veldora::stats {
 void clear_tables(state::Context& cx) {
   ui::C_WIN1(cx.con);
   ui::MELDUNG(cx.con, 0, "preparing the table ... ");
-  clear_tables(*cx.statistics);
+  cx.statistics->clear_tables();
   ui::MELDUNG(cx.con, 0, std::string(12, ' '));
   ui::C_MENU(cx.con);
 }
@@ -36,25 +36,24 @@ bool print_country_table(state::Context& cx) {
   if (!ui::MELDUNG(cx.con, 3, " ready for printing? ") || !cx.printer) return true;
   print_report(*cx.printer,
                report_header(43, "VHF - DX - STATISTICS               WKD WAE", " WAE        TR   AU   ES   MS  TOTAL ", 37),
-               country_lines(*cx.statistics), {});
+               country_lines(cx.statistics->countries), {});
   finish_report(cx);
   return true;
 }
 
 namespace {
 
-void count_countries(state::Context& cx) {
+// The countries of STAT.DAT, counted in the order of WAE.STA, each call
+// shown as it is counted.
+CountryCounts count_countries(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
-  cx.statistics->countries_counted = true;
-  cx.statistics->squares_counted = false;
-  clear_tables(cx);
   ui::MELDUNG(con, 0, "building results ... ");
   con.flush();
   use_stat_in_order(cx, schema::kStatWaeIndex);
   con.cursor_on(false);
   con.box(15, 35, 17, 46, false);
-  CountryCounter counter(*cx.statistics);
+  CountryCounter counter;
   if (table::Table* t = db.table()) {
     const int wae = t->field("WAE"), call = t->field("CALL"), prop = t->field("PROP");
     for (t->go_top(); !t->eof(); t->skip(1)) {
@@ -63,6 +62,7 @@ void count_countries(state::Context& cx) {
     }
   }
   db.close();
+  return counter.take();
 }
 
 }  // namespace
@@ -72,13 +72,18 @@ void country_table(state::Context& cx) {
   ui::Proc proc(con, "WAE_P");
   const StatScreen screen(cx);
   if (!screen.ready()) return;
-  if (!cx.statistics->countries_counted) count_countries(cx);
+  StatisticsState& st = *cx.statistics;
+  if (!st.countries_counted()) {
+    st.counted = CountedTable::countries;
+    clear_tables(cx);
+    st.countries = count_countries(cx);
+  }
   draw_country_table_screen(cx);
-  const std::vector<std::string> lines = country_lines(*cx.statistics);
-  keep_lines(*cx.statistics, lines);
+  const std::vector<std::string> lines = country_lines(st.countries);
+  st.keep_lines(lines);
   con.cursor_on(true);
-  if (cx.statistics->qsos_without_country > 0)
-    ui::MELDUNG(con, 1, " " + std::to_string(cx.statistics->qsos_without_country) + " QSOs without WAE country are not counted ");
+  if (st.countries.without_country > 0)
+    ui::MELDUNG(con, 1, " " + std::to_string(st.countries.without_country) + " QSOs without WAE country are not counted ");
   con.set_hot_key(key::F3, [&cx](ui::Console&, const Where&) { print_country_table(cx); });
   list_help(con, "  <PgUp>  <PgDn>  <F3> - PRINT  <Enter> - exit");
   ui::pick_list(con, 6, 20, 20, 56, lines);

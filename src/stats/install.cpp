@@ -2,6 +2,7 @@
 #include "stats/statistics_state.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "base/cp437.h"
 #include "log/log_menu.h"
@@ -19,6 +20,9 @@
 namespace veldora::stats {
 
 namespace {
+
+// The work areas of the install step.
+enum InstallArea { calls_area = 1, qsos_area = 2, work_table_area = 3 };
 
 // Progress box, progress lines and notices of the two passes.
 class InstallScreen : public CollectObserver {
@@ -92,36 +96,34 @@ bool open_statistics(state::Context& cx) {
   return true;
 }
 
-bool ask_install_year(state::Context& cx) {
+std::optional<int> ask_install_year(state::Context& cx) {
   ui::Console& con = cx.con;
-  cx.statistics->year = Date::today().year();
-  cx.statistics->minimum_qrb = 0;
   ui::C_WIN1(con);
   con.box(11, 19, 13, 52, false);
   con.say(12, 20, cp437("enter the year (0=ALL)·:        "));
   con.set_color("/W");
-  double jahr = cx.statistics->year;
+  double typed = Date::today().year();
   ui::Form f(con);
-  f.add(12, 45, jahr, "9999", [](const ui::FieldValue& v) {
+  f.add(12, 45, typed, "9999", [](const ui::FieldValue& v) {
     const double y = std::get<double>(v);
     return y == static_cast<int>(y) && statistics_year(static_cast<int>(y));
   }, "JAHR");
   const int k = f.read();
-  cx.statistics->year = static_cast<int>(jahr);
+  const int year = static_cast<int>(typed);
   if (k == key::Esc) {
     con.set_color("W/");
-    return false;
+    return std::nullopt;
   }
-  if (!ui::MELDUNG(con, 3, "sure ?")) return false;
+  if (!ui::MELDUNG(con, 3, "sure ?")) return std::nullopt;
   ui::C_WIN1(con);
-  if (cx.statistics->year == 0) {
+  if (year == 0) {
     con.say(3, 50, "   MAIN-STATISTICS   ");
   } else {
     con.say(3, 55, " YEAR : ");
-    con.say_number(3, 63, cx.statistics->year, "9999");
+    con.say_number(3, 63, year, "9999");
   }
   ui::C_MENU(con);
-  return true;
+  return year;
 }
 
 void create_statistics_work_table(state::Context& cx) {
@@ -133,7 +135,7 @@ void create_statistics_work_table(state::Context& cx) {
 }
 
 bool look_up_country_and_locator(state::Context& cx) {
-  table::Table* calls = cx.db->table(1);
+  table::Table* calls = cx.db->table(calls_area);
   if (calls && calls->seek(padded(cx.record.call, calls->raw(calls->field("CALL")).size()))) {
     cx.record.wae = padded(calls->view("WAE"), 5);
     cx.record.locator = padded(calls->view("LOC"), 6);
@@ -180,26 +182,29 @@ void install_statistics(state::Context& cx) {
     con.restore(saved);
     return;
   }
-  if (!ask_install_year(cx)) {
+  const std::optional<int> year = ask_install_year(cx);
+  if (!year) {
     con.restore(saved);
     return;
   }
-  cx.statistics->countries_counted = cx.statistics->squares_counted = false;
-  db.select(3);
+  cx.statistics->counted = CountedTable::none;
+  db.select(work_table_area);
   create_statistics_work_table(cx);
 
   notice(con, " scanning your VHF-DX-mainfile ...  ");
-  db.select(1);
+  db.select(calls_area);
   schema::use_supplied(db, schema::with_indexes(schema::kCalls, {schema::kCallIndex}));
-  db.select(2);
+  db.select(qsos_area);
   schema::use_supplied(db, schema::kQso);
   con.cursor_on(false);
   con.box(14, 19, 16, 52, false);
   InstallScreen screen(con);
   std::vector<StatRecord> records;
-  if (db.table(1) && db.table(2)) records = collect(*db.table(1), *db.table(2), cx.station.locator, cx.statistics->year, screen);
+  table::Table* calls = db.table(calls_area);
+  table::Table* qsos = db.table(qsos_area);
+  if (calls && qsos) records = collect(*calls, *qsos, cx.station.locator, *year, screen);
   con.cursor_on(true);
-  if (table::Table* tmp = db.table(3)) {
+  if (table::Table* tmp = db.table(work_table_area)) {
     RecordEncoder enc(*tmp);
     std::string bytes(records.size() * enc.length(), ' ');
     for (std::size_t i = 0; i < records.size(); ++i) enc.encode(records[i], bytes.data() + i * enc.length());

@@ -10,6 +10,7 @@
 // EME, F2 and many sporadic-E contacts lie beyond.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "state/context.h"
@@ -18,8 +19,9 @@ namespace veldora::stats {
 
 // True when CALLS.DAT and CALLS.QSO exist; builds CALL.IDX when missing.
 bool open_statistics(state::Context& cx);
-// The install dialogue: the year, and "sure ?"; true when confirmed.
-bool ask_install_year(state::Context& cx);
+// The install dialogue: the year (0 for all years), when the operator
+// confirmed it with "sure ?".
+std::optional<int> ask_install_year(state::Context& cx);
 // The empty STAT.TMP, made from the structure table TEMP.DAT, left open in
 // the current area.
 void create_statistics_work_table(state::Context& cx);

@@ -5,8 +5,8 @@
 
 namespace veldora::stats {
 
-// Asks the tropo minimum (0 .. 9999 km; Esc keeps 0).
-void ask_tropo_minimum(state::Context& cx);
+// Asks the tropo minimum: 0 .. 9999 km; Esc keeps 0.
+double ask_tropo_minimum(state::Context& cx);
 void month_table(state::Context& cx);
 
 }  // namespace veldora::stats

@@ -26,17 +26,17 @@ bool print_square_table(state::Context& cx) {
   rules.limit = 65;
   rules.page_gap = 7;
   rules.end_at = 74;
-  cx.statistics->printed_lines = print_report(
-      *cx.printer,
-      report_header(43, "VHF - DX - STATISTICS           WKD LOCATOR", " LOCATOR    TR   AU   ES   MS  TOTAL ", 37),
-      square_lines(*cx.statistics), rules);
+  print_report(*cx.printer,
+               report_header(43, "VHF - DX - STATISTICS           WKD LOCATOR", " LOCATOR    TR   AU   ES   MS  TOTAL ", 37),
+               square_lines(cx.statistics->squares), rules);
   finish_report(cx);
   return true;
 }
 
-void count_squares(state::Context& cx, int top, int left, int row, int col) {
+SquareCounts count_squares(state::Context& cx, int top, int left, int row, int col) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
+  SquareCounts counts;
   use_stat_in_order(cx, schema::kStatLocIndex);
   if (table::Table* t = db.table()) {
     const int loc = t->field("LOC"), prop = t->field("PROP");
@@ -46,20 +46,21 @@ void count_squares(state::Context& cx, int top, int left, int row, int col) {
     con.cursor_on(false);
     con.box(top, left, top + 2, left + 7, false);
     for (; !t->eof(); t->skip(1))
-      if (count_square(*cx.statistics, t->raw(loc), t->raw(prop))) con.say(row, col, t->raw(loc));
+      if (counts.add(t->raw(loc), t->raw(prop))) con.say(row, col, t->raw(loc));
   }
   con.cursor_on(true);
   db.close();
+  return counts;
 }
 
 int square_table_lines(state::Context& cx, int top, int left, int row, int col) {
   ui::Console& con = cx.con;
   con.cursor_on(false);
   con.box(top, left, top + 2, left + 7, false);
-  const std::vector<std::string> lines = square_lines(*cx.statistics);
+  const std::vector<std::string> lines = square_lines(cx.statistics->squares);
   // Each line holds its square after the line number: "   1) IM00 ...".
   for (const auto& line : lines) con.say(row, col, line.substr(6, 4));
-  keep_lines(*cx.statistics, lines);
+  cx.statistics->keep_lines(lines);
   return static_cast<int>(lines.size());
 }
 
@@ -68,13 +69,13 @@ void square_table(state::Context& cx) {
   ui::Proc proc(con, "SQUARE_P");
   const StatScreen screen(cx);
   if (!screen.ready()) return;
-  if (!cx.statistics->squares_counted) {
+  StatisticsState& st = *cx.statistics;
+  if (!st.squares_counted()) {
     clear_tables(cx);
     ui::MELDUNG(con, 0, "building results ... ");
     con.flush();
-    cx.statistics->squares_counted = true;
-    cx.statistics->countries_counted = false;
-    count_squares(cx, 15, 36, 16, 37);
+    st.counted = CountedTable::squares;
+    st.squares = count_squares(cx, 15, 36, 16, 37);
   }
   ui::MELDUNG(con, 0, "building results ... ");
   const int n = square_table_lines(cx, 15, 36, 16, 37);
@@ -82,7 +83,7 @@ void square_table(state::Context& cx) {
   con.cursor_on(true);
   list_help(con, "  <PgUp>  <PgDn>  <F3> - PRINT    <Enter> - EXIT");
   con.set_hot_key(key::F3, [&cx](ui::Console&, const Where&) { print_square_table(cx); });
-  ui::pick_list(con, 6, 20, 20, 56, std::vector<std::string>(cx.statistics->table_lines.begin(), cx.statistics->table_lines.begin() + n));
+  ui::pick_list(con, 6, 20, 20, 56, std::vector<std::string>(st.table_lines.begin(), st.table_lines.begin() + n));
   con.set_hot_key(key::F3, {});
 }
 

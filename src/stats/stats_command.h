@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "stats/statistics_state.h"
-#include "stats/counts.h"
 #include "stats/stat_record.h"
 
 namespace veldora::stats {
@@ -36,10 +34,5 @@ struct LogRecords {
   long not_in_log = 0;
 };
 LogRecords stat_records_of_log(const std::string& dir, const std::string& own_locator, int year);
-
-// The tables of the screens from records in STAT.DAT order, into the statistics state.
-void count_country_table(StatisticsState& st, const std::vector<StatRecord>& records);
-void count_square_table(StatisticsState& st, const std::vector<StatRecord>& records);
-MonthTotals count_month_table(StatisticsState& st, const std::vector<StatRecord>& records, double minimum);
 
 }  // namespace veldora::stats

@@ -123,6 +123,29 @@ TEST_F(Command, QsoListAndCsv) {
   EXPECT_EQ(from(kon.lines, 3, 3), (std::vector<std::string>{"", "qso_points,squares,total_points", "2,4,8"}));
 }
 
+// The country and month tables as CSV: every figure, 0 included, under
+// the same columns as the screens; the FM and EME QSOs in the totals only.
+TEST_F(Command, CountryAndMonthTablesAsCsv) {
+  write_log();
+  struct Case {
+    const char* report;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"countries",
+       {"row,WAE,TR,AU,ES,MS,TOTAL", "1,DL,2,0,0,0,2", "2,G,0,0,0,3,3", "3,I,1,0,0,0,1", "4,OE,0,0,1,0,1",
+        "5,OK,1,0,0,0,1", "6,W,0,0,0,0,1"}},
+      {"months",
+       {"month,TR,AU,ES,MS,TOTAL", "1,1,0,0,0,1", "2,1,0,0,0,1", "3,0,0,0,1,1", "4,0,0,0,0,0", "5,1,0,0,0,1",
+        "6,0,0,1,0,1", "7,1,0,0,0,1", "8,1,0,0,1,2", "9,0,0,0,0,1", "10,0,0,0,0,0", "11,0,0,0,0,0", "12,0,0,0,1,1",
+        "CW,0,0,0,2,2", "SSB,4,0,1,1,7", "ALL,5,0,1,3,10"}},
+  };
+  for (const auto& c : cases) {
+    const Run r = stats({"--year", "1992", "--report", c.report, "--locator", "JN58TD", "--csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.lines, c.lines) << c.report;
+  }
+}
+
 // A big log: 1100 calls at 500 km or more in as many squares of IM to LP,
 // and 1000 further tropo QSOs of one of them, all in January. Every figure
 // is printed whole, the columns as much wider as they need.

@@ -92,7 +92,7 @@ TEST_F(Install, OneYearInTheOrderOfDateCountryCall) {
   EXPECT_EQ(calls_of(kon), expected_kon);
   EXPECT_EQ(statistics.dx_calls, static_cast<int>(kon.size()));
   EXPECT_TRUE(std::find(expected_kon.begin(), expected_kon.end(), "G4XYZ/19920305") != expected_kon.end());
-  EXPECT_FALSE(statistics.countries_counted || statistics.squares_counted);
+  EXPECT_FALSE(statistics.countries_counted() || statistics.squares_counted());
 }
 
 TEST_F(Install, FieldsAsAnotherReaderSeesThem) {

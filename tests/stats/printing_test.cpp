@@ -75,7 +75,7 @@ TEST_F(Printing, SquareTablePages) {
   } cases[] = {{59, 74}, {60, 146}};
   for (const auto& c : cases) {
     write_stat(squares(c.squares));
-    statistics.squares_counted = false;
+    statistics.counted = CountedTable::none;
     ASSERT_TRUE(h.run("F3 \"y\" Esc", [&] { square_table(cx); }));
     const auto lines = printed_lines(printed());
     EXPECT_EQ(lines.size(), c.lines) << c.squares;

@@ -46,7 +46,7 @@ TEST_F(Tables, TheQsoWhoseCallIsNotInTheLogHasNoRow) {
   // The statistics file cannot tell a call not in the log from a call
   // logged without a WAE code: the note says only what the table did.
   EXPECT_EQ(h.be.waits().at(before).text_at(23, 4, 43), "1 QSOs without WAE country are not counted ");
-  EXPECT_EQ(statistics.qsos_without_country, 1);
+  EXPECT_EQ(statistics.countries.without_country, 1);
 }
 
 TEST_F(Tables, CountryListFrameAndLines) {
@@ -60,19 +60,19 @@ TEST_F(Tables, CountryListFrameAndLines) {
   EXPECT_EQ(s.text_at(12, 20, 37), std::string(37, ' '));  // nothing below the last line
   EXPECT_EQ(s.text_at(23, 27, 3), "↑ ↓");
   EXPECT_EQ(s.text_at(23, 30, 46), "  <PgUp>  <PgDn>  <F3> - PRINT  <Enter> - exit");
-  EXPECT_TRUE(statistics.countries_counted);
-  EXPECT_FALSE(statistics.squares_counted);
+  EXPECT_TRUE(statistics.countries_counted());
+  EXPECT_FALSE(statistics.squares_counted());
 }
 
 TEST_F(Tables, CountedOnceUntilTheSquareTableUsesTheArrays) {
   install_1992();
   ASSERT_TRUE(h.run("Enter Esc", [&] { country_table(cx); }));
-  statistics.count_total[0] = 7;
-  statistics.qsos_without_country = 0;  // a second showing must not count again
+  statistics.countries.qsos.total[0] = 7;
+  statistics.countries.without_country = 0;  // a second showing must not count again
   ASSERT_TRUE(h.run("Esc", [&] { country_table(cx); }));
   EXPECT_EQ(list_rows(1)[0], "  1) DL      2                    7 ");
   ASSERT_TRUE(h.run("Esc", [&] { square_table(cx); }));
-  EXPECT_TRUE(statistics.squares_counted);
+  EXPECT_TRUE(statistics.squares_counted());
   ASSERT_TRUE(h.run("Enter Esc", [&] { country_table(cx); }));
   EXPECT_EQ(list_rows(1)[0], kCountries[0]);
 }
@@ -125,7 +125,7 @@ TEST_F(Tables, AStatisticsFileWithoutItsFieldsIsRefusedAtOpen) {
     write_stat({rec("DL", "DL1ABC", "JN58TD", "19920101", "SSB", "TR", 0)});
     std::filesystem::remove("STAT_KON.DAT");
     table::testing::make_table(db, c.file, no_dist, rows);
-    statistics.countries_counted = statistics.squares_counted = false;
+    statistics.counted = CountedTable::none;
     try {
       h.run(c.keys, [&] { c.item(cx); });
       ADD_FAILURE() << c.file << " " << c.keys << ": not refused";
@@ -166,7 +166,7 @@ TEST_F(Tables, EveryWorkedSquareHasARowAndTheContestCountsImToLp) {
                                                     "   5) JQ78   1                    1 ",
                                                     "   6) KM78        1               1 "}));
   ASSERT_TRUE(h.run("\"n\"", [&] { contest_evaluation(cx); }));
-  EXPECT_EQ(statistics.squares, 2);
+  EXPECT_EQ(statistics.contest_squares, 2);
   ASSERT_TRUE(h.run("Esc", [&] { square_table(cx); }));
   EXPECT_EQ(list_rows(6)[0], "   1) HP94             1          1 ");
 }
@@ -201,11 +201,11 @@ TEST_F(Tables, ContestResult) {
   // G4XYZ (921 km, three QSOs) and W1AW are the calls at 500 km or more; four squares.
   EXPECT_EQ(s.text_at(14, 3, 72), "║           2 QSO-Points   x   4 Squares =        8 Totalpoints        ║");
   EXPECT_EQ(s.text_at(23, 4, 38), "do you want to print the contest-log ?");
-  EXPECT_EQ(statistics.squares, 4);
-  EXPECT_TRUE(statistics.squares_counted);
+  EXPECT_EQ(statistics.contest_squares, 4);
+  EXPECT_TRUE(statistics.squares_counted());
   EXPECT_TRUE(printed().empty());
   // The square item then shows the table without counting.
-  statistics.count_total[static_cast<std::size_t>(grid_square("IO91") - 1)] = 9;
+  statistics.squares.qsos.total[static_cast<std::size_t>(grid_square("IO91") - 1)] = 9;
   ASSERT_TRUE(h.run("Esc", [&] { square_table(cx); }));
   EXPECT_EQ(list_rows(2)[1], "   2) IO91                  3     9 ");
 }
