@@ -28,6 +28,7 @@
 #include "stats/qso_list.h"
 #include "stats/square_table.h"
 #include "stats/statistics_state.h"
+#include "stats/stats_command.h"
 #include "table/table.h"
 #include "table/work_areas.h"
 #include "ui/scripted_backend.h"
@@ -103,14 +104,14 @@ void installed() {
   directory();
   if (fs::exists(schema::kStat.file)) return;
   Headless h("\"0\" Enter \"y\"");
-  stats::INSTALL_P(h.cx);
+  stats::install_statistics(h.cx);
 }
 
 void BM_Install(benchmark::State& state) {
   StatsDirectory& d = directory();
   for (auto _ : state) {
     Headless h("\"0\" Enter \"y\"");
-    stats::INSTALL_P(h.cx);
+    stats::install_statistics(h.cx);
     state.counters["records"] = static_cast<double>(kCalls + d.qsos);
     state.counters["contest_calls"] = h.statistics.dx_calls;
   }
@@ -169,8 +170,8 @@ void BM_CountryTable(benchmark::State& state) {
   installed();
   for (auto _ : state) {
     Headless h("Esc");
-    stats::WAE_P(h.cx);
-    state.counters["countries"] = static_cast<double>(std::count_if(h.statistics.country_codes.begin(), h.statistics.country_codes.end(), [](const std::string& s) { return s != "     "; }));
+    stats::country_table(h.cx);
+    state.counters["countries"] = static_cast<double>(h.statistics.countries.codes.size());
   }
 }
 BENCHMARK(BM_CountryTable)->Unit(benchmark::kMillisecond);
@@ -179,7 +180,7 @@ void BM_SquareTable(benchmark::State& state) {
   installed();
   for (auto _ : state) {
     Headless h("Esc");
-    stats::SQUARE_P(h.cx);
+    stats::square_table(h.cx);
   }
 }
 BENCHMARK(BM_SquareTable)->Unit(benchmark::kMillisecond);
@@ -188,7 +189,7 @@ void BM_MonthTable(benchmark::State& state) {
   installed();
   for (auto _ : state) {
     Headless h("Enter Enter");
-    stats::PROP_P(h.cx);
+    stats::month_table(h.cx);
   }
 }
 BENCHMARK(BM_MonthTable)->Unit(benchmark::kMillisecond);
@@ -197,7 +198,7 @@ void BM_QsoListPrinted(benchmark::State& state) {
   installed();
   for (auto _ : state) {
     Headless h("\"ms\" Enter \"y\"");
-    stats::LIST_P(h.cx);
+    stats::qso_list(h.cx);
     state.PauseTiming();
     fs::remove("PRINT.OUT");
     state.ResumeTiming();
@@ -212,8 +213,8 @@ void BM_ContestEvaluation(benchmark::State& state) {
     fs::remove(schema::kStatKon.file);  // rebuilt from the statistics file
     state.ResumeTiming();
     Headless h("\"n\"");
-    stats::KON_P(h.cx);
-    state.counters["points"] = static_cast<double>(h.statistics.dx_calls) * h.statistics.squares;
+    stats::contest_evaluation(h.cx);
+    state.counters["points"] = static_cast<double>(h.statistics.dx_calls) * h.statistics.contest_squares;
   }
 }
 BENCHMARK(BM_ContestEvaluation)->Unit(benchmark::kMillisecond);

@@ -33,7 +33,7 @@ Subsystems subsystems() {
   Subsystems s;
   s.own_locator = [](Context& cx) { geo::own_locator_question(cx.con, cx.station.locator); };
   s.log_menu = [](Context& cx) { logbook::log_menu(cx); };
-  s.statistics_menu = [](Context& cx) { stats::STAT(cx); };
+  s.statistics_menu = [](Context& cx) { stats::statistics_menu(cx); };
   s.callbook_menu = [](Context& cx) { callbook::callbook_menu(cx); };
   return s;
 }

@@ -16,7 +16,7 @@
 
 namespace veldora::stats {
 
-std::vector<std::string> contest_result(int DX_CALLS, int SQRS, bool fit) {
+std::vector<std::string> contest_result(int qso_points, int squares, bool fit) {
   auto repeat = [](const char* c, int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += cp437(c);
@@ -35,7 +35,7 @@ std::vector<std::string> contest_result(int DX_CALLS, int SQRS, bool fit) {
     std::size_t at;
     int places;
     long value;
-  } figures[] = {{12 - 3, 4, DX_CALLS}, {32 - 3, 3, SQRS}, {46 - 3, 8, static_cast<long>(DX_CALLS) * SQRS}};
+  } figures[] = {{12 - 3, 4, qso_points}, {32 - 3, 3, squares}, {46 - 3, 8, static_cast<long>(qso_points) * squares}};
   std::vector<Widening> wider;
   int extra = 0;
   for (const Place& p : figures) {
@@ -56,7 +56,7 @@ std::vector<std::string> contest_result(int DX_CALLS, int SQRS, bool fit) {
   return rows;
 }
 
-void print_contest_log(state::Context& cx, const std::vector<StatRecord>& records) {
+void send_contest_log(state::Context& cx, const std::vector<StatRecord>& records) {
   if (!cx.printer) return;
   cx.printer->set_margin(10);
   std::vector<std::string> lines;
@@ -66,15 +66,14 @@ void print_contest_log(state::Context& cx, const std::vector<StatRecord>& record
   rules.limit = 66;
   rules.page_gap = 6;
   rules.end_at = 74;
-  cx.statistics->printed_lines = print_report(*cx.printer,
-                             report_header(56, "VHF-DX-GROUP VORNAST     DX-CONTEST-LOG          " + cx.station.call,
-                                           "NR.  CALL         DATE       LOC      MODE   PROP   QRB ", 56),
-                             lines, rules);
-  cx.statistics->contest_counter = static_cast<int>(records.size()) + 1;
+  print_report(*cx.printer,
+               report_header(56, "VHF-DX-GROUP VORNAST     DX-CONTEST-LOG          " + cx.station.call,
+                             "NR.  CALL         DATE       LOC      MODE   PROP   QRB ", 56),
+               lines, rules);
   finish_report(cx);
 }
 
-void KON_LOG(state::Context& cx) {
+void print_contest_log(state::Context& cx) {
   ui::Proc proc(cx.con, "KON_LOG");
   if (!ui::message(cx.con, ui::MessageKind::ask_yn, " ready for printing ? ")) return;
   table::WorkAreas& db = *cx.db;
@@ -85,38 +84,38 @@ void KON_LOG(state::Context& cx) {
     for (t->go_top(); !t->eof(); t->skip(1)) records.push_back(reader.read());
   }
   db.close();
-  print_contest_log(cx, records);
+  send_contest_log(cx, records);
 }
 
-void KON_P(state::Context& cx) {
+void contest_evaluation(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "KON_P");
   const StatScreen screen(cx);
   if (!screen.ready()) return;
+  StatisticsState& st = *cx.statistics;
   if (!db.exists(schema::kStatKon.file)) {
     ui::message(con, ui::MessageKind::notice, " creating DX-contest file ... ");
     con.flush();
-    cx.statistics->dx_calls = build_contest_file(cx, schema::kStat.file, schema::kStatKon.file);
+    st.dx_calls = build_contest_file(cx, schema::kStat.file, schema::kStatKon.file);
   } else {
     use_stat_table(cx, schema::kStatKon.file);
-    cx.statistics->dx_calls = static_cast<int>(db.reccount());
+    st.dx_calls = static_cast<int>(db.reccount());
     db.close();
   }
-  LOESCHE_TA(cx);
+  clear_tables(cx);
   ui::message(con, ui::MessageKind::notice, "calculating the contest-points ... ");
   con.flush();
-  cx.statistics->squares_counted = true;
-  cx.statistics->countries_counted = false;
-  count_squares(cx, 13, 36, 14, 37);
+  st.counted = CountedTable::squares;
+  st.squares = count_squares(cx, 13, 36, 14, 37);
   // The table lists every worked square; the contest counts those of the
   // fields IM to LP.
   square_table_lines(cx, 13, 36, 14, 37);
-  cx.statistics->squares = contest_squares(*cx.statistics);
+  st.contest_squares = contest_squares(st.squares);
   con.cursor_on(true);
-  const std::vector<std::string> box = contest_result(cx.statistics->dx_calls, cx.statistics->squares);
+  const std::vector<std::string> box = contest_result(st.dx_calls, st.contest_squares);
   for (std::size_t i = 0; i < box.size(); ++i) con.say(10 + static_cast<int>(i), 3, box[i]);
-  if (ui::message(con, ui::MessageKind::ask_yn, " do you want to print the contest-log ?")) KON_LOG(cx);
+  if (ui::message(con, ui::MessageKind::ask_yn, " do you want to print the contest-log ?")) print_contest_log(cx);
 }
 
 }  // namespace veldora::stats

@@ -11,14 +11,14 @@
 
 namespace veldora::stats {
 
-void KON_P(state::Context& cx);
+void contest_evaluation(state::Context& cx);
 // Prints the contest log of STAT_KON.DAT after its question.
-void KON_LOG(state::Context& cx);
+void print_contest_log(state::Context& cx);
 // Prints the contest log of these records (margin 10 from then on).
-void print_contest_log(state::Context& cx, const std::vector<StatRecord>& records);
+void send_contest_log(state::Context& cx, const std::vector<StatRecord>& records);
 
 // Rows 10-16 of the result box from column 3, with the three figures;
 // `fit`: the box widened where a figure needs more digits than its place.
-std::vector<std::string> contest_result(int DX_CALLS, int SQRS, bool fit = false);
+std::vector<std::string> contest_result(int qso_points, int squares, bool fit = false);
 
 }  // namespace veldora::stats

@@ -15,15 +15,15 @@
 
 namespace veldora::stats {
 
-void LOESCHE_TA(state::Context& cx) {
+void clear_tables(state::Context& cx) {
   ui::use_window_colors(cx.con);
   ui::message(cx.con, ui::MessageKind::notice, "preparing the table ... ");
-  clear_tables(*cx.statistics);
+  cx.statistics->clear_tables();
   ui::message(cx.con, ui::MessageKind::notice, std::string(12, ' '));
   ui::use_menu_colors(cx.con);
 }
 
-void WAE_MASKE(state::Context& cx) {
+void draw_country_table_screen(state::Context& cx) {
   ui::Console& con = cx.con;
   con.say(3, 19, cp437("╔══════════╤════╤════╤════╤════╤══════╗"));
   con.say(4, 19, cp437("║ WAE      │ TR │ AU │ ES │ MS │TOTAL ║"));
@@ -32,29 +32,28 @@ void WAE_MASKE(state::Context& cx) {
   con.say(21, 19, cp437("╚═════════════════════════════════════╝"));
 }
 
-bool DRUCK_WAE(state::Context& cx) {
+bool print_country_table(state::Context& cx) {
   if (!ui::message(cx.con, ui::MessageKind::ask_yn, " ready for printing? ") || !cx.printer) return true;
   print_report(*cx.printer,
                report_header(43, "VHF - DX - STATISTICS               WKD WAE", " WAE        TR   AU   ES   MS  TOTAL ", 37),
-               country_lines(*cx.statistics), {});
+               country_lines(cx.statistics->countries), {});
   finish_report(cx);
   return true;
 }
 
 namespace {
 
-void count_countries(state::Context& cx) {
+// The countries of STAT.DAT, counted in the order of WAE.STA, each call
+// shown as it is counted.
+CountryCounts count_countries(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
-  cx.statistics->countries_counted = true;
-  cx.statistics->squares_counted = false;
-  LOESCHE_TA(cx);
   ui::message(con, ui::MessageKind::notice, "building results ... ");
   con.flush();
   use_stat_in_order(cx, schema::kStatWaeIndex);
   con.cursor_on(false);
   con.box(15, 35, 17, 46, false);
-  CountryCounter counter(*cx.statistics);
+  CountryCounter counter;
   if (table::Table* t = db.table()) {
     const int wae = t->field("WAE"), call = t->field("CALL"), prop = t->field("PROP");
     for (t->go_top(); !t->eof(); t->skip(1)) {
@@ -63,23 +62,29 @@ void count_countries(state::Context& cx) {
     }
   }
   db.close();
+  return counter.take();
 }
 
 }  // namespace
 
-void WAE_P(state::Context& cx) {
+void country_table(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "WAE_P");
   const StatScreen screen(cx);
   if (!screen.ready()) return;
-  if (!cx.statistics->countries_counted) count_countries(cx);
-  WAE_MASKE(cx);
-  const std::vector<std::string> lines = country_lines(*cx.statistics);
-  keep_lines(*cx.statistics, lines);
+  StatisticsState& st = *cx.statistics;
+  if (!st.countries_counted()) {
+    st.counted = CountedTable::countries;
+    clear_tables(cx);
+    st.countries = count_countries(cx);
+  }
+  draw_country_table_screen(cx);
+  const std::vector<std::string> lines = country_lines(st.countries);
+  st.keep_lines(lines);
   con.cursor_on(true);
-  if (cx.statistics->qsos_without_country > 0)
-    ui::message(con, ui::MessageKind::wait_key, " " + std::to_string(cx.statistics->qsos_without_country) + " QSOs without WAE country are not counted ");
-  con.set_hot_key(key::F3, [&cx](ui::Console&, const Where&) { DRUCK_WAE(cx); });
+  if (st.countries.without_country > 0)
+    ui::message(con, ui::MessageKind::wait_key, " " + std::to_string(st.countries.without_country) + " QSOs without WAE country are not counted ");
+  con.set_hot_key(key::F3, [&cx](ui::Console&, const Where&) { print_country_table(cx); });
   list_help(con, "  <PgUp>  <PgDn>  <F3> - PRINT  <Enter> - exit");
   ui::pick_list(con, 6, 20, 20, 56, lines);
   con.set_hot_key(key::F3, {});

@@ -1,17 +1,44 @@
 #include "stats/counts.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/cp437.h"
+#include "schema/qso_modes.h"
 #include "stats/square_index.h"
+#include "table/key_sort.h"
 
 namespace veldora::stats {
 
-int prop_column(std::string_view prop) {
-  static constexpr std::string_view kProps[] = {"TR", "AU", "ES", "MS"};
-  for (int i = 0; i < 4; ++i)
-    if (prop.substr(0, 2) == kProps[i]) return i;
-  return -1;
+Propagation propagation_of(std::string_view prop) {
+  static constexpr std::string_view kCodes[] = {"TR", "AU", "ES", "MS"};
+  for (std::size_t i = 0; i < std::size(kCodes); ++i)
+    if (prop.substr(0, 2) == kCodes[i]) return static_cast<Propagation>(i);
+  return Propagation::other;
+}
+
+const std::vector<long>& PropagationCounts::column(Column c) const {
+  switch (c) {
+    case Column::tr: return tr;
+    case Column::au: return au;
+    case Column::es: return es;
+    case Column::ms: return ms;
+    case Column::total: break;
+  }
+  return total;
+}
+
+void PropagationCounts::add(std::size_t row, Propagation p) {
+  if (total.size() <= row)
+    for (auto* c : {&tr, &au, &es, &ms, &total}) c->resize(std::max(row + 1, total.size() * 2), 0);
+  total[row] += 1;
+  switch (p) {
+    case Propagation::tr: tr[row] += 1; break;
+    case Propagation::au: au[row] += 1; break;
+    case Propagation::es: es[row] += 1; break;
+    case Propagation::ms: ms[row] += 1; break;
+    case Propagation::other: break;
+  }
 }
 
 std::string figure(long n, int width) {
@@ -34,118 +61,107 @@ std::string widened(std::string row, std::vector<Widening> places) {
   return row;
 }
 
-void clear_tables(StatisticsState& st) {
-  st.table_lines.assign(600, std::string());
-  st.country_codes.assign(60, std::string(5, ' '));
-  for (auto* a : {&st.count_tr, &st.count_au, &st.count_es, &st.count_ms, &st.count_total}) a->assign(kSquares, 0);
-  st.qsos_without_country = 0;
-}
-
 namespace {
-
-void count_at(StatisticsState& st, std::size_t i, std::string_view prop) {
-  for (auto* a : {&st.count_tr, &st.count_au, &st.count_es, &st.count_ms, &st.count_total})
-    if (a->size() <= i) a->resize(std::max(i + 1, a->size() * 2), 0);
-  st.count_total[i] += 1;
-  switch (prop_column(prop)) {
-    case 0: st.count_tr[i] += 1; break;
-    case 1: st.count_au[i] += 1; break;
-    case 2: st.count_es[i] += 1; break;
-    case 3: st.count_ms[i] += 1; break;
-    default: break;
-  }
-}
 
 // The four propagation columns (a count or blanks each, and two blanks)
 // and the total.
-std::string count_columns(const StatisticsState& st, std::size_t i, const CountWidths& w) {
+std::string count_columns(const PropagationCounts& c, std::size_t i, const CountWidths& w) {
   std::string s;
-  for (const auto* a : {&st.count_tr, &st.count_au, &st.count_es, &st.count_ms}) {
-    const long n = static_cast<long>((*a)[i]);
+  for (Column col : kPropagationColumns) {
+    const long n = c.column(col)[i];
     s += n == 0 ? std::string(static_cast<std::size_t>(w.prop) + 2, ' ') : figure(n, w.prop) + "  ";
   }
-  return s + figure(static_cast<long>(st.count_total[i]), w.total);
+  return s + figure(c.total[i], w.total);
 }
 
-// The rows of the country table, or the squares with a QSO.
-std::vector<std::size_t> country_rows(const StatisticsState& st) {
-  std::vector<std::size_t> rows;
-  for (std::size_t n = 0; n < st.country_codes.size() && !blank(st.country_codes[n]); ++n) rows.push_back(n);
-  return rows;
-}
-std::vector<std::size_t> square_rows(const StatisticsState& st) {
-  std::vector<std::size_t> rows;
-  for (std::size_t i = 0; i < st.count_total.size(); ++i)
-    if (st.count_total[i] > 0) rows.push_back(i);
+std::vector<std::size_t> country_rows(const CountryCounts& c) {
+  std::vector<std::size_t> rows(c.codes.size());
+  for (std::size_t n = 0; n < rows.size(); ++n) rows[n] = n;
   return rows;
 }
 
-CountWidths fitted(const StatisticsState& st, const std::vector<std::size_t>& rows, CountWidths w) {
+CountWidths fitted(const PropagationCounts& c, const std::vector<std::size_t>& rows, CountWidths w) {
   w.number = std::max(w.number, digits(static_cast<long>(rows.size())));
   for (std::size_t i : rows) {
-    for (const auto* a : {&st.count_tr, &st.count_au, &st.count_es, &st.count_ms})
-      w.prop = std::max(w.prop, digits(static_cast<long>((*a)[i])));
-    w.total = std::max(w.total, digits(static_cast<long>(st.count_total[i])));
+    for (Column col : kPropagationColumns) w.prop = std::max(w.prop, digits(c.column(col)[i]));
+    w.total = std::max(w.total, digits(c.total[i]));
   }
   return w;
 }
 
 }  // namespace
 
-CountryCounter::CountryCounter(StatisticsState& st) : st_(st) {
-  while (rows_ < static_cast<int>(st.country_codes.size()) && !blank(st.country_codes[static_cast<std::size_t>(rows_)])) ++rows_;
-}
-
 void CountryCounter::add(std::string_view wae, std::string_view prop) {
   if (wae.substr(0, 2) == "MM") return;
   if (blank(wae)) {
-    ++st_.qsos_without_country;
+    ++counts_.without_country;
     return;
   }
-  if (last_ >= 0 && wae.size() == 5 && st_.country_codes[static_cast<std::size_t>(last_)] == wae) {
-    count_at(st_, static_cast<std::size_t>(last_), prop);
+  std::vector<std::string>& codes = counts_.codes;
+  if (last_ >= 0 && wae.size() == 5 && codes[static_cast<std::size_t>(last_)] == wae) {
+    counts_.qsos.add(static_cast<std::size_t>(last_), propagation_of(prop));
     return;
   }
   const std::string code = padded(wae, 5);
-  if (last_ < 0 || st_.country_codes[static_cast<std::size_t>(last_)] != code) {
-    last_ = -1;
-    for (int r = 0; r < rows_ && last_ < 0; ++r)
-      if (st_.country_codes[static_cast<std::size_t>(r)] == code) last_ = r;
-    if (last_ < 0) {
-      // Every country gets a row: the row list grows past its first 60.
-      last_ = rows_++;
-      if (st_.country_codes.size() < static_cast<std::size_t>(rows_)) st_.country_codes.resize(static_cast<std::size_t>(rows_) * 2, std::string(5, ' '));
-      st_.country_codes[static_cast<std::size_t>(last_)] = code;
-    }
+  if (last_ < 0 || codes[static_cast<std::size_t>(last_)] != code) {
+    const auto found = std::find(codes.begin(), codes.end(), code);
+    last_ = static_cast<int>(found - codes.begin());
+    // Every country gets a row.
+    if (found == codes.end()) codes.push_back(code);
   }
-  count_at(st_, static_cast<std::size_t>(last_), prop);
+  counts_.qsos.add(static_cast<std::size_t>(last_), propagation_of(prop));
 }
 
-bool count_square(StatisticsState& st, std::string_view loc, std::string_view prop) {
+bool SquareCounts::add(std::string_view loc, std::string_view prop) {
   const int n = grid_square(loc);
   if (n == 0) return false;
-  count_at(st, static_cast<std::size_t>(n - 1), prop);
+  qsos.add(static_cast<std::size_t>(n - 1), propagation_of(prop));
   return true;
 }
 
-std::vector<std::string> country_lines(const StatisticsState& st, CountWidths w) {
+CountryCounts country_counts(const std::vector<StatRecord>& records) {
+  // In the order of WAE.STA: country, then call (a stable sort).
+  std::vector<char> keys(records.size() * 15);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    // The fields are held padded to their widths.
+    std::memcpy(keys.data() + i * 15, records[i].wae.data(), 5);
+    std::memcpy(keys.data() + i * 15 + 5, records[i].call.data(), 10);
+  }
+  CountryCounter counter;
+  for (std::uint32_t i : table::sort_keys(keys.data(), 15, records.size())) counter.add(records[i].wae, records[i].prop);
+  return counter.take();
+}
+
+SquareCounts square_counts(const std::vector<StatRecord>& records) {
+  SquareCounts c;
+  for (const auto& r : records) c.add(r.loc, r.prop);
+  return c;
+}
+
+MonthCounts month_counts(const std::vector<StatRecord>& records, double minimum) {
+  MonthCounts c;
+  for (const auto& r : records) c.add(r, minimum);
+  return c;
+}
+
+std::vector<std::string> country_lines(const CountryCounts& c, CountWidths w) {
   std::vector<std::string> lines;
-  for (std::size_t n : country_rows(st))
+  for (std::size_t n : country_rows(c))
     // The row number takes the line's leading blank from 100 on.
-    lines.push_back(figure(static_cast<long>(n + 1), w.number) + ") " + st.country_codes[n] + " " + count_columns(st, n, w) + " ");
+    lines.push_back(figure(static_cast<long>(n + 1), w.number) + ") " + c.codes[n] + " " + count_columns(c.qsos, n, w) + " ");
   return lines;
 }
 
-std::vector<std::string> square_lines(const StatisticsState& st, CountWidths w) {
+std::vector<std::string> square_lines(const SquareCounts& c, CountWidths w) {
   std::vector<std::string> lines;
-  for (std::size_t i : square_rows(st))
+  for (std::size_t i : worked_squares(c))
     lines.push_back(figure(static_cast<long>(lines.size() + 1), w.number) + ") " +
-                    grid_square_name(static_cast<int>(i) + 1) + " " + count_columns(st, i, w));
+                    grid_square_name(static_cast<int>(i) + 1) + " " + count_columns(c.qsos, i, w));
   return lines;
 }
 
-CountWidths fitted_country_widths(const StatisticsState& st) { return fitted(st, country_rows(st), kCountryWidths); }
-CountWidths fitted_square_widths(const StatisticsState& st) { return fitted(st, square_rows(st), kSquareWidths); }
+CountWidths fitted_country_widths(const CountryCounts& c) { return fitted(c.qsos, country_rows(c), kCountryWidths); }
+CountWidths fitted_square_widths(const SquareCounts& c) { return fitted(c.qsos, worked_squares(c), kSquareWidths); }
 
 std::string count_titles(std::string_view label, int name, CountWidths w) {
   // The line number, ") ", the country or square and a blank come before
@@ -157,42 +173,23 @@ std::string count_titles(std::string_view label, int name, CountWidths w) {
   return s + std::string(static_cast<std::size_t>(std::max(0, w.total - 5)), ' ') + "TOTAL";
 }
 
-void keep_lines(StatisticsState& st, const std::vector<std::string>& lines) {
-  st.table_lines = lines;
-  st.table_lines.resize(std::max<std::size_t>(600, lines.size() + 1));
+std::vector<std::size_t> worked_squares(const SquareCounts& c) {
+  std::vector<std::size_t> rows;
+  for (std::size_t i = 0; i < c.qsos.rows(); ++i)
+    if (c.qsos.total[i] > 0) rows.push_back(i);
+  return rows;
 }
 
-int contest_squares(const StatisticsState& st) {
+int contest_squares(const SquareCounts& c) {
   int n = 0;
-  for (std::size_t i : square_rows(st))
-    if (INDEX_LOC(grid_square_name(static_cast<int>(i) + 1)) != 0) ++n;
+  for (std::size_t i : worked_squares(c))
+    if (contest_square_number(grid_square_name(static_cast<int>(i) + 1)) != 0) ++n;
   return n;
 }
 
 // --- the month table
 
-void clear_months(StatisticsState& st, MonthTotals& t) {
-  for (auto* a : {&st.month_tr, &st.month_au, &st.month_es, &st.month_ms, &st.month_total}) a->assign(12, 0);
-  t = MonthTotals{};
-}
-
 namespace {
-
-bool is_cw(std::string_view mode) { return mode.substr(0, 2) == "CW"; }
-bool is_ssb(std::string_view mode) { return mode.substr(0, 3) == "SSB"; }
-
-std::vector<double>& month_array(StatisticsState& st, int p) {
-  switch (p) {
-    case 0: return st.month_tr;
-    case 1: return st.month_au;
-    case 2: return st.month_es;
-    case 3: return st.month_ms;
-    default: return st.month_total;
-  }
-}
-const std::vector<double>& month_array(const StatisticsState& st, int p) {
-  return month_array(const_cast<StatisticsState&>(st), p);
-}
 
 // Row 8 of the screen: CW, SSB, all for TR, AU, ES, MS and all propagations.
 constexpr int kTotalCol[5][3] = {{13, 18, 23}, {28, 32, 36}, {40, 44, 48}, {52, 56, 60}, {64, 69, 74}};
@@ -203,32 +200,33 @@ constexpr int kMonthDigits[5] = {3, 3, 3, 3, 4};
 
 }  // namespace
 
-bool count_month(StatisticsState& st, MonthTotals& t, Date datum, std::string_view mode, std::string_view prop,
-                 int dist, double TR_QRB) {
-  const int m = datum.empty() ? 0 : datum.month();
-  const int p = prop_column(prop);
-  if (m == 0 || (p == 0 && dist < TR_QRB)) return false;
-  const bool cw = is_cw(mode), ssb = is_ssb(mode);
-  for (int col : {4, p}) {
-    if (col < 0) continue;
-    t.GES[static_cast<std::size_t>(col)] += 1;
-    if (cw) t.CW[static_cast<std::size_t>(col)] += 1;
-    if (ssb) t.SSB[static_cast<std::size_t>(col)] += 1;
-    month_array(st, col)[static_cast<std::size_t>(m - 1)] += 1;
-  }
+bool MonthCounts::add(Date date, std::string_view mode, std::string_view prop, int dist, double minimum) {
+  const int m = date.empty() ? 0 : date.month();
+  const Propagation p = propagation_of(prop);
+  if (m == 0 || (p == Propagation::tr && dist < minimum)) return false;
+  const schema::ModeClass mode_class = schema::mode_class(mode);
+  months.add(static_cast<std::size_t>(m - 1), p);
+  auto count = [&](Column c) {
+    const auto i = static_cast<std::size_t>(c);
+    all[i] += 1;
+    if (mode_class == schema::ModeClass::cw) cw[i] += 1;
+    if (mode_class == schema::ModeClass::ssb) ssb[i] += 1;
+  };
+  count(Column::total);
+  if (p != Propagation::other) count(column_of(p));
   return true;
 }
 
-std::vector<PlacedFigure> month_figures(const StatisticsState& st, const MonthTotals& t) {
+std::vector<PlacedFigure> month_figures(const MonthCounts& counts) {
   std::vector<PlacedFigure> out;
-  for (std::size_t c = 0; c < 5; ++c) {
+  for (Column col : kColumns) {
+    const auto c = static_cast<std::size_t>(col);
     const int d = kTotalDigits[c];
-    out.push_back({{8, kTotalCol[c][0], d}, t.CW[c]});
-    out.push_back({{8, kTotalCol[c][1], d}, t.SSB[c]});
-    out.push_back({{8, kTotalCol[c][2], d}, t.GES[c]});
+    out.push_back({{8, kTotalCol[c][0], d}, counts.cw[c]});
+    out.push_back({{8, kTotalCol[c][1], d}, counts.ssb[c]});
+    out.push_back({{8, kTotalCol[c][2], d}, counts.all[c]});
     for (int m = 1; m <= 12; ++m)
-      out.push_back({{9 + m, kMonthCol[c], kMonthDigits[c]},
-                     static_cast<long>(month_array(st, static_cast<int>(c))[static_cast<std::size_t>(m - 1)])});
+      out.push_back({{9 + m, kMonthCol[c], kMonthDigits[c]}, counts.months.column(col)[static_cast<std::size_t>(m - 1)]});
   }
   return out;
 }
@@ -256,8 +254,8 @@ std::vector<std::string> month_frame() {
   return rows;
 }
 
-std::vector<std::string> month_screen(const StatisticsState& st, const MonthTotals& t, bool fit) {
-  const std::vector<PlacedFigure> figures = month_figures(st, t);
+std::vector<std::string> month_screen(const MonthCounts& counts, bool fit) {
+  const std::vector<PlacedFigure> figures = month_figures(counts);
   // Every cell grows by as many digits as the widest figure lacks: the
   // blanks go in at the start of each cell, in every row of the frame.
   int extra = 0;
@@ -340,10 +338,10 @@ bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum) {
   return blank(prop) || r.prop.view() == padded(prop, 2);
 }
 
-std::string contest_line(int II, const StatRecord& r, int number) {
+std::string contest_line(int number, const StatRecord& r, int width) {
   std::string date;
   append_date(date, r.datum);
-  return figure(II, number) + "  " + padded(r.call, 10) + "   " + date + "   " + padded(r.loc, 6) + "   " +
+  return figure(number, width) + "  " + padded(r.call, 10) + "   " + date + "   " + padded(r.loc, 6) + "   " +
          padded(r.mode, 3) + "    " + padded(r.prop, 2) + "    " + figure(r.dist, 5);
 }
 

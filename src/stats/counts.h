@@ -1,14 +1,14 @@
-// The figures of the statistics tables, counted into the global arrays,
-// and the text lines the screens show, the printer prints and `veldora
-// stats` writes.
+// The figures of the statistics tables, counted into values, and the
+// text lines the screens show, the printer prints and `veldora stats`
+// writes.
 //
-// Country table: row n (element n - 1 of L_WAE and of the count arrays)
+// Country table: row n (element n - 1 of the codes and of the counts)
 // belongs to the n-th country in the order counted; its code never is
 // blank. Square table: element n - 1 belongs to the square of grid number
 // n (square_index.h), every square of the grid. QSOs in "TR", "AU", "ES"
 // and "MS" count in their column and in the total, any other propagation
 // in the total only. Countries beginning with "MM" are not counted; QSOs
-// without a country are counted apart in WAE_OHNE.
+// without a country are counted apart.
 //
 // Figures are right-aligned in their columns, 0 as blanks. The screens and
 // the printouts keep the widths of their columns and show a figure that
@@ -21,13 +21,37 @@
 #include <string_view>
 #include <vector>
 
-#include "stats/statistics_state.h"
+#include "stats/square_index.h"
 #include "stats/stat_record.h"
 
 namespace veldora::stats {
 
-// 0 TR, 1 AU, 2 ES, 3 MS; -1 any other propagation.
-int prop_column(std::string_view prop);
+// The propagation a QSO counts under: "TR", "AU", "ES" and "MS" by the
+// first two characters of PROP, every other one as `other`.
+enum class Propagation { tr, au, es, ms, other };
+Propagation propagation_of(std::string_view prop);
+
+// The figure columns of the tables: the four propagations counted apart,
+// then all QSOs.
+enum class Column { tr, au, es, ms, total };
+inline constexpr Column kColumns[] = {Column::tr, Column::au, Column::es, Column::ms, Column::total};
+inline constexpr Column kPropagationColumns[] = {Column::tr, Column::au, Column::es, Column::ms};
+// The column of a propagation counted apart (not `other`).
+constexpr Column column_of(Propagation p) { return static_cast<Column>(p); }
+
+// QSOs per row of a table in each column; the rows grow as QSOs are
+// counted into them.
+struct PropagationCounts {
+  std::vector<long> tr, au, es, ms, total;
+
+  PropagationCounts() = default;
+  explicit PropagationCounts(std::size_t rows) : tr(rows), au(rows), es(rows), ms(rows), total(rows) {}
+  std::size_t rows() const { return total.size(); }
+  const std::vector<long>& column(Column c) const;
+  // One QSO more in the row: in the total, and in its propagation's column
+  // unless that is `other`.
+  void add(std::size_t row, Propagation p);
+};
 
 // n right-aligned in width, or width asterisks when it needs more digits.
 std::string figure(long n, int width);
@@ -43,24 +67,53 @@ struct Widening {
 };
 std::string widened(std::string row, std::vector<Widening> places);
 
-// Empties the table lines, the country codes and the count arrays.
-void clear_tables(StatisticsState& st);
+// The country table as counted: a row per country, in the order of
+// first appearance.
+struct CountryCounts {
+  std::vector<std::string> codes;  // 5 characters each, never blank
+  PropagationCounts qsos;
+  // QSOs that have no country (their call was not in the log when the
+  // statistics were installed, or was logged without one).
+  int without_country = 0;
+};
 
 // Counts QSOs into the country rows. Records in ascending country order
 // find their row at once; any order gives the same rows for the same
 // first appearances.
 class CountryCounter {
  public:
-  explicit CountryCounter(StatisticsState& st);
   void add(std::string_view wae, std::string_view prop);
+  CountryCounts take() { return std::move(counts_); }
 
  private:
-  StatisticsState& st_;
-  int rows_ = 0, last_ = -1;
+  CountryCounts counts_;
+  int last_ = -1;
 };
 
-// Counts a QSO into its square; false when the locator has no square.
-bool count_square(StatisticsState& st, std::string_view loc, std::string_view prop);
+// The square table as counted: element n - 1 of the counts belongs to the
+// square of grid number n.
+struct SquareCounts {
+  PropagationCounts qsos{kSquares};
+  // Counts a QSO into its square; false when the locator has no square.
+  bool add(std::string_view loc, std::string_view prop);
+};
+
+// The month table: QSOs per month (element m - 1 of the counts is month
+// m) and of the whole file by mode, each by column.
+struct MonthCounts {
+  PropagationCounts months{12};
+  std::array<long, 5> cw{}, ssb{}, all{};  // by Column
+
+  // Counts a QSO; false when it is left out (no date, or a tropo QSO below
+  // the minimum).
+  bool add(Date date, std::string_view mode, std::string_view prop, int dist, double minimum);
+  bool add(const StatRecord& r, double minimum) { return add(r.datum, r.mode, r.prop, r.dist, minimum); }
+};
+
+// The tables of the screens from records in STAT.DAT order.
+CountryCounts country_counts(const std::vector<StatRecord>& records);
+SquareCounts square_counts(const std::vector<StatRecord>& records);
+MonthCounts month_counts(const std::vector<StatRecord>& records, double minimum);
 
 // The widths of the columns of the country and the square table: the line
 // number, each of the four propagations, the total.
@@ -72,37 +125,21 @@ struct CountWidths {
 inline constexpr CountWidths kCountryWidths{3, 3, 4};
 inline constexpr CountWidths kSquareWidths{4, 3, 4};
 
-// The lines of the tables as they stand in the arrays.
-std::vector<std::string> country_lines(const StatisticsState& st, CountWidths w = kCountryWidths);
-std::vector<std::string> square_lines(const StatisticsState& st, CountWidths w = kSquareWidths);
+// The lines of the tables.
+std::vector<std::string> country_lines(const CountryCounts& c, CountWidths w = kCountryWidths);
+std::vector<std::string> square_lines(const SquareCounts& c, CountWidths w = kSquareWidths);
 // The widths of the screen's table, widened where a figure needs it.
-CountWidths fitted_country_widths(const StatisticsState& st);
-CountWidths fitted_square_widths(const StatisticsState& st);
+CountWidths fitted_country_widths(const CountryCounts& c);
+CountWidths fitted_square_widths(const SquareCounts& c);
 // The column titles over lines of these widths whose country or square
 // is `name` characters wide: `label` (" WAE", " LOCATOR"), then TR, AU,
 // ES, MS and TOTAL at the ends of their columns.
 std::string count_titles(std::string_view label, int name, CountWidths w);
-// The table lines into L_QSO, an empty element after the last one and
-// never fewer than its 600 elements.
-void keep_lines(StatisticsState& st, const std::vector<std::string>& lines);
+// The grid numbers of the squares with a QSO, in grid order.
+std::vector<std::size_t> worked_squares(const SquareCounts& c);
 // The squares that score in the DX contest: those of the fields IM to LP
 // with at least one QSO.
-int contest_squares(const StatisticsState& st);
-
-// The month table: monthly figures in TR, AU, ES, MS, GES of the statistics state,
-// these the figures of the whole file, by mode.
-struct MonthTotals {
-  // [0..3] TR AU ES MS, [4] all propagations (SUMME_)
-  std::array<long, 5> CW{}, SSB{}, GES{};
-};
-void clear_months(StatisticsState& st, MonthTotals& t);
-// Counts a QSO; false when it is left out (no date, or a tropo QSO below
-// the minimum).
-bool count_month(StatisticsState& st, MonthTotals& t, Date datum, std::string_view mode, std::string_view prop,
-                 int dist, double TR_QRB);
-inline bool count_month(StatisticsState& st, MonthTotals& t, const StatRecord& r, double TR_QRB) {
-  return count_month(st, t, r.datum, r.mode, r.prop, r.dist, TR_QRB);
-}
+int contest_squares(const SquareCounts& c);
 
 // Where a figure of the month table stands on the screen, and its value.
 struct Place {
@@ -113,19 +150,19 @@ struct PlacedFigure {
   long value;
 };
 // Every figure of the month table in its place, 0 included.
-std::vector<PlacedFigure> month_figures(const StatisticsState& st, const MonthTotals& t);
+std::vector<PlacedFigure> month_figures(const MonthCounts& c);
 // Rows 3 to 22 of the month screen from column 1: the frame with every
 // figure that is not 0 in its place (code page 437).
 std::vector<std::string> month_frame();
 // `fit`: every cell as much wider as the widest figure needs.
-std::vector<std::string> month_screen(const StatisticsState& st, const MonthTotals& t, bool fit = false);
+std::vector<std::string> month_screen(const MonthCounts& c, bool fit = false);
 
 // A line of the QSO list, and whether a record is on it.
 std::string qso_list_line(const StatRecord& r);
 void append_qso_list_line(std::string& out, const StatRecord& r);
 bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum);
-// A line of the contest log; II is its running number, in `number`
+// A line of the contest log; `number` is its running number, in `width`
 // digits.
-std::string contest_line(int II, const StatRecord& r, int number = 3);
+std::string contest_line(int number, const StatRecord& r, int width = 3);
 
 }  // namespace veldora::stats

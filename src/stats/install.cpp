@@ -2,6 +2,7 @@
 #include "stats/statistics_state.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "base/cp437.h"
 #include "state/work_area.h"
@@ -19,6 +20,9 @@
 namespace veldora::stats {
 
 namespace {
+
+// The work areas of the install step.
+enum InstallArea { calls_area = 1, qsos_area = 2, work_table_area = 3 };
 
 // Progress box, progress lines and notices of the two passes.
 class InstallScreen : public CollectObserver {
@@ -80,7 +84,7 @@ void remove_if_there(state::Context& cx, const std::string& file) {
 
 std::string new_name(const std::string& file) { return schema::install_name(file); }
 
-bool OPEN_STAT(state::Context& cx) {
+bool open_statistics(state::Context& cx) {
   ui::Proc proc(cx.con, "OPEN_STAT");
   table::WorkAreas& db = *cx.db;
   if (!db.exists(schema::kCalls.file) || !db.exists(schema::kQso.file)) return false;
@@ -92,39 +96,37 @@ bool OPEN_STAT(state::Context& cx) {
   return true;
 }
 
-bool INSTALL_MA(state::Context& cx) {
+std::optional<int> ask_install_year(state::Context& cx) {
   ui::Console& con = cx.con;
-  cx.statistics->year = Date::today().year();
-  cx.statistics->minimum_qrb = 0;
   ui::use_window_colors(con);
   con.box(11, 19, 13, 52, false);
   con.say(12, 20, cp437("enter the year (0=ALL)·:        "));
   con.set_color("/W");
-  double jahr = cx.statistics->year;
+  double typed = Date::today().year();
   ui::Form f(con);
-  f.add(12, 45, jahr, "9999", [](const ui::FieldValue& v) {
+  f.add(12, 45, typed, "9999", [](const ui::FieldValue& v) {
     const double y = std::get<double>(v);
     return y == static_cast<int>(y) && statistics_year(static_cast<int>(y));
   }, "JAHR");
   const int k = f.read();
-  cx.statistics->year = static_cast<int>(jahr);
+  const int year = static_cast<int>(typed);
   if (k == key::Esc) {
     con.set_color("W/");
-    return false;
+    return std::nullopt;
   }
-  if (!ui::message(con, ui::MessageKind::ask_yn, "sure ?")) return false;
+  if (!ui::message(con, ui::MessageKind::ask_yn, "sure ?")) return std::nullopt;
   ui::use_window_colors(con);
-  if (cx.statistics->year == 0) {
+  if (year == 0) {
     con.say(3, 50, "   MAIN-STATISTICS   ");
   } else {
     con.say(3, 55, " YEAR : ");
-    con.say_number(3, 63, cx.statistics->year, "9999");
+    con.say_number(3, 63, year, "9999");
   }
   ui::use_menu_colors(con);
-  return true;
+  return year;
 }
 
-void CREATE_STA(state::Context& cx) {
+void create_statistics_work_table(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   db.create_structure(schema::kStructureFile);
   for (const auto& f : schema::kStatFields) table::NEU_DBF(db, f.name, std::string(1, f.type), f.len, f.dec);
@@ -132,8 +134,8 @@ void CREATE_STA(state::Context& cx) {
   table::delete_work_file(schema::kStructureFile, db.site, db.fs());
 }
 
-bool UPD(state::Context& cx) {
-  table::Table* calls = cx.db->table(1);
+bool look_up_country_and_locator(state::Context& cx) {
+  table::Table* calls = cx.db->table(calls_area);
   if (calls && calls->seek(padded(cx.record.call, calls->raw(calls->field("CALL")).size()))) {
     cx.record.wae = padded(calls->view("WAE"), 5);
     cx.record.locator = padded(calls->view("LOC"), 6);
@@ -165,7 +167,7 @@ int build_contest_file(state::Context& cx, const std::string& source, const std:
   return n;
 }
 
-void INSTALL_P(state::Context& cx) {
+void install_statistics(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "INSTALL_P");
@@ -175,31 +177,34 @@ void INSTALL_P(state::Context& cx) {
     con.restore(saved);
     return;
   }
-  if (!OPEN_STAT(cx)) {
+  if (!open_statistics(cx)) {
     ui::message(con, ui::MessageKind::wait_key, " files from your VELDORA not found!");
     con.restore(saved);
     return;
   }
-  if (!INSTALL_MA(cx)) {
+  const std::optional<int> year = ask_install_year(cx);
+  if (!year) {
     con.restore(saved);
     return;
   }
-  cx.statistics->countries_counted = cx.statistics->squares_counted = false;
-  db.select(3);
-  CREATE_STA(cx);
+  cx.statistics->counted = CountedTable::none;
+  db.select(work_table_area);
+  create_statistics_work_table(cx);
 
   notice(con, " scanning your VHF-DX-mainfile ...  ");
-  db.select(1);
+  db.select(calls_area);
   schema::use_supplied(db, schema::with_indexes(schema::kCalls, {schema::kCallIndex}));
-  db.select(2);
+  db.select(qsos_area);
   schema::use_supplied(db, schema::kQso);
   con.cursor_on(false);
   con.box(14, 19, 16, 52, false);
   InstallScreen screen(con);
   std::vector<StatRecord> records;
-  if (db.table(1) && db.table(2)) records = collect(*db.table(1), *db.table(2), cx.station.locator, cx.statistics->year, screen);
+  table::Table* calls = db.table(calls_area);
+  table::Table* qsos = db.table(qsos_area);
+  if (calls && qsos) records = collect(*calls, *qsos, cx.station.locator, *year, screen);
   con.cursor_on(true);
-  if (table::Table* tmp = db.table(3)) {
+  if (table::Table* tmp = db.table(work_table_area)) {
     RecordEncoder enc(*tmp);
     std::string bytes(records.size() * enc.length(), ' ');
     for (std::size_t i = 0; i < records.size(); ++i) enc.encode(records[i], bytes.data() + i * enc.length());

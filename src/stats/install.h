@@ -10,6 +10,7 @@
 // EME, F2 and many sporadic-E contacts lie beyond.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "state/context.h"
@@ -17,17 +18,19 @@
 namespace veldora::stats {
 
 // True when CALLS.DAT and CALLS.QSO exist; builds CALL.IDX when missing.
-bool OPEN_STAT(state::Context& cx);
-// The install dialogue: JAHR, and "sure ?"; true when confirmed.
-bool INSTALL_MA(state::Context& cx);
+bool open_statistics(state::Context& cx);
+// The install dialogue: the year (0 for all years), when the operator
+// confirmed it with "sure ?".
+std::optional<int> ask_install_year(state::Context& cx);
 // The empty STAT.TMP, made from the structure table TEMP.DAT, left open in
 // the current area.
-void CREATE_STA(state::Context& cx);
-// Country and locator of M_CALL from the call table open in area 1 (with
-// CALL.IDX controlling) into M_WAE and M_LOC; blanks when not found.
-bool UPD(state::Context& cx);
+void create_statistics_work_table(state::Context& cx);
+// Country and locator of the call record's call from the call table open
+// in area 1 (with CALL.IDX controlling) into the record's country and
+// locator; blanks when not found.
+bool look_up_country_and_locator(state::Context& cx);
 // The install step (menu item INSTALL).
-void INSTALL_P(state::Context& cx);
+void install_statistics(state::Context& cx);
 // Builds the contest file `target` from the statistics file `source`; the
 // number of its records. Uses the current area.
 int build_contest_file(state::Context& cx, const std::string& source, const std::string& target);

@@ -1,5 +1,4 @@
 #include "stats/month_table.h"
-#include "stats/statistics_state.h"
 
 #include "base/cp437.h"
 #include "schema/tables.h"
@@ -13,19 +12,20 @@
 
 namespace veldora::stats {
 
-void TROPO_QRB(state::Context& cx) {
+double ask_tropo_minimum(state::Context& cx) {
   ui::Console& con = cx.con;
-  cx.statistics->minimum_qrb = 0;
+  double minimum = 0;
   ui::use_window_colors(con);
   con.box(13, 19, 15, 52, false);
   con.say(14, 20, cp437("minimum of TROPO-QRB···:        "));
   ui::Form f(con);
-  f.add(14, 45, cx.statistics->minimum_qrb, "9999", {}, "TR_QRB");
+  f.add(14, 45, minimum, "9999", {}, "TR_QRB");
   f.read();
   ui::use_menu_colors(con);
+  return minimum;
 }
 
-void PROP_P(state::Context& cx) {
+void month_table(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "PROP_P");
@@ -33,22 +33,21 @@ void PROP_P(state::Context& cx) {
   const ui::SavedScreen saved = con.save();
   con.cls();
   ui::paint_statistics_frame(con);
-  TROPO_QRB(cx);
-  MonthTotals totals;
-  clear_months(*cx.statistics, totals);
+  const double minimum = ask_tropo_minimum(cx);
+  MonthCounts counts;
   const std::vector<std::string> frame = month_frame();
   for (std::size_t i = 0; i < frame.size(); ++i) con.say(3 + static_cast<int>(i), 1, frame[i]);
   use_stat_table(cx, schema::kStat.file);
   if (table::Table* t = db.table()) {
     const int datum = t->field("DATUM"), mode = t->field("MODE"), prop = t->field("PROP"), dist = t->field("DIST");
     for (t->go_top(); !t->eof(); t->skip(1))
-      count_month(*cx.statistics, totals, table::parse_date(t->raw(datum)), t->raw(mode), t->raw(prop),
-                  static_cast<int>(table::parse_number(t->raw(dist))), cx.statistics->minimum_qrb);
+      counts.add(table::parse_date(t->raw(datum)), t->raw(mode), t->raw(prop),
+                 static_cast<int>(table::parse_number(t->raw(dist))), minimum);
   }
   db.close();
   // Figures only grow, so writing each one when its count is done shows
   // what writing it at every change would; one that stays 0 is never written.
-  for (const auto& f : month_figures(*cx.statistics, totals))
+  for (const auto& f : month_figures(counts))
     if (f.value != 0) con.say(f.at.row, f.at.col, figure(f.value, f.at.digits));
   ui::message(con, ui::MessageKind::wait_key, "press any key to continue...");
   con.restore(saved);

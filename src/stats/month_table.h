@@ -5,8 +5,8 @@
 
 namespace veldora::stats {
 
-// Asks the tropo minimum into TR_QRB (0 .. 9999 km; Esc keeps 0).
-void TROPO_QRB(state::Context& cx);
-void PROP_P(state::Context& cx);
+// Asks the tropo minimum: 0 .. 9999 km; Esc keeps 0.
+double ask_tropo_minimum(state::Context& cx);
+void month_table(state::Context& cx);
 
 }  // namespace veldora::stats

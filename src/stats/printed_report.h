@@ -2,11 +2,11 @@
 // empty lines that complete a page on the endless paper (no form feed is
 // ever sent).
 //
-// The line counter ZEILEN is 6 after the header. Before an entry line, when
+// The line counter is 6 after the header. Before an entry line, when
 // the counter has reached the page limit, `page_gap` empty lines and the
 // header again (its second line as `next_title` on the following pages)
 // are sent and the counter is 6 again. After the last entry, when
-// `end_at` is set, end_at - ZEILEN empty lines follow. Every line goes out
+// `end_at` is set, end_at minus the counter empty lines follow. Every line goes out
 // through the printer layer: CR LF, the left margin, the text.
 #pragma once
 

@@ -1,5 +1,4 @@
 #include "stats/qso_list.h"
-#include "stats/statistics_state.h"
 
 #include "base/cp437.h"
 #include "platform/printer.h"
@@ -25,21 +24,22 @@ void print_qso_list(state::Context& cx, const std::vector<StatRecord>& selected)
   rules.limit = 65;
   rules.page_gap = 7;
   rules.next_title = "VHF - DX - STATISTICS               QSO-LIST";
-  cx.statistics->printed_lines = print_report(*cx.printer,
-                             report_header(44, "VHF - DX - STATISTICS             QSO - LIST",
-                                           "DATE      CALL       MODE  LOC      QRB PROP", 44),
-                             lines, rules);
+  print_report(*cx.printer,
+               report_header(44, "VHF - DX - STATISTICS             QSO - LIST", "DATE      CALL       MODE  LOC      QRB PROP", 44),
+               lines, rules);
   finish_report(cx);
 }
 
-void LIST_P(state::Context& cx) {
+void qso_list(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::Proc proc(con, "LIST_P");
   // Without a statistics file there is nothing to ask for.
   if (!have_stat_file(cx)) return;
   const ui::SavedScreen saved = con.save();
-  cx.statistics->minimum_qrb = 0;
+  double minimum = 0;
+  // The propagation is typed into the call record's: the log's screen of
+  // the next new call shows it until the QSO form puts the default there.
   cx.record.prop = "  ";
   ui::use_window_colors(con);
   con.box(11, 19, 15, 52, false);
@@ -48,7 +48,7 @@ void LIST_P(state::Context& cx) {
   con.say(14, 20, cp437("Tropo-QRB minimum········:      "));
   ui::Form f(con);
   f.add(12, 46, cx.record.prop, "!!", {}, "M_PROP");
-  f.add(14, 46, cx.statistics->minimum_qrb, "9999", {}, "TR_QRB");
+  f.add(14, 46, minimum, "9999", {}, "TR_QRB");
   const int k = f.read();
   ui::use_menu_colors(con);
   if (k == key::Esc) {
@@ -61,7 +61,7 @@ void LIST_P(state::Context& cx) {
     RecordReader reader(*t);
     for (t->go_top(); !t->eof(); t->skip(1)) {
       StatRecord r = reader.read();
-      if (on_qso_list(r, cx.record.prop, cx.statistics->minimum_qrb)) selected.push_back(std::move(r));
+      if (on_qso_list(r, cx.record.prop, minimum)) selected.push_back(std::move(r));
     }
   }
   if (ui::message(con, ui::MessageKind::ask_yn, " ready for printing ? ")) print_qso_list(cx, selected);

@@ -10,7 +10,7 @@
 
 namespace veldora::stats {
 
-void LIST_P(state::Context& cx);
+void qso_list(state::Context& cx);
 // Prints the list of these records (margin 10 from then on).
 void print_qso_list(state::Context& cx, const std::vector<StatRecord>& selected);
 

@@ -13,7 +13,7 @@ std::string square_text(char f1, char f2, int s) {
 
 }  // namespace
 
-int INDEX_LOC(std::string_view loc) {
+int contest_square_number(std::string_view loc) {
   // Only the mapped fields have squares: other letters would fold onto
   // another field's numbers (JQ78 onto KM78).
   if (grid_square(loc) == 0) return 0;
@@ -22,7 +22,7 @@ int INDEX_LOC(std::string_view loc) {
   return (4 * a + b) * 100 + (loc[2] - '0') * 10 + (loc[3] - '0') + 1;
 }
 
-std::string LOC_INDEX(int index) {
+std::string contest_square_name(int index) {
   const int k = index - 1, f = k / 100;
   return square_text(static_cast<char>('I' + f / 4), static_cast<char>('M' + f % 4), k % 100);
 }

@@ -38,12 +38,12 @@ std::string fmt(double v) {
 
 }  // namespace
 
-const char* map_prop_name(MapProp p) {
+const char* map_prop_name(Propagation p) {
   static const char* kNames[] = {"TR", "AU", "ES", "MS", "other"};
   return kNames[static_cast<int>(p)];
 }
 
-const char* map_prop_colour(MapProp p) {
+const char* map_prop_colour(Propagation p) {
   static const char* kColours[] = {"#2e7d32", "#c62828", "#f9a825", "#1565c0", "#8e24aa"};
   return kColours[static_cast<int>(p)];
 }
@@ -60,14 +60,13 @@ SquareMap square_map(const std::vector<StatRecord>& records, const std::string& 
     if (sq.empty()) continue;
     MapSquare& m = by_name[sq];
     m.name = sq;
-    const int p = prop_column(r.prop);
-    ++m.qsos[static_cast<std::size_t>(p < 0 ? 4 : p)];
+    ++m.qsos[static_cast<std::size_t>(propagation_of(r.prop))];
   }
   SquareMap map;
   map.own = own;
   for (auto& [name, m] : by_name) {
     const auto best = std::max_element(m.qsos.begin(), m.qsos.end());  // the first of equal counts
-    m.prop = static_cast<MapProp>(best - m.qsos.begin());
+    m.prop = static_cast<Propagation>(best - m.qsos.begin());
     map.squares.push_back(m);
   }
   return map;
@@ -194,7 +193,7 @@ std::string svg(const SquareMap& map) {
   o << "<g id=\"legend\" font-size=\"12\">\n";
   const int lx = kMargin + width + 16;
   for (int p = 0; p < 5; ++p) {
-    const auto mp = static_cast<MapProp>(p);
+    const auto mp = static_cast<Propagation>(p);
     o << "<rect x=\"" << lx << "\" y=\"" << kMargin + p * 20 << "\" width=\"14\" height=\"14\" fill=\""
       << map_prop_colour(mp) << "\"/><text x=\"" << lx + 20 << "\" y=\"" << kMargin + p * 20 + 12 << "\">"
       << map_prop_name(mp) << "</text>\n";

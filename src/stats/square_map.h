@@ -14,19 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "stats/counts.h"
 #include "stats/stat_record.h"
 #include "table/file_system.h"
 
 namespace veldora::stats {
 
-enum class MapProp { TR, AU, ES, MS, other };
-const char* map_prop_name(MapProp p);   // "TR" ... "other"
-const char* map_prop_colour(MapProp p);  // "#rrggbb"
+const char* map_prop_name(Propagation p);    // "TR" ... "other"
+const char* map_prop_colour(Propagation p);  // "#rrggbb"
 
 struct MapSquare {
   std::string name;  // "JN58"
-  std::array<int, 5> qsos{};  // by MapProp
-  MapProp prop = MapProp::other;
+  std::array<int, 5> qsos{};  // by Propagation
+  Propagation prop = Propagation::other;
 };
 
 struct SquareMap {

@@ -15,28 +15,28 @@
 
 namespace veldora::stats {
 
-void LOC_MASKE(state::Context& cx) {
-  WAE_MASKE(cx);
+void draw_square_table_screen(state::Context& cx) {
+  draw_country_table_screen(cx);
   cx.con.say(4, 19, cp437("║ LOCATOR  │ TR │ AU │ ES │ MS │TOTAL ║"));
 }
 
-bool DRUCK_LOC(state::Context& cx) {
+bool print_square_table(state::Context& cx) {
   if (!ui::message(cx.con, ui::MessageKind::ask_yn, " ready for printing ? ") || !cx.printer) return true;
   PageRules rules;
   rules.limit = 65;
   rules.page_gap = 7;
   rules.end_at = 74;
-  cx.statistics->printed_lines = print_report(
-      *cx.printer,
-      report_header(43, "VHF - DX - STATISTICS           WKD LOCATOR", " LOCATOR    TR   AU   ES   MS  TOTAL ", 37),
-      square_lines(*cx.statistics), rules);
+  print_report(*cx.printer,
+               report_header(43, "VHF - DX - STATISTICS           WKD LOCATOR", " LOCATOR    TR   AU   ES   MS  TOTAL ", 37),
+               square_lines(cx.statistics->squares), rules);
   finish_report(cx);
   return true;
 }
 
-void count_squares(state::Context& cx, int top, int left, int row, int col) {
+SquareCounts count_squares(state::Context& cx, int top, int left, int row, int col) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
+  SquareCounts counts;
   use_stat_in_order(cx, schema::kStatLocIndex);
   if (table::Table* t = db.table()) {
     const int loc = t->field("LOC"), prop = t->field("PROP");
@@ -46,43 +46,44 @@ void count_squares(state::Context& cx, int top, int left, int row, int col) {
     con.cursor_on(false);
     con.box(top, left, top + 2, left + 7, false);
     for (; !t->eof(); t->skip(1))
-      if (count_square(*cx.statistics, t->raw(loc), t->raw(prop))) con.say(row, col, t->raw(loc));
+      if (counts.add(t->raw(loc), t->raw(prop))) con.say(row, col, t->raw(loc));
   }
   con.cursor_on(true);
   db.close();
+  return counts;
 }
 
 int square_table_lines(state::Context& cx, int top, int left, int row, int col) {
   ui::Console& con = cx.con;
   con.cursor_on(false);
   con.box(top, left, top + 2, left + 7, false);
-  const std::vector<std::string> lines = square_lines(*cx.statistics);
+  const std::vector<std::string> lines = square_lines(cx.statistics->squares);
   // Each line holds its square after the line number: "   1) IM00 ...".
   for (const auto& line : lines) con.say(row, col, line.substr(6, 4));
-  keep_lines(*cx.statistics, lines);
+  cx.statistics->keep_lines(lines);
   return static_cast<int>(lines.size());
 }
 
-void SQUARE_P(state::Context& cx) {
+void square_table(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "SQUARE_P");
   const StatScreen screen(cx);
   if (!screen.ready()) return;
-  if (!cx.statistics->squares_counted) {
-    LOESCHE_TA(cx);
+  StatisticsState& st = *cx.statistics;
+  if (!st.squares_counted()) {
+    clear_tables(cx);
     ui::message(con, ui::MessageKind::notice, "building results ... ");
     con.flush();
-    cx.statistics->squares_counted = true;
-    cx.statistics->countries_counted = false;
-    count_squares(cx, 15, 36, 16, 37);
+    st.counted = CountedTable::squares;
+    st.squares = count_squares(cx, 15, 36, 16, 37);
   }
   ui::message(con, ui::MessageKind::notice, "building results ... ");
   const int n = square_table_lines(cx, 15, 36, 16, 37);
-  LOC_MASKE(cx);
+  draw_square_table_screen(cx);
   con.cursor_on(true);
   list_help(con, "  <PgUp>  <PgDn>  <F3> - PRINT    <Enter> - EXIT");
-  con.set_hot_key(key::F3, [&cx](ui::Console&, const Where&) { DRUCK_LOC(cx); });
-  ui::pick_list(con, 6, 20, 20, 56, std::vector<std::string>(cx.statistics->table_lines.begin(), cx.statistics->table_lines.begin() + n));
+  con.set_hot_key(key::F3, [&cx](ui::Console&, const Where&) { print_square_table(cx); });
+  ui::pick_list(con, 6, 20, 20, 56, std::vector<std::string>(st.table_lines.begin(), st.table_lines.begin() + n));
   con.set_hot_key(key::F3, {});
 }
 

@@ -3,19 +3,20 @@
 #pragma once
 
 #include "state/context.h"
+#include "stats/counts.h"
 
 namespace veldora::stats {
 
-void SQUARE_P(state::Context& cx);
-void LOC_MASKE(state::Context& cx);
+void square_table(state::Context& cx);
+void draw_square_table_screen(state::Context& cx);
 // Prints the square table (F3 in the list); true.
-bool DRUCK_LOC(state::Context& cx);
+bool print_square_table(state::Context& cx);
 
-// Counts the squares of STAT.DAT into the count arrays (after LOESCHE_TA),
-// showing each locator at row, col inside a box drawn from top, left.
-void count_squares(state::Context& cx, int top, int left, int row, int col);
-// The table lines of the counted squares into L_QSO, each square shown at
-// row, col while it is formatted; the number of lines.
+// The squares of STAT.DAT, counted in the order of LOC.STA, each counted
+// locator shown at row, col inside a box drawn from top, left.
+SquareCounts count_squares(state::Context& cx, int top, int left, int row, int col);
+// The lines of the statistics' square counts into their table lines, each
+// square shown at row, col while it is formatted; the number of lines.
 int square_table_lines(state::Context& cx, int top, int left, int row, int col);
 
 }  // namespace veldora::stats

@@ -12,16 +12,16 @@
 
 namespace veldora::stats {
 
-void STAT(state::Context& cx) {
+void statistics_menu(state::Context& cx) {
   ui::Console& con = cx.con;
   ui::Proc proc(con, "STAT");
-  if (!OPEN_STAT(cx)) {
+  if (!open_statistics(cx)) {
     ui::message(con, ui::MessageKind::wait_key, " files from your VELDORA not found!");
     con.set_colors(cx.startup_colors);
     con.cls();
     return;
   }
-  const ui::SavedScreen SCREEN_STA = con.save();
+  const ui::SavedScreen saved = con.save();
   ui::paint_statistics_frame(con);
   for (;;) {
     ui::use_window_colors(con);
@@ -38,14 +38,14 @@ void STAT(state::Context& cx) {
     con.blank(23, 2, 23, 76);
     switch (cx.menus.second_level) {
       case 0:
-        con.restore(SCREEN_STA);
+        con.restore(saved);
         return;
-      case 1: INSTALL_P(cx); break;
-      case 2: WAE_P(cx); break;
-      case 3: SQUARE_P(cx); break;
-      case 4: PROP_P(cx); break;
-      case 5: LIST_P(cx); break;
-      case 6: KON_P(cx); break;
+      case 1: install_statistics(cx); break;
+      case 2: country_table(cx); break;
+      case 3: square_table(cx); break;
+      case 4: month_table(cx); break;
+      case 5: qso_list(cx); break;
+      case 6: contest_evaluation(cx); break;
     }
   }
 }

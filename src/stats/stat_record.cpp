@@ -24,7 +24,7 @@ namespace {
 // locator is measured once.
 class Distances {
  public:
-  explicit Distances(std::string_view MYLOC) : own_(MYLOC), known_(6, 4096) {}
+  explicit Distances(std::string_view own_locator) : own_(own_locator), known_(6, 4096) {}
   // loc is 6 characters.
   int operator()(const FixedText<6>& loc) {
     if (auto d = known_.find(loc.data())) return static_cast<int>(*d);
@@ -40,17 +40,17 @@ class Distances {
 
 }  // namespace
 
-int stat_distance(std::string_view MYLOC, std::string_view loc) { return blank(loc) ? 0 : geo::qrb(MYLOC, loc); }
+int stat_distance(std::string_view own_locator, std::string_view loc) { return blank(loc) ? 0 : geo::qrb(own_locator, loc); }
 
-bool in_year(Date d, int JAHR) { return JAHR == 0 || (!d.empty() && d.year() == JAHR); }
+bool in_year(Date d, int year) { return year == 0 || (!d.empty() && d.year() == year); }
 
-bool statistics_year(int JAHR) { return JAHR == 0 || (JAHR >= kFirstLogYear && JAHR <= Date::today().year()); }
+bool statistics_year(int year) { return year == 0 || (year >= kFirstLogYear && year <= Date::today().year()); }
 
-std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::string_view MYLOC, int JAHR,
+std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::string_view own_locator, int year,
                                 CollectObserver& observer) {
   std::vector<StatRecord> out;
   out.reserve(std::size_t{calls.reccount()} + qsos.reccount());
-  Distances distance(MYLOC);
+  Distances distance(own_locator);
   const int c_wae = calls.field("WAE"), c_call = calls.field("CALL"), c_loc = calls.field("LOC");
   const int c_datum = calls.field("DATUM"), c_mode = calls.field("MODE"), c_prop = calls.field("PROP");
   const int c_qsl = calls.field("QSL");
@@ -73,7 +73,7 @@ std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::st
   for (std::uint32_t i : order) {
     calls.go_to(i + 1);
     const Date d = table::parse_date(calls.raw(c_datum));
-    if (!in_year(d, JAHR)) continue;
+    if (!in_year(d, year)) continue;
     StatRecord r;
     r.wae = calls.raw(c_wae);
     r.call = calls.raw(c_call);
@@ -94,14 +94,14 @@ std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::st
   bool any = false;
   for (std::uint32_t q = 1; q <= nq && !any; ++q) {
     qsos.go_to(q);
-    any = in_year(table::parse_date(qsos.raw(q_datum)), JAHR);
+    any = in_year(table::parse_date(qsos.raw(q_datum)), year);
   }
   observer.qso_pass(any);
   std::string key(call_width, ' ');
   for (std::uint32_t q = 1; any && q <= nq; ++q) {
     qsos.go_to(q);
     const Date d = table::parse_date(qsos.raw(q_datum));
-    if (!in_year(d, JAHR)) continue;
+    if (!in_year(d, year)) continue;
     StatRecord r;
     r.call = qsos.raw(q_call);
     r.datum = d;

@@ -72,7 +72,7 @@ std::string padded(std::string_view text, std::size_t width);
 
 // The distance the statistics give a locator: 0 when blank, else QRB from
 // the own locator (0 when it counts as the own).
-int stat_distance(std::string_view MYLOC, std::string_view loc);
+int stat_distance(std::string_view own_locator, std::string_view loc);
 
 // Distances of 4000 km and less are the tropo, aurora, sporadic E and
 // meteor-scatter ranges; a farther one is shown as a possible typing error.
@@ -80,12 +80,12 @@ inline constexpr int kFarthestUsual = 4000;
 // Calls at this distance or more score in the contest.
 inline constexpr int kContestDistance = 500;
 
-// A record is in year JAHR when its date's year equals it; an empty date
-// has year 0; JAHR 0 takes every record.
-bool in_year(Date d, int JAHR);
+// A record is in a year when its date's year equals it; an empty date
+// has year 0; the year 0 takes every record.
+bool in_year(Date d, int year);
 // The years statistics are made for: 0 (all years), or 1961 to this year,
 // the years a log holds.
-bool statistics_year(int JAHR);
+bool statistics_year(int year);
 inline constexpr int kFirstLogYear = 1961;
 
 // What collect() reports while it copies, for the progress box and the
@@ -102,7 +102,7 @@ class CollectObserver {
 // The two passes over the log, in record order of the tables (the call
 // order is taken from the calls themselves, so no index file is read or
 // written); the tables' positions move. Fields are read by name.
-std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::string_view MYLOC, int JAHR,
+std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::string_view own_locator, int year,
                                 CollectObserver& observer);
 
 // The stored order of STAT.DAT: date, then country, then call, ascending;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <ostream>
 
 #include "base/cp437.h"
@@ -11,10 +10,10 @@
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "stats/contest.h"
+#include "stats/counts.h"
 #include "stats/square_index.h"
 #include "stats/square_map.h"
 #include "table/file_system.h"
-#include "table/key_sort.h"
 #include "table/table.h"
 
 namespace veldora::stats {
@@ -50,8 +49,6 @@ void csv_row(std::ostream& out, const std::vector<std::string>& fields) {
   out << "\n";
 }
 
-std::string num(double v) { return std::to_string(static_cast<long>(v)); }
-
 // YYYY-MM-DD, or "" for the empty date.
 std::string iso(Date d) {
   if (d.empty()) return {};
@@ -59,12 +56,14 @@ std::string iso(Date d) {
   return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2);
 }
 
-void write_count_rows(std::ostream& out, const StatisticsState& st, const std::vector<std::string>& names,
+void write_count_rows(std::ostream& out, const PropagationCounts& c, const std::vector<std::string>& names,
                       const std::vector<std::size_t>& at, const char* first) {
   csv_row(out, {"row", first, "TR", "AU", "ES", "MS", "TOTAL"});
-  for (std::size_t i = 0; i < names.size(); ++i)
-    csv_row(out, {std::to_string(i + 1), trim(names[i]), num(st.count_tr[at[i]]), num(st.count_au[at[i]]),
-                  num(st.count_es[at[i]]), num(st.count_ms[at[i]]), num(st.count_total[at[i]])});
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::vector<std::string> fields = {std::to_string(i + 1), trim(names[i])};
+    for (Column col : kColumns) fields.push_back(std::to_string(c.column(col)[at[i]]));
+    csv_row(out, fields);
+  }
 }
 
 // A line of code page 437 text as UTF-8, without its trailing blanks.
@@ -85,62 +84,58 @@ void write_lines(std::ostream& out, const std::vector<std::string>& lines) {
 
 // Why QSOs have no country: calls not in the log, and calls logged
 // without a WAE code (the rest of the QSOs without one).
-std::string without_country(const StatisticsState& st, long not_in_log) {
+std::string without_country(const CountryCounts& c, long not_in_log) {
   std::string why;
   if (not_in_log > 0) why = std::to_string(not_in_log) + " of calls not in the log";
-  if (const long logged = st.qsos_without_country - not_in_log; logged > 0)
+  if (const long logged = c.without_country - not_in_log; logged > 0)
     why += (why.empty() ? "" : ", ") + std::to_string(logged) + " of calls logged without one";
-  return std::to_string(st.qsos_without_country) + " QSOs without WAE country are not counted (" + why + ")";
+  return std::to_string(c.without_country) + " QSOs without WAE country are not counted (" + why + ")";
 }
 
 void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
   const std::vector<StatRecord>& records = log.records;
-  StatisticsState st;
   if (a.report == "countries") {
-    count_country_table(st, records);
+    const CountryCounts c = country_counts(records);
     if (a.csv) {
-      std::vector<std::string> names;
-      std::vector<std::size_t> at;
-      for (std::size_t i = 0; i < st.country_codes.size() && trim(st.country_codes[i]).size(); ++i) {
-        names.push_back(st.country_codes[i]);
-        at.push_back(i);
-      }
-      write_count_rows(out, st, names, at, "WAE");
+      std::vector<std::size_t> at(c.codes.size());
+      for (std::size_t i = 0; i < at.size(); ++i) at[i] = i;
+      write_count_rows(out, c.qsos, c.codes, at, "WAE");
       return;
     }
-    const CountWidths w = fitted_country_widths(st);
+    const CountWidths w = fitted_country_widths(c);
     out << count_titles(" WAE", 5, w) << "\n";
-    write_lines(out, country_lines(st, w));
-    if (st.qsos_without_country > 0) out << without_country(st, log.not_in_log) << "\n";
+    write_lines(out, country_lines(c, w));
+    if (c.without_country > 0) out << without_country(c, log.not_in_log) << "\n";
   } else if (a.report == "squares") {
-    count_square_table(st, records);
+    const SquareCounts c = square_counts(records);
     if (a.csv) {
+      const std::vector<std::size_t> at = worked_squares(c);
       std::vector<std::string> names;
-      std::vector<std::size_t> at;
-      for (std::size_t i = 0; i < st.count_total.size(); ++i)
-        if (st.count_total[i] > 0) {
-          names.push_back(grid_square_name(static_cast<int>(i) + 1));
-          at.push_back(i);
-        }
-      write_count_rows(out, st, names, at, "SQUARE");
+      for (std::size_t i : at) names.push_back(grid_square_name(static_cast<int>(i) + 1));
+      write_count_rows(out, c.qsos, names, at, "SQUARE");
       return;
     }
-    const CountWidths w = fitted_square_widths(st);
+    const CountWidths w = fitted_square_widths(c);
     out << count_titles(" LOCATOR", 4, w) << "\n";
-    write_lines(out, square_lines(st, w));
+    write_lines(out, square_lines(c, w));
   } else if (a.report == "months") {
-    const MonthTotals t = count_month_table(st, records, a.minimum);
+    const MonthCounts c = month_counts(records, a.minimum);
     if (a.csv) {
       csv_row(out, {"month", "TR", "AU", "ES", "MS", "TOTAL"});
-      for (std::size_t m = 0; m < 12; ++m)
-        csv_row(out, {std::to_string(m + 1), num(st.month_tr[m]), num(st.month_au[m]), num(st.month_es[m]), num(st.month_ms[m]), num(st.month_total[m])});
-      const std::pair<const char*, const std::array<long, 5>*> modes[] = {{"CW", &t.CW}, {"SSB", &t.SSB}, {"ALL", &t.GES}};
-      for (const auto& [name, v] : modes)
-        csv_row(out, {name, std::to_string((*v)[0]), std::to_string((*v)[1]), std::to_string((*v)[2]),
-                      std::to_string((*v)[3]), std::to_string((*v)[4])});
+      for (std::size_t m = 0; m < 12; ++m) {
+        std::vector<std::string> fields = {std::to_string(m + 1)};
+        for (Column col : kColumns) fields.push_back(std::to_string(c.months.column(col)[m]));
+        csv_row(out, fields);
+      }
+      const std::pair<const char*, const std::array<long, 5>*> modes[] = {{"CW", &c.cw}, {"SSB", &c.ssb}, {"ALL", &c.all}};
+      for (const auto& [name, v] : modes) {
+        std::vector<std::string> fields = {name};
+        for (long n : *v) fields.push_back(std::to_string(n));
+        csv_row(out, fields);
+      }
       return;
     }
-    write_lines(out, month_screen(st, t, true));
+    write_lines(out, month_screen(c, true));
   } else if (a.report == "qsos") {
     if (a.csv) csv_row(out, {"date", "call", "mode", "loc", "qrb", "prop"});
     else out << "DATE      CALL       MODE  LOC      QRB PROP\n" << std::string(44, '-') << "\n";
@@ -168,8 +163,7 @@ void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
     out << buf;
   } else {
     const std::vector<StatRecord> kon = contest_records(records);
-    count_square_table(st, records);
-    const int squares = contest_squares(st);
+    const int squares = contest_squares(square_counts(records));
     const long points = static_cast<long>(kon.size());
     if (a.csv) {
       // The log, then after an empty line the result.
@@ -196,7 +190,7 @@ void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
 
 }  // namespace
 
-LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR) {
+LogRecords stat_records_of_log(const std::string& dir, const std::string& own_locator, int year) {
   table::FileSystem& fs = table::posix_file_system();
   const Where where{"STATS", 0, {}};
   table::Site site{&where};
@@ -214,35 +208,10 @@ LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC,
   auto calls = open(schema::kCalls);
   auto qsos = open(schema::kQso);
   NotInLog observer;
-  LogRecords out{collect(*calls, *qsos, MYLOC, JAHR, observer), 0};
+  LogRecords out{collect(*calls, *qsos, own_locator, year, observer), 0};
   out.not_in_log = observer.n;
   sort_as_stat_dat(out.records);
   return out;
-}
-
-void count_country_table(StatisticsState& st, const std::vector<StatRecord>& records) {
-  clear_tables(st);
-  // In the order of WAE.STA: country, then call (a stable sort).
-  std::vector<char> keys(records.size() * 15);
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    // The fields are held padded to their widths.
-    std::memcpy(keys.data() + i * 15, records[i].wae.data(), 5);
-    std::memcpy(keys.data() + i * 15 + 5, records[i].call.data(), 10);
-  }
-  CountryCounter counter(st);
-  for (std::uint32_t i : table::sort_keys(keys.data(), 15, records.size())) counter.add(records[i].wae, records[i].prop);
-}
-
-void count_square_table(StatisticsState& st, const std::vector<StatRecord>& records) {
-  clear_tables(st);
-  for (const auto& r : records) count_square(st, r.loc, r.prop);
-}
-
-MonthTotals count_month_table(StatisticsState& st, const std::vector<StatRecord>& records, double TR_QRB) {
-  MonthTotals t;
-  clear_months(st, t);
-  for (const auto& r : records) count_month(st, t, r, TR_QRB);
-  return t;
 }
 
 void write_report(const ReportRequest& r, std::ostream& out) {

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "stats/statistics_state.h"
-#include "stats/counts.h"
 #include "stats/stat_record.h"
 
 namespace veldora::stats {
@@ -44,11 +42,6 @@ struct LogRecords {
   std::vector<StatRecord> records;
   long not_in_log = 0;
 };
-LogRecords stat_records_of_log(const std::string& dir, const std::string& MYLOC, int JAHR);
-
-// The tables of the screens from records in STAT.DAT order, into the statistics state.
-void count_country_table(StatisticsState& st, const std::vector<StatRecord>& records);
-void count_square_table(StatisticsState& st, const std::vector<StatRecord>& records);
-MonthTotals count_month_table(StatisticsState& st, const std::vector<StatRecord>& records, double TR_QRB);
+LogRecords stat_records_of_log(const std::string& dir, const std::string& own_locator, int year);
 
 }  // namespace veldora::stats

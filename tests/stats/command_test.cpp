@@ -73,20 +73,20 @@ TEST_F(Command, TablesEqualTheScreens) {
   // Nothing of the statistics is written.
   for (const char* f : {"STAT.DAT", "STAT.TMP", "WAE.STA", "LOC.STA", "STAT_KON.DAT", "CALL.IDX"}) EXPECT_FALSE(exists(f)) << f;
 
-  h.run("\"1992\" \"y\" Enter", [&] { INSTALL_P(cx); });
-  ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
+  h.run("\"1992\" \"y\" Enter", [&] { install_statistics(cx); });
+  ASSERT_TRUE(h.run("Enter Esc", [&] { country_table(cx); }));
   ASSERT_EQ(countries.lines.size(), 8u);
   EXPECT_EQ(from(countries.lines, 1, 6), screen_rows(6, 6, 20, 36));
   EXPECT_EQ(countries.lines[7], "1 QSOs without WAE country are not counted (1 of calls not in the log)");
 
-  ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
+  ASSERT_TRUE(h.run("Esc", [&] { square_table(cx); }));
   ASSERT_EQ(squares.lines.size(), 6u);
   EXPECT_EQ(from(squares.lines, 1, 5), screen_rows(6, 5, 20, 36));
 
-  ASSERT_TRUE(h.run("Enter Enter", [&] { PROP_P(cx); }));
+  ASSERT_TRUE(h.run("Enter Enter", [&] { month_table(cx); }));
   EXPECT_EQ(months.lines, screen_rows(3, 20, 1, 78));
 
-  ASSERT_TRUE(h.run("\"n\"", [&] { KON_P(cx); }));
+  ASSERT_TRUE(h.run("\"n\"", [&] { contest_evaluation(cx); }));
   EXPECT_EQ(from(contest.lines, 0, 7), screen_rows(10, 7, 3, 72));
 }
 
@@ -123,13 +123,36 @@ TEST_F(Command, QsoListAndCsv) {
   EXPECT_EQ(from(kon.lines, 3, 3), (std::vector<std::string>{"", "qso_points,squares,total_points", "2,4,8"}));
 }
 
+// The country and month tables as CSV: every figure, 0 included, under
+// the same columns as the screens; the FM and EME QSOs in the totals only.
+TEST_F(Command, CountryAndMonthTablesAsCsv) {
+  write_log();
+  struct Case {
+    const char* report;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"countries",
+       {"row,WAE,TR,AU,ES,MS,TOTAL", "1,DL,2,0,0,0,2", "2,G,0,0,0,3,3", "3,I,1,0,0,0,1", "4,OE,0,0,1,0,1",
+        "5,OK,1,0,0,0,1", "6,W,0,0,0,0,1"}},
+      {"months",
+       {"month,TR,AU,ES,MS,TOTAL", "1,1,0,0,0,1", "2,1,0,0,0,1", "3,0,0,0,1,1", "4,0,0,0,0,0", "5,1,0,0,0,1",
+        "6,0,0,1,0,1", "7,1,0,0,0,1", "8,1,0,0,1,2", "9,0,0,0,0,1", "10,0,0,0,0,0", "11,0,0,0,0,0", "12,0,0,0,1,1",
+        "CW,0,0,0,2,2", "SSB,4,0,1,1,7", "ALL,5,0,1,3,10"}},
+  };
+  for (const auto& c : cases) {
+    const Run r = stats({"--year", "1992", "--report", c.report, "--locator", "JN58TD", "--csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.lines, c.lines) << c.report;
+  }
+}
+
 // A big log: 1100 calls at 500 km or more in as many squares of IM to LP,
 // and 1000 further tropo QSOs of one of them, all in January. Every figure
 // is printed whole, the columns as much wider as they need.
 TEST_F(Command, FiguresWiderThanTheScreensColumnsArePrintedWhole) {
   testing::Rows calls = {{"G", "G4XYZ", "", "IO91WM", "19920115", "SSB", "TR", "", ""}};
   for (int i = 1; calls.size() < 1100; ++i) {
-    const std::string loc = LOC_INDEX(i) + "MM";
+    const std::string loc = contest_square_name(i) + "MM";
     if (loc.substr(0, 4) != "IO91" && stat_distance("JN58TD", loc) >= 500)
       calls.push_back({"DL", "DK" + std::to_string(1000 + i), "", loc, "19920115", "CW", "MS", "", ""});
   }

@@ -28,7 +28,7 @@ class Install : public StatDir {
   // for a closing message.
   bool install(const std::string& year, const std::string& more = "Enter") {
     const std::string ends = year.size() < 4 ? " Enter" : "";
-    return h.run("\"" + year + "\"" + ends + " \"y\" " + more, [&] { INSTALL_P(cx); });
+    return h.run("\"" + year + "\"" + ends + " \"y\" " + more, [&] { install_statistics(cx); });
   }
   std::vector<std::string> calls_of(const std::vector<StatRecord>& rs) {
     std::vector<std::string> out;
@@ -92,7 +92,7 @@ TEST_F(Install, OneYearInTheOrderOfDateCountryCall) {
   EXPECT_EQ(calls_of(kon), expected_kon);
   EXPECT_EQ(statistics.dx_calls, static_cast<int>(kon.size()));
   EXPECT_TRUE(std::find(expected_kon.begin(), expected_kon.end(), "G4XYZ/19920305") != expected_kon.end());
-  EXPECT_FALSE(statistics.countries_counted || statistics.squares_counted);
+  EXPECT_FALSE(statistics.countries_counted() || statistics.squares_counted());
 }
 
 TEST_F(Install, FieldsAsAnotherReaderSeesThem) {
@@ -165,7 +165,7 @@ TEST_F(Install, TheYearFieldTakesOnlyYearsOfTheLog) {
     bool accepted;
   } cases[] = {{"1960", false}, {std::to_string(next), false}, {"1961", true}, {std::to_string(next - 1), true}};
   for (const auto& c : cases) {
-    h.run("\"" + c.typed + "\" Esc", [&] { INSTALL_P(cx); });
+    h.run("\"" + c.typed + "\" Esc", [&] { install_statistics(cx); });
     // A refused year keeps the cursor in the field: Esc then leaves the
     // dialogue; an accepted one reaches "sure ?", where Esc says no.
     const bool asked = h.wait(-1).text_at(23, 3, 6) == "sure ?";
@@ -177,7 +177,7 @@ TEST_F(Install, TheYearFieldTakesOnlyYearsOfTheLog) {
 TEST_F(Install, RefusedWithoutOwnLocator) {
   write_log();
   session.station.locator = "      ";
-  ASSERT_TRUE(h.run("Enter", [&] { INSTALL_P(cx); }));
+  ASSERT_TRUE(h.run("Enter", [&] { install_statistics(cx); }));
   EXPECT_EQ(h.wait(0).text_at(23, 4, 16), "no own locator: ");
   for (const char* f : {"STAT.DAT", "STAT.TMP", "TEMP.DAT"}) EXPECT_FALSE(exists(f)) << f;
 }
@@ -204,7 +204,7 @@ TEST_F(Install, AnInterruptedInstallLeavesTheOldStatisticsWhole) {
     fdb.site = table::Site{&fh.con.where};
     state::Context fcx = state::make_context(session, fh.con, &fdb, &printer, &statistics);
     try {
-      fh.run("\"1992\" \"y\" Enter", [&] { INSTALL_P(fcx); });
+      fh.run("\"1992\" \"y\" Enter", [&] { install_statistics(fcx); });
       completed = !faulty.failed;
     } catch (const Error&) {
     }
@@ -227,7 +227,7 @@ TEST_F(Install, ALogOfOtherFieldsIsRefusedAtOpen) {
   write_log();
   table::testing::make_table(db, schema::kCalls.file, {{"CALL", 'C', 10, 0}, {"NAME", 'C', 14, 0}}, {{"DL1ABC", "HANS"}});
   try {
-    h.run("Esc", [&] { STAT(cx); });
+    h.run("Esc", [&] { statistics_menu(cx); });
     ADD_FAILURE() << "not refused";
   } catch (const Error& e) {
     EXPECT_EQ(report_full(e.report()),
@@ -241,23 +241,23 @@ TEST_F(Install, UpdFindsTheWholeCall) {
   db.use(schema::kCalls.file);
   db.build_index(schema::kCallIndex.key, schema::kCallIndex.file);
   session.record.call = "DL1ABC";
-  EXPECT_TRUE(UPD(cx));
+  EXPECT_TRUE(look_up_country_and_locator(cx));
   EXPECT_EQ(session.record.wae, "DL   ");
   EXPECT_EQ(session.record.locator, "JO62QM");
   session.record.call = "DL1AB";
-  EXPECT_FALSE(UPD(cx));
+  EXPECT_FALSE(look_up_country_and_locator(cx));
   EXPECT_EQ(session.record.wae, "     ");
   EXPECT_EQ(session.record.locator, "      ");
   db.close_all();
 }
 
 TEST_F(Install, MenuBuildsTheCallIndexOrSaysTheLogIsMissing) {
-  ASSERT_TRUE(h.run("Enter", [&] { STAT(cx); }));
+  ASSERT_TRUE(h.run("Enter", [&] { statistics_menu(cx); }));
   EXPECT_EQ(h.wait(0).text_at(23, 4, 34), "files from your VELDORA not found!");
 
   write_log();
   ASSERT_FALSE(exists("CALL.IDX"));
-  ASSERT_TRUE(h.run("Esc", [&] { STAT(cx); }));
+  ASSERT_TRUE(h.run("Esc", [&] { statistics_menu(cx); }));
   EXPECT_TRUE(exists("CALL.IDX"));
   EXPECT_EQ(h.wait(-1).text_at(3, 3, 56), " INSTALL    WAE    SQUARE    TABLE    PRINT    KON-STAT ");
   EXPECT_EQ(h.wait(-1).text_at(23, 2, 14), " <ESC> = EXIT ");

@@ -38,33 +38,33 @@ class Printing : public StatDir {
  protected:
   std::vector<StatRecord> squares(int n) {
     std::vector<StatRecord> rs;
-    for (int i = 1; i <= n; ++i) rs.push_back(rec("DL", "DL" + std::to_string(i), LOC_INDEX(i * 7) + "AA", "19920101", "CW", i % 2 ? "TR" : "MS", 100 + i));
+    for (int i = 1; i <= n; ++i) rs.push_back(rec("DL", "DL" + std::to_string(i), contest_square_name(i * 7) + "AA", "19920101", "CW", i % 2 ? "TR" : "MS", 100 + i));
     return rs;
   }
 };
 
 TEST_F(Printing, CountryTableWithMargin15ThenAfterTheQsoListWithMargin10) {
   write_log();
-  h.run("\"1992\" \"y\" Enter", [&] { INSTALL_P(cx); });
+  h.run("\"1992\" \"y\" Enter", [&] { install_statistics(cx); });
   // F3 in the list, Y to the question, Esc out of the list.
-  ASSERT_TRUE(h.run("Enter F3 \"y\" Esc", [&] { WAE_P(cx); }));
+  ASSERT_TRUE(h.run("Enter F3 \"y\" Esc", [&] { country_table(cx); }));
   EXPECT_EQ(printed(), expected("countries.txt"));
   std::filesystem::remove("PRINTER.TXT");
 
-  ASSERT_TRUE(h.run("Enter Enter \"y\"", [&] { LIST_P(cx); }));
+  ASSERT_TRUE(h.run("Enter Enter \"y\"", [&] { qso_list(cx); }));
   EXPECT_EQ(printed(), expected("qso_list_1992.txt"));
   std::filesystem::remove("PRINTER.TXT");
-  ASSERT_TRUE(h.run("Enter F3 \"y\" Esc", [&] { WAE_P(cx); }));
+  ASSERT_TRUE(h.run("Enter F3 \"y\" Esc", [&] { country_table(cx); }));
   for (const auto& line : printed_lines(printed())) EXPECT_EQ(line.substr(0, 10), std::string(10, ' '));
   EXPECT_EQ(printed_lines(printed()).size(), 12u);
 }
 
 TEST_F(Printing, NoAtTheQuestionPrintsNothing) {
   write_log();
-  h.run("\"1992\" \"y\" Enter", [&] { INSTALL_P(cx); });
-  ASSERT_TRUE(h.run("Enter F3 \"n\" Esc", [&] { WAE_P(cx); }));
-  ASSERT_TRUE(h.run("Enter Enter \"n\"", [&] { LIST_P(cx); }));
-  ASSERT_TRUE(h.run("Esc", [&] { LIST_P(cx); }));
+  h.run("\"1992\" \"y\" Enter", [&] { install_statistics(cx); });
+  ASSERT_TRUE(h.run("Enter F3 \"n\" Esc", [&] { country_table(cx); }));
+  ASSERT_TRUE(h.run("Enter Enter \"n\"", [&] { qso_list(cx); }));
+  ASSERT_TRUE(h.run("Esc", [&] { qso_list(cx); }));
   EXPECT_FALSE(exists("PRINTER.TXT"));
 }
 
@@ -75,8 +75,8 @@ TEST_F(Printing, SquareTablePages) {
   } cases[] = {{59, 74}, {60, 146}};
   for (const auto& c : cases) {
     write_stat(squares(c.squares));
-    statistics.squares_counted = false;
-    ASSERT_TRUE(h.run("F3 \"y\" Esc", [&] { SQUARE_P(cx); }));
+    statistics.counted = CountedTable::none;
+    ASSERT_TRUE(h.run("F3 \"y\" Esc", [&] { square_table(cx); }));
     const auto lines = printed_lines(printed());
     EXPECT_EQ(lines.size(), c.lines) << c.squares;
     if (c.squares == 60) {
@@ -93,7 +93,7 @@ TEST_F(Printing, QsoListPages) {
   for (int i = 1; i <= 60; ++i)
     rs.push_back(rec("DL", "DL" + std::to_string(i), i == 3 ? "" : "JO62QM", i == 5 ? "" : "19920101", "SSB", "TR", i == 3 ? 0 : 480 + i));
   write_stat(rs);
-  ASSERT_TRUE(h.run("Enter Enter \"y\"", [&] { LIST_P(cx); }));
+  ASSERT_TRUE(h.run("Enter Enter \"y\"", [&] { qso_list(cx); }));
   EXPECT_EQ(printed(), expected("qso_list_60.txt"));
   const auto lines = printed_lines(printed());
   ASSERT_EQ(lines.size(), 79u);  // 6 + 59, 7 empty, 6 + 1, nothing after
@@ -103,16 +103,16 @@ TEST_F(Printing, QsoListPages) {
   // 59 fill the first page, and nothing follows them.
   rs.pop_back();
   write_stat(rs);
-  ASSERT_TRUE(h.run("Enter Enter \"y\"", [&] { LIST_P(cx); }));
+  ASSERT_TRUE(h.run("Enter Enter \"y\"", [&] { qso_list(cx); }));
   EXPECT_EQ(printed_lines(printed()).size(), 65u);
   EXPECT_EQ(printed(), expected("qso_list_60.txt").substr(0, printed().size()));
   std::filesystem::remove("PRINTER.TXT");
 
   // "T" is no propagation; a minimum of 500 leaves out the nearer QSOs.
-  ASSERT_TRUE(h.run("\"t\" Enter Enter \"y\"", [&] { LIST_P(cx); }));
+  ASSERT_TRUE(h.run("\"t\" Enter Enter \"y\"", [&] { qso_list(cx); }));
   EXPECT_EQ(printed_lines(printed()).size(), 6u);
   std::filesystem::remove("PRINTER.TXT");
-  ASSERT_TRUE(h.run("\"tr\" \"500\" Enter \"y\"", [&] { LIST_P(cx); }));
+  ASSERT_TRUE(h.run("\"tr\" \"500\" Enter \"y\"", [&] { qso_list(cx); }));
   EXPECT_EQ(printed_lines(printed()).size(), 6u + 40u);  // DL20 to DL59
 }
 
@@ -126,7 +126,7 @@ TEST_F(Printing, ContestLogPages) {
     for (int i = 1; i <= c.calls; ++i)
       rs.push_back(rec("DL", "DL" + std::to_string(1000 + i), "JO62QM", i == 2 ? "" : "19930305", "CW", "MS", 500 + i));
     write_stat(rs, schema::kStatKon.file);
-    ASSERT_TRUE(h.run("\"y\"", [&] { KON_LOG(cx); }));
+    ASSERT_TRUE(h.run("\"y\"", [&] { print_contest_log(cx); }));
     const auto lines = printed_lines(printed());
     EXPECT_EQ(lines.size(), c.calls <= 60 ? 74u : 146u) << c.calls;
     if (c.file) {
@@ -142,8 +142,8 @@ TEST_F(Printing, AnEmeQsoPrintsItsWholeDistance) {
   const StatRecord eme = rec("VK", "VK2ZAB", "QF56OD", "19920602", "CW", "EM", 16247);
   write_stat({eme});
   write_stat({eme}, schema::kStatKon.file);
-  ASSERT_TRUE(h.run("Enter Enter \"y\"", [&] { LIST_P(cx); }));
-  ASSERT_TRUE(h.run("\"y\"", [&] { KON_LOG(cx); }));
+  ASSERT_TRUE(h.run("Enter Enter \"y\"", [&] { qso_list(cx); }));
+  ASSERT_TRUE(h.run("\"y\"", [&] { print_contest_log(cx); }));
   const auto lines = printed_lines(printed());
   ASSERT_GE(lines.size(), 13u);
   EXPECT_EQ(lines[4].substr(10), "DATE      CALL       MODE  LOC      QRB PROP");
@@ -159,7 +159,7 @@ TEST_F(Printing, APrinterErrorOfTheContestLogNamesItsRoutine) {
   std::filesystem::create_directory("PRINTER.TXT");
   printer.where = &h.con.where;
   try {
-    h.run("\"y\" \"y\"", [&] { KON_P(cx); });
+    h.run("\"y\" \"y\"", [&] { contest_evaluation(cx); });
     ADD_FAILURE() << "the printer error was not reported";
   } catch (const Error& e) {
     EXPECT_EQ(e.report().cls, ErrorClass::printer);

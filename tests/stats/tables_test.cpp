@@ -23,7 +23,7 @@ class Tables : public StatDir {
  protected:
   void install_1992() {
     write_log();
-    h.run("\"1992\" \"y\" Enter", [&] { INSTALL_P(cx); });
+    h.run("\"1992\" \"y\" Enter", [&] { install_statistics(cx); });
     ASSERT_TRUE(exists("STAT.DAT"));
   }
   // The list window's rows at the last key wait.
@@ -42,16 +42,16 @@ const std::vector<std::string> kSquares = {
 TEST_F(Tables, TheQsoWhoseCallIsNotInTheLogHasNoRow) {
   install_1992();
   const std::size_t before = h.be.waits().size();
-  ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
+  ASSERT_TRUE(h.run("Enter Esc", [&] { country_table(cx); }));
   // The statistics file cannot tell a call not in the log from a call
   // logged without a WAE code: the note says only what the table did.
   EXPECT_EQ(h.be.waits().at(before).text_at(23, 4, 43), "1 QSOs without WAE country are not counted ");
-  EXPECT_EQ(statistics.qsos_without_country, 1);
+  EXPECT_EQ(statistics.countries.without_country, 1);
 }
 
 TEST_F(Tables, CountryListFrameAndLines) {
   install_1992();
-  ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
+  ASSERT_TRUE(h.run("Enter Esc", [&] { country_table(cx); }));
   const ui::Screen& s = h.wait(-1);
   EXPECT_EQ(s.text_at(3, 19, 39), "╔══════════╤════╤════╤════╤════╤══════╗");
   EXPECT_EQ(s.text_at(4, 19, 39), "║ WAE      │ TR │ AU │ ES │ MS │TOTAL ║");
@@ -60,20 +60,20 @@ TEST_F(Tables, CountryListFrameAndLines) {
   EXPECT_EQ(s.text_at(12, 20, 37), std::string(37, ' '));  // nothing below the last line
   EXPECT_EQ(s.text_at(23, 27, 3), "↑ ↓");
   EXPECT_EQ(s.text_at(23, 30, 46), "  <PgUp>  <PgDn>  <F3> - PRINT  <Enter> - exit");
-  EXPECT_TRUE(statistics.countries_counted);
-  EXPECT_FALSE(statistics.squares_counted);
+  EXPECT_TRUE(statistics.countries_counted());
+  EXPECT_FALSE(statistics.squares_counted());
 }
 
 TEST_F(Tables, CountedOnceUntilTheSquareTableUsesTheArrays) {
   install_1992();
-  ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
-  statistics.count_total[0] = 7;
-  statistics.qsos_without_country = 0;  // a second showing must not count again
-  ASSERT_TRUE(h.run("Esc", [&] { WAE_P(cx); }));
+  ASSERT_TRUE(h.run("Enter Esc", [&] { country_table(cx); }));
+  statistics.countries.qsos.total[0] = 7;
+  statistics.countries.without_country = 0;  // a second showing must not count again
+  ASSERT_TRUE(h.run("Esc", [&] { country_table(cx); }));
   EXPECT_EQ(list_rows(1)[0], "  1) DL      2                    7 ");
-  ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
-  EXPECT_TRUE(statistics.squares_counted);
-  ASSERT_TRUE(h.run("Enter Esc", [&] { WAE_P(cx); }));
+  ASSERT_TRUE(h.run("Esc", [&] { square_table(cx); }));
+  EXPECT_TRUE(statistics.squares_counted());
+  ASSERT_TRUE(h.run("Enter Esc", [&] { country_table(cx); }));
   EXPECT_EQ(list_rows(1)[0], kCountries[0]);
 }
 
@@ -85,7 +85,7 @@ TEST_F(Tables, EveryCountryHasARow) {
   }
   rs.push_back(rec("MM", "GM0AAA/MM", "JN58AA", "19920101", "SSB", "TR", 10));  // maritime mobile: no row
   write_stat(rs);
-  ASSERT_TRUE(h.run("End Esc", [&] { WAE_P(cx); }));
+  ASSERT_TRUE(h.run("End Esc", [&] { country_table(cx); }));
   EXPECT_EQ(h.wait(-1).text_at(20, 20, 36), "120) C219    1                    1 ");
   EXPECT_EQ(h.wait(-1).text_at(6, 20, 36), "106) C205    1                    1 ");
   EXPECT_EQ(statistics.table_lines[119].substr(0, 10), "120) C219 ");
@@ -94,13 +94,13 @@ TEST_F(Tables, EveryCountryHasARow) {
 
 TEST_F(Tables, AnEmptyStatisticsFileGivesNoList) {
   write_stat({});
-  EXPECT_TRUE(h.run("", [&] { WAE_P(cx); }));
-  EXPECT_TRUE(h.run("", [&] { SQUARE_P(cx); }));
+  EXPECT_TRUE(h.run("", [&] { country_table(cx); }));
+  EXPECT_TRUE(h.run("", [&] { square_table(cx); }));
 }
 
 TEST_F(Tables, WithoutStatisticsFileEveryItemSaysSo) {
   write_log();
-  for (auto item : {WAE_P, SQUARE_P, PROP_P, LIST_P, KON_P}) {
+  for (auto item : {country_table, square_table, month_table, qso_list, contest_evaluation}) {
     ASSERT_TRUE(h.run("Enter", [&] { item(cx); }));
     EXPECT_EQ(h.wait(-1).text_at(23, 4, 41), "please install a statistics-file before !");
   }
@@ -119,13 +119,13 @@ TEST_F(Tables, AStatisticsFileWithoutItsFieldsIsRefusedAtOpen) {
     const char* file;
     const char* keys;
     void (*item)(state::Context&);
-  } cases[] = {{"STAT.DAT", "", WAE_P},        {"STAT.DAT", "", SQUARE_P}, {"STAT.DAT", "Enter", PROP_P},
-               {"STAT.DAT", "Enter Enter", LIST_P}, {"STAT.DAT", "", KON_P},    {"STAT_KON.DAT", "", KON_P}};
+  } cases[] = {{"STAT.DAT", "", country_table},        {"STAT.DAT", "", square_table}, {"STAT.DAT", "Enter", month_table},
+               {"STAT.DAT", "Enter Enter", qso_list}, {"STAT.DAT", "", contest_evaluation},    {"STAT_KON.DAT", "", contest_evaluation}};
   for (const auto& c : cases) {
     write_stat({rec("DL", "DL1ABC", "JN58TD", "19920101", "SSB", "TR", 0)});
     std::filesystem::remove("STAT_KON.DAT");
     table::testing::make_table(db, c.file, no_dist, rows);
-    statistics.countries_counted = statistics.squares_counted = false;
+    statistics.counted = CountedTable::none;
     try {
       h.run(c.keys, [&] { c.item(cx); });
       ADD_FAILURE() << c.file << " " << c.keys << ": not refused";
@@ -142,7 +142,7 @@ TEST_F(Tables, AStatisticsFileWithoutItsFieldsIsRefusedAtOpen) {
 
 TEST_F(Tables, SquaresInSquareOrder) {
   install_1992();
-  ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
+  ASSERT_TRUE(h.run("Esc", [&] { square_table(cx); }));
   const ui::Screen& s = h.wait(-1);
   EXPECT_EQ(s.text_at(4, 19, 39), "║ LOCATOR  │ TR │ AU │ ES │ MS │TOTAL ║");
   EXPECT_EQ(list_rows(5), kSquares);
@@ -158,22 +158,22 @@ TEST_F(Tables, EveryWorkedSquareHasARowAndTheContestCountsImToLp) {
               rec("DL", "A5", "JNAB", "19920101", "SSB", "TR", 1), rec("DL", "A6", "", "19920101", "SSB", "TR", 1),
               rec("DL", "A7", "KM78", "19920101", "SSB", "AU", 1), rec("TF", "A8", "HP94AA", "19920101", "CW", "ES", 1),
               rec("EA8", "A9", "IL18", "19920101", "CW", "ES", 1)});
-  ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
+  ASSERT_TRUE(h.run("Esc", [&] { square_table(cx); }));
   EXPECT_EQ(list_rows(6), (std::vector<std::string>{"   1) HP94             1          1 ",
                                                     "   2) IL18             1          1 ",
                                                     "   3) JL40   1                    1 ",
                                                     "   4) JN58   1                    2 ",
                                                     "   5) JQ78   1                    1 ",
                                                     "   6) KM78        1               1 "}));
-  ASSERT_TRUE(h.run("\"n\"", [&] { KON_P(cx); }));
-  EXPECT_EQ(statistics.squares, 2);
-  ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
+  ASSERT_TRUE(h.run("\"n\"", [&] { contest_evaluation(cx); }));
+  EXPECT_EQ(statistics.contest_squares, 2);
+  ASSERT_TRUE(h.run("Esc", [&] { square_table(cx); }));
   EXPECT_EQ(list_rows(6)[0], "   1) HP94             1          1 ");
 }
 
 TEST_F(Tables, MonthTable) {
   install_1992();
-  ASSERT_TRUE(h.run("Enter Enter", [&] { PROP_P(cx); }));
+  ASSERT_TRUE(h.run("Enter Enter", [&] { month_table(cx); }));
   const ui::Screen& s = h.wait(-1);
   EXPECT_EQ(s.text_at(23, 3, 28), "press any key to continue...");
   EXPECT_EQ(s.text_at(4, 1, 78), "║ PROP     │      TR      │    AU     │    ES     │    MS     │     TOTAL    ║");
@@ -187,7 +187,7 @@ TEST_F(Tables, MonthTable) {
   EXPECT_EQ(s.text_at(18, 1, 78), "║ September│              │           │           │           │         1    ║");
 
   // With a minimum of 500 km every tropo QSO of the fixture (all nearer) is left out.
-  ASSERT_TRUE(h.run("\"500\" Enter Enter", [&] { PROP_P(cx); }));
+  ASSERT_TRUE(h.run("\"500\" Enter Enter", [&] { month_table(cx); }));
   const ui::Screen& t = h.wait(-1);
   EXPECT_EQ(t.text_at(8, 1, 78), "║      QSOs│    │    │    │   │   │   │   │  1│  1│  2│  1│  3│   2│   3│   5║");
   EXPECT_EQ(t.text_at(14, 20, 3), "   ");
@@ -195,25 +195,25 @@ TEST_F(Tables, MonthTable) {
 
 TEST_F(Tables, ContestResult) {
   install_1992();
-  ASSERT_TRUE(h.run("\"n\"", [&] { KON_P(cx); }));
+  ASSERT_TRUE(h.run("\"n\"", [&] { contest_evaluation(cx); }));
   const ui::Screen& s = h.wait(-1);
   EXPECT_EQ(s.text_at(11, 3, 72), "║         Results of the DX-Contest of the VHF-DX-Group VORNAST        ║");
   // G4XYZ (921 km, three QSOs) and W1AW are the calls at 500 km or more; four squares.
   EXPECT_EQ(s.text_at(14, 3, 72), "║           2 QSO-Points   x   4 Squares =        8 Totalpoints        ║");
   EXPECT_EQ(s.text_at(23, 4, 38), "do you want to print the contest-log ?");
-  EXPECT_EQ(statistics.squares, 4);
-  EXPECT_TRUE(statistics.squares_counted);
+  EXPECT_EQ(statistics.contest_squares, 4);
+  EXPECT_TRUE(statistics.squares_counted());
   EXPECT_TRUE(printed().empty());
   // The square item then shows the table without counting.
-  statistics.count_total[static_cast<std::size_t>(grid_square("IO91") - 1)] = 9;
-  ASSERT_TRUE(h.run("Esc", [&] { SQUARE_P(cx); }));
+  statistics.squares.qsos.total[static_cast<std::size_t>(grid_square("IO91") - 1)] = 9;
+  ASSERT_TRUE(h.run("Esc", [&] { square_table(cx); }));
   EXPECT_EQ(list_rows(2)[1], "   2) IO91                  3     9 ");
 }
 
 TEST_F(Tables, ContestFileRebuiltWhenMissing) {
   install_1992();
   std::filesystem::remove("STAT_KON.DAT");
-  ASSERT_TRUE(h.run("\"n\"", [&] { KON_P(cx); }));
+  ASSERT_TRUE(h.run("\"n\"", [&] { contest_evaluation(cx); }));
   EXPECT_TRUE(exists("STAT_KON.DAT"));
   EXPECT_EQ(statistics.dx_calls, 2);
   bool told = false;
@@ -224,9 +224,9 @@ TEST_F(Tables, ContestFileRebuiltWhenMissing) {
 TEST_F(Tables, FiguresTooWideForTheirColumnsAreAsterisks) {
   std::vector<StatRecord> rs(1001, rec("DL", "DL1ABC", "JN58AA", "19920101", "SSB", "TR", 10));
   write_stat(rs);
-  ASSERT_TRUE(h.run("Esc", [&] { WAE_P(cx); }));
+  ASSERT_TRUE(h.run("Esc", [&] { country_table(cx); }));
   EXPECT_EQ(list_rows(1)[0], "  1) DL    ***                 1001 ");
-  ASSERT_TRUE(h.run("Enter Enter", [&] { PROP_P(cx); }));
+  ASSERT_TRUE(h.run("Enter Enter", [&] { month_table(cx); }));
   EXPECT_EQ(h.wait(-1).text_at(10, 20, 3), "***");
   EXPECT_EQ(h.wait(-1).text_at(8, 18, 4), "1001");
 }

@@ -27,10 +27,10 @@ TEST(SquareIndex, FieldsImToLp) {
   } cases[] = {{"IM00", 1},     {"IM99", 100},  {"IN00", 101},    {"JN58", 559},   {"JN58TD", 559}, {"JN58AA", 559},
                {"LP99", 1600},  {"HP99", 0},    {"HM00", 0},      {"MM00", 0},     {"LQ00", 0},     {"JQ78", 0},
                {"JL40", 0},     {"JN5A", 0},    {"JN", 0},        {"      ", 0},   {"jn58", 0},     {"IMAB", 0}};
-  for (const auto& c : cases) EXPECT_EQ(INDEX_LOC(c.loc), c.index) << c.loc;
-  for (int d = 1; d <= kSquares; ++d) ASSERT_EQ(INDEX_LOC(LOC_INDEX(d)), d) << d;
-  EXPECT_EQ(LOC_INDEX(1), "IM00");
-  EXPECT_EQ(LOC_INDEX(1600), "LP99");
+  for (const auto& c : cases) EXPECT_EQ(contest_square_number(c.loc), c.index) << c.loc;
+  for (int d = 1; d <= kSquares; ++d) ASSERT_EQ(contest_square_number(contest_square_name(d)), d) << d;
+  EXPECT_EQ(contest_square_name(1), "IM00");
+  EXPECT_EQ(contest_square_name(1600), "LP99");
 }
 
 // The square table's numbers: the whole grid, by field and then square.
