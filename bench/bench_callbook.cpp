@@ -74,12 +74,12 @@ class Directory {
  private:
   std::vector<std::string> call_keys() {
     table::WorkAreas db;
-    table::DATON(schema::kCallbook.file);
+    table::mark_in_use(schema::kCallbook.file);
     db.use(schema::kCallbook.file);
     std::vector<std::string> out;
     for (db.go_to(1); !db.eof(); db.skip(1)) out.push_back(db.text("CALL"));
     db.close_all();
-    table::DATOFF(schema::kCallbook.file);
+    table::mark_at_rest(schema::kCallbook.file);
     return out;
   }
   // The leading three characters that the number of calls nearest 1 % share.
@@ -175,14 +175,14 @@ BENCHMARK(BM_FilteredBrowseFirstScreen)->Unit(benchmark::kMillisecond)->DenseRan
 void BM_OpenWithIndex(benchmark::State& state) {
   directory();
   const table::IndexFile& ix = schema::kCallbook.indexes[static_cast<std::size_t>(state.range(0))];
-  table::DATON(schema::kCallbook.file);
+  table::mark_in_use(schema::kCallbook.file);
   for (auto _ : state) {
     table::WorkAreas db;
     db.use(schema::kCallbook.file, {ix});
     benchmark::DoNotOptimize(db.reccount());
     db.close_all();
   }
-  table::DATOFF(schema::kCallbook.file);
+  table::mark_at_rest(schema::kCallbook.file);
   state.SetLabel(ix.file);
 }
 BENCHMARK(BM_OpenWithIndex)->Unit(benchmark::kMillisecond)->DenseRange(0, 1);
@@ -190,7 +190,7 @@ BENCHMARK(BM_OpenWithIndex)->Unit(benchmark::kMillisecond)->DenseRange(0, 1);
 void BM_FilteredPassInIndexOrder(benchmark::State& state) {
   Directory& d = directory();
   const table::IndexFile& ix = schema::kCallbook.indexes[static_cast<std::size_t>(state.range(0))];
-  table::DATON(schema::kCallbook.file);
+  table::mark_in_use(schema::kCallbook.file);
   table::WorkAreas db;
   db.use(schema::kCallbook.file, {ix});
   db.set_filter(logbook::compile_test(callbook::filter_text(callbook::FilterKind::CALL, d.prefix()), *db.table(),
@@ -201,7 +201,7 @@ void BM_FilteredPassInIndexOrder(benchmark::State& state) {
     benchmark::DoNotOptimize(n);
   }
   db.close_all();
-  table::DATOFF(schema::kCallbook.file);
+  table::mark_at_rest(schema::kCallbook.file);
   state.SetLabel(ix.file);
 }
 BENCHMARK(BM_FilteredPassInIndexOrder)->Unit(benchmark::kMillisecond)->DenseRange(0, 1);
@@ -267,7 +267,7 @@ void BM_ImportCsv100000(benchmark::State& state) {
     fs::current_path("import");
     for (const char* f : {"CALLBOOK.DAT", "CALL.VHF", "LOC.VHF"}) fs::remove(f);
     table::Table::create(table::posix_file_system(), schema::kCallbook.file, schema::kCallbook.fields, {})->close();
-    table::DATOFF(schema::kCallbook.file);
+    table::mark_at_rest(schema::kCallbook.file);
     std::ostringstream out, err;
     state.ResumeTiming();
     cli::run_callbook_command({"import", "rows.csv"}, out, err, false);

@@ -28,7 +28,7 @@
 #include "stats/qso_list.h"
 #include "stats/square_table.h"
 #include "stats/statistics_state.h"
-#include "stats/stats_command.h"
+#include "stats/text_report.h"
 #include "table/table.h"
 #include "table/work_areas.h"
 #include "ui/scripted_backend.h"

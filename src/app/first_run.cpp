@@ -92,7 +92,7 @@ void tell(std::ostream& out, const std::string& outcome, const std::string& name
 }
 
 void store_at_rest(const std::string& path) {
-  if (!table::DATOFF(path)) {
+  if (!table::mark_at_rest(path)) {
     InitSite s;
     table::raise(s.site, ErrorClass::data, "write error", path, errno);
   }

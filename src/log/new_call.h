@@ -7,8 +7,8 @@
 // callbook)", a blank locator and the prefix table's code (wae_from_prefix,
 // which starts the form in the Name field). Without CALLBOOK.DAT only the
 // prefix table is asked. A callbook without CALL.VHF gets it built here,
-// under a "PLEASE WAIT" line. The table is readable only between DATON and
-// DATOFF (table::AtRestUse); a callbook whose first byte cannot be switched
+// under a "PLEASE WAIT" line. The table is readable only between mark_in_use and
+// mark_at_rest (table::AtRestUse); a callbook whose first byte cannot be switched
 // is reported and the prefix table asked instead, and one that cannot be
 // put back at rest is a write error.
 //

@@ -129,7 +129,7 @@ std::optional<int> ask_install_year(state::Context& cx) {
 void create_statistics_work_table(state::Context& cx) {
   table::WorkAreas& db = *cx.db;
   db.create_structure(schema::kStructureFile);
-  for (const auto& f : schema::kStatFields) table::NEU_DBF(db, f.name, std::string(1, f.type), f.len, f.dec);
+  for (const auto& f : schema::kStatFields) table::add_field_definition(db, f.name, std::string(1, f.type), f.len, f.dec);
   db.create_from(schema::kStatTmp.file, schema::kStructureFile);
   table::delete_work_file(schema::kStructureFile, db.site, db.fs());
 }

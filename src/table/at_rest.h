@@ -1,9 +1,9 @@
 // One use of a table kept at rest with 0 in its first byte (the callbook).
 //
-// An AtRestUse writes 3 into the first byte when it begins (DATON), whether
+// An AtRestUse writes 3 into the first byte when it begins (mark_in_use), whether
 // the byte held 0 or 3, so a file left at 3 by a program killed in the
 // middle of a use is taken like any other; it writes 0 there again when the
-// use ends (DATOFF), after the tables of that file in every work area are
+// use ends (mark_at_rest), after the tables of that file in every work area are
 // closed, so that the header a changed table writes on closing is put at
 // rest too. A use that is left by an exception (an error screen ending the
 // program) still closes the table and puts the file at rest. The top bit

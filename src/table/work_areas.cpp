@@ -235,8 +235,8 @@ bool WorkAreas::logical(std::string_view field) {
   return t && t->logical(field);
 }
 
-bool NEU_DBF(WorkAreas& areas, const std::string& FELDNAME, const std::string& FELDTYP, int FELDLANG, int FELDDECI) {
-  areas.append({{"FIELD_NAME", FELDNAME}, {"FIELD_TYPE", FELDTYP}, {"FIELD_LEN", FELDLANG}, {"FIELD_DEC", FELDDECI}});
+bool add_field_definition(WorkAreas& areas, const std::string& name, const std::string& type, int length, int decimals) {
+  areas.append({{"FIELD_NAME", name}, {"FIELD_TYPE", type}, {"FIELD_LEN", length}, {"FIELD_DEC", decimals}});
   return true;
 }
 

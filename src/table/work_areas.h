@@ -133,7 +133,7 @@ class WorkAreas {
 };
 
 // Appends a record to the structure table of the current area; true.
-bool NEU_DBF(WorkAreas& areas, const std::string& FELDNAME, const std::string& FELDTYP, int FELDLANG,
-             int FELDDECI);
+bool add_field_definition(WorkAreas& areas, const std::string& name, const std::string& type, int length,
+                          int decimals);
 
 }  // namespace veldora::table

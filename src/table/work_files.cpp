@@ -93,8 +93,8 @@ std::optional<unsigned char> first_byte(const std::string& name, FileSystem& fs)
   return static_cast<unsigned char>(c);
 }
 
-bool DATON(const std::string& FNAME, FileSystem& fs) { return !switch_first_byte(FNAME, true, fs, {}); }
-bool DATOFF(const std::string& FNAME, FileSystem& fs) { return !switch_first_byte(FNAME, false, fs, {}); }
+bool mark_in_use(const std::string& file, FileSystem& fs) { return !switch_first_byte(file, true, fs, {}); }
+bool mark_at_rest(const std::string& file, FileSystem& fs) { return !switch_first_byte(file, false, fs, {}); }
 
 bool delete_work_file(const std::string& name, const Site& site, FileSystem& fs) {
   int err = fs.remove(fs.resolve(name));

@@ -2,8 +2,8 @@
 // table and the deletion of work files.
 //
 // CALLBOOK.DAT is kept with 0 in its first byte while the program does not
-// use it, so that no table routine opens it; DATON writes 3 there before an
-// opening, DATOFF 0 after. The switch is made only on a file that opens as
+// use it, so that no table routine opens it; mark_in_use writes 3 there before an
+// opening, mark_at_rest 0 after. The switch is made only on a file that opens as
 // a table with 3 there (a sound dBASE III header, first byte 0 or 3 top bit
 // aside): any other file is the operator's and keeps every byte. The top
 // bit, which marks a table with memo fields, is kept. Names are matched
@@ -22,9 +22,9 @@ namespace veldora::table {
 
 // Writes 3 into the first byte of the file; false when the file cannot be
 // opened for reading and writing or is no table (nothing changes then).
-bool DATON(const std::string& FNAME, FileSystem& fs = posix_file_system());
+bool mark_in_use(const std::string& file, FileSystem& fs = posix_file_system());
 // The same with 0.
-bool DATOFF(const std::string& FNAME, FileSystem& fs = posix_file_system());
+bool mark_at_rest(const std::string& file, FileSystem& fs = posix_file_system());
 
 // Why the first byte of `name` may not be switched: nullopt when the file
 // opens as a table once 3 is there and has the fields `needed` (by name

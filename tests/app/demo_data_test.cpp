@@ -82,7 +82,7 @@ TEST_F(Demo, EveryTableOpensAndEveryIndexIsTheOneTheEngineBuilds) {
   for (const auto& f : result_.friends) all.push_back({f + ".SQR", {{schema::kSquareKey, f + ".IDX"}}});
 
   EXPECT_EQ(slurp(at("CALLBOOK.DAT"))[0], '\0');
-  ASSERT_TRUE(table::DATON(at("CALLBOOK.DAT")));
+  ASSERT_TRUE(table::mark_in_use(at("CALLBOOK.DAT")));
   for (const auto& t : all) {
     {
       table::WorkAreas db;
@@ -107,7 +107,7 @@ TEST_F(Demo, EveryTableOpensAndEveryIndexIsTheOneTheEngineBuilds) {
       EXPECT_EQ(slurp(at(file)), shipped) << file << " was rebuilt on opening";
     }
   }
-  ASSERT_TRUE(table::DATOFF(at("CALLBOOK.DAT")));
+  ASSERT_TRUE(table::mark_at_rest(at("CALLBOOK.DAT")));
   std::filesystem::remove(at("fresh.idx"));
 }
 
@@ -178,20 +178,20 @@ TEST_F(Demo, CodesAreThoseOfTheShippedPrefixTable) {
     ++total;
     agree += lookup.country(r.at("CALL")) == r.at("WAE");
   }
-  ASSERT_TRUE(table::DATON(at("CALLBOOK.DAT")));
+  ASSERT_TRUE(table::mark_in_use(at("CALLBOOK.DAT")));
   for (const auto& r : rows("CALLBOOK.DAT")) {
     ++total;
     agree += lookup.country(r.at("CALL")).substr(0, 3) == r.at("WAE");
   }
-  ASSERT_TRUE(table::DATOFF(at("CALLBOOK.DAT")));
+  ASSERT_TRUE(table::mark_at_rest(at("CALLBOOK.DAT")));
   EXPECT_GE(agree, total * 999 / 1000) << agree << " of " << total;
 }
 
 TEST_F(Demo, CallbookCompletesTheLogAndSquareFilesKnowTheSquares) {
-  ASSERT_TRUE(table::DATON(at("CALLBOOK.DAT")));
+  ASSERT_TRUE(table::mark_in_use(at("CALLBOOK.DAT")));
   std::map<std::string, std::map<std::string, std::string>> book;
   for (auto& r : rows("CALLBOOK.DAT")) book[r.at("CALL")] = r;
-  ASSERT_TRUE(table::DATOFF(at("CALLBOOK.DAT")));
+  ASSERT_TRUE(table::mark_at_rest(at("CALLBOOK.DAT")));
   EXPECT_EQ(book.size(), 20000u);
   int in_book = 0;
   const auto calls = rows("CALLS.DAT");

@@ -76,7 +76,7 @@ TEST_F(FirstRun, CreatesEveryFileOfANewInstallation) {
   ASSERT_FALSE(book.empty());
   EXPECT_EQ(book[0], '\0');
   EXPECT_EQ(slurp("station/data/CALLS.DAT")[0], '\3');
-  ASSERT_TRUE(table::DATON("station/data/CALLBOOK.DAT"));
+  ASSERT_TRUE(table::mark_in_use("station/data/CALLBOOK.DAT"));
   EXPECT_EQ(fields_of("station/data/CALLBOOK.DAT"),
             (std::vector<table::FieldDef>{{"CALL", 'C', 10, 0},
                                           {"WAE", 'C', 3, 0},

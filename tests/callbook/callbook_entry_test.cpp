@@ -173,7 +173,7 @@ TEST_F(Entry, ASaveWithAnyWriteFailingLeavesNoPartOfAnEntry) {
 
 TEST_F(Entry, ExchangeFileLeftInUseIsTakenAndPutAtRest) {
   write_exchange();
-  table::DATON(schema::kCallbookApp.file);  // 3: a program stopped while it appended
+  table::mark_in_use(schema::kCallbookApp.file);  // 3: a program stopped while it appended
   run("Enter \"g4new\" Enter \"g\" F2 Esc Esc");
   EXPECT_EQ(exchange(), (Rows{{"G4NEW", "G", "", "", "", ""}}));
   EXPECT_EQ(first(schema::kCallbookApp.file), 0);
@@ -255,7 +255,7 @@ TEST_F(Entry, SuppliedCallbookKeepsItsFieldOrderAndFurtherFields) {
                                                {"LOCNEU", 'C', 6, 0}, {"WAE", 'C', 3, 0},   {"LOC", 'C', 5, 0},
                                                {"QRV2MS", 'C', 1, 0}};
   table::testing::make_table(db, schema::kCallbook.file, fields, {{"", "since 1972", "DK0AB", "JN58", "DL", "", ""}});
-  table::DATOFF(schema::kCallbook.file);
+  table::mark_at_rest(schema::kCallbook.file);
   run("Enter \"dk0ab\" Enter \"y\" Down Down \"jn58td\" F2 Esc Home Right Right Enter Esc Esc");
   EXPECT_EQ(rows_of(schema::kCallbook.file, {"QRV6", "NOTE", "CALL", "LOCNEU", "WAE", "LOC", "QRV2MS"}),
             (Rows{{"", "since 1972", "DK0AB", "JN58TD", "DL", "", ""}}));

@@ -83,22 +83,22 @@ class CallbookDir : public logbook::testing::LogDir {
   }
   void write_callbook(const Rows& rows, bool at_rest = true) {
     table::testing::make_table(db, schema::kCallbook.file, schema::kCallbook.fields, rows);
-    if (at_rest) table::DATOFF(schema::kCallbook.file);
+    if (at_rest) table::mark_at_rest(schema::kCallbook.file);
   }
   // CALL.VHF and LOC.VHF over the callbook, which is left as it was.
   void index_callbook() {
     const bool rest = first(schema::kCallbook.file) == 0;
-    table::DATON(schema::kCallbook.file);
+    table::mark_in_use(schema::kCallbook.file);
     table::WorkAreas w;
     w.use(schema::kCallbook.file);
     for (const auto& ix : schema::kCallbook.indexes) w.build_index(ix.key, ix.file);
     w.close_all();
-    if (rest) table::DATOFF(schema::kCallbook.file);
+    if (rest) table::mark_at_rest(schema::kCallbook.file);
   }
   // An exchange file as operators make it: a copy of an empty callbook, at rest.
   void write_exchange() {
     table::testing::make_table(db, schema::kCallbookApp.file, schema::kCallbookApp.fields, {});
-    table::DATOFF(schema::kCallbookApp.file);
+    table::mark_at_rest(schema::kCallbookApp.file);
   }
   int first(const std::string& file) {
     auto b = table::first_byte(file);
@@ -125,12 +125,12 @@ class CallbookDir : public logbook::testing::LogDir {
   // A field of the callbook over its records in the order of one of its
   // indexes, read through the engine between DATON and DATOFF.
   std::vector<std::string> in_order(const table::IndexFile& ix, const std::string& field) {
-    table::DATON(schema::kCallbook.file);
+    table::mark_in_use(schema::kCallbook.file);
     table::WorkAreas reader;
     reader.use(schema::kCallbook.file, {ix});
     auto out = table::testing::column(reader, field);
     reader.close_all();
-    table::DATOFF(schema::kCallbook.file);
+    table::mark_at_rest(schema::kCallbook.file);
     return out;
   }
 

@@ -87,7 +87,7 @@ TEST_F(Menu, CallbookLeftPreparedByAKilledProgramIsUsedAndPutAtRest) {
 TEST_F(Menu, StartPutsBackAtRestACallbookAndAnExchangeFileLeftPrepared) {
   write_callbook(kBook, false);
   write_exchange();
-  table::DATON(schema::kCallbookApp.file);
+  table::mark_in_use(schema::kCallbookApp.file);
   rest_callbook(db);
   EXPECT_EQ(first(schema::kCallbook.file), 0);
   EXPECT_EQ(first(schema::kCallbookApp.file), 0);

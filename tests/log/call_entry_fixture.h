@@ -36,7 +36,7 @@ class CallEntry : public LogDir {
   void qsos(const Rows& rows) { table::testing::make_table(db, schema::kQso.file, schema::kQso.fields, rows); }
   void callbook(const Rows& rows) {
     table::testing::make_table(db, schema::kCallbook.file, schema::kCallbook.fields, rows);
-    table::DATOFF(schema::kCallbook.file);
+    table::mark_at_rest(schema::kCallbook.file);
   }
   // The first key wait whose screen shows `what` at the position; nullptr when none.
   static int cells(const std::string& utf8_text) { return static_cast<int>(cp437(utf8_text).size()); }

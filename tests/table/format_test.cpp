@@ -275,20 +275,20 @@ TEST_F(FormatTest, FirstByteDecidesWhetherTheFileOpens) {
 
 TEST_F(FormatTest, DatonAndDatoffSwitchTheCallbookOnAndOff) {
   make_table(db, "CALLBOOK.DAT", {{"CALL", 'C', 10, 0}}, {{"DL1ABC"}});
-  ASSERT_TRUE(DATOFF("callbook.dat"));
+  ASSERT_TRUE(mark_at_rest("callbook.dat"));
   EXPECT_EQ(slurp("CALLBOOK.DAT")[0], 0);
   db.use("CALLBOOK.DAT");
   EXPECT_EQ(db.table(), nullptr) << "first byte 0: the area stays empty";
-  ASSERT_TRUE(DATON("callbook.dat"));
+  ASSERT_TRUE(mark_in_use("callbook.dat"));
   db.use("CALLBOOK.DAT");
   ASSERT_NE(db.table(), nullptr);
   EXPECT_EQ(testing::trimmed(db.text("CALL")), "DL1ABC");
   db.append_blank();
   db.close();
   EXPECT_EQ(slurp("CALLBOOK.DAT")[0], 3) << "closing a changed table writes 3";
-  DATOFF("callbook.dat");
+  mark_at_rest("callbook.dat");
   EXPECT_EQ(slurp("CALLBOOK.DAT")[0], 0);
-  EXPECT_FALSE(DATON("nothere.dat"));
+  EXPECT_FALSE(mark_in_use("nothere.dat"));
   EXPECT_FALSE(file_exists("nothere.dat")) << "DATON must not create the file";
 }
 
@@ -344,8 +344,8 @@ TEST_F(FormatTest, OnlyATableThatWillOpenIsSwitchedBetweenRestAndUse) {
       EXPECT_EQ(slurp("CALLBOOK.DAT"), c.bytes);
       // DATON and DATOFF know no fields, but no table is no table.
       if (std::string(c.reason).find("field") == std::string::npos) {
-        EXPECT_FALSE(DATON("CALLBOOK.DAT"));
-        EXPECT_FALSE(DATOFF("CALLBOOK.DAT"));
+        EXPECT_FALSE(mark_in_use("CALLBOOK.DAT"));
+        EXPECT_FALSE(mark_at_rest("CALLBOOK.DAT"));
         EXPECT_EQ(slurp("CALLBOOK.DAT"), c.bytes);
       }
     }

@@ -334,7 +334,7 @@ TEST_F(RecordsTest, TablesAreCreatedFromAStructureTable) {
     const char* type;
     int len, dec;
   } rows[] = {{"wae", "C", 5, 0}, {"CALL", "c", 10, 0}, {"DATUM", "D", 8, 0}, {"DIST", "N", 5, 0}, {"QSL", "L", 1, 0}};
-  for (const auto& r : rows) EXPECT_TRUE(NEU_DBF(db, r.name, r.type, r.len, r.dec));
+  for (const auto& r : rows) EXPECT_TRUE(add_field_definition(db, r.name, r.type, r.len, r.dec));
   db.create_from("STAT.TMP", "TEMP.DAT");
   ASSERT_NE(db.table(), nullptr);
   EXPECT_EQ(db.table()->name(), "STAT.TMP");
@@ -346,7 +346,7 @@ TEST_F(RecordsTest, TablesAreCreatedFromAStructureTable) {
   EXPECT_TRUE(delete_work_file("TEMP.DAT", Site{&where}));
 
   db.create_structure("TEMP.DAT");
-  NEU_DBF(db, "X", "Q", 5, 0);
+  add_field_definition(db, "X", "Q", 5, 0);
   EXPECT_THROW(db.create_from("BAD.DAT", "TEMP.DAT"), Error) << "an unknown field type";
   EXPECT_FALSE(file_exists("BAD.DAT"));
 }

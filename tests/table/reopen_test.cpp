@@ -223,7 +223,7 @@ TEST(Reopen, TheCallbooksOwnFirstByteSwitchKeepsItsTable) {
     t->build_index("CALL", "CB.IDX");
     t->close();
   }
-  ASSERT_TRUE(DATOFF("CB.DAT", disk));
+  ASSERT_TRUE(mark_at_rest("CB.DAT", disk));
   for (int use = 0; use < 3; ++use) {
     counted.counts.clear();
     AtRestUse at_rest(db, "CB.DAT", kFields);

@@ -1,7 +1,7 @@
 // The fingerprint of a table's contents, kept up to date as records change.
 //
 // The fingerprint covers the header from offset 12 (the field descriptors;
-// not the version, date, count and length bytes, which DATON, DATOFF and
+// not the version, date, count and length bytes, which mark_in_use, mark_at_rest and
 // closing rewrite), the lengths and the counted records. The records are
 // hashed in pieces of 64 KiB (kPiece) and the fingerprint is the hash of
 // the header bytes and the pieces' hashes: a change of one record costs

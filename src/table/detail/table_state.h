@@ -132,7 +132,7 @@ class TableState {
   // record with no filter, when the file's identity proves it holds the
   // bytes held here; false when it must be read anew.
   bool reopen(const std::string& name, const Site& site);
-  // The file's first byte was switched by the program (DATON, DATOFF) while
+  // The file's first byte was switched by the program (mark_in_use, mark_at_rest) while
   // this state was kept, and proven the file's before: the byte and the
   // identity follow.
   void first_byte_switched(bool in_use);
@@ -219,7 +219,7 @@ class TableState {
   std::vector<char> key_new_;
   // The hash of what the index files vouch for: the header from offset 12
   // (field descriptors and all; not the version, date and count bytes,
-  // which DATON, DATOFF and closing rewrite) and the counted records, seeded
+  // which mark_in_use, mark_at_rest and closing rewrite) and the counted records, seeded
   // with the count and lengths. Computed when first asked for, forgotten at
   // every change.
   RecordPrint print_;
