@@ -1,7 +1,7 @@
 // The screen program's command line: settings the operator supplies at start.
 //
 // The own call sign and a preset own locator come from --call and
-// --locator, or from VELDORA_CALL and VELDORA_LOCATOR (the option wins);
+// --locator, or from VELDORA_CALL and VELDORA_LOCATOR, the option winning;
 // the printer target likewise from --printer or VELDORA_PRINTER. Every
 // option is written "--option value" or "--option=value"; an environment
 // variable set to the empty text counts as not set. A wrong value is named

@@ -41,7 +41,7 @@
 #include "table/field_value.h"
 #include "table/file_system.h"
 #include "table/filter.h"
-#include "table/index_spec.h"
+#include "table/index_definition.h"
 #include "table/site.h"
 
 namespace veldora::table {

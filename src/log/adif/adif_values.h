@@ -1,8 +1,8 @@
 // How the log's values meet the ADIF enumerations.
 //
-// Propagation: each of the log's seven codes has one PROP_MODE (AU is
-// aurora AUR, EM moon bounce EME, AE aurora-E AUE; TR, ES, MS and F2 keep
-// their letters), and the way back is the same table. Modes: the log knows
+// Propagation: each of the log's seven codes has one PROP_MODE value: AU is
+// aurora AUR, EM moon bounce EME, AE aurora-E AUE, and TR, ES, MS and F2 keep
+// their letters; the way back is the same table. Modes: the log knows
 // SSB, CW and FM; USB and LSB (as MODE or as SUBMODE of SSB) are SSB, and
 // any other mode reaches the log only through the operator's mode map.
 // The bands are formats/adif_bands.h.
@@ -18,7 +18,7 @@ namespace veldora::adif {
 // The PROP_MODE of a log code (blank-padded or not); nullopt for a code
 // the log does not know.
 std::optional<std::string_view> prop_mode_of(std::string_view log_prop);
-// The log code of a PROP_MODE (any case); nullopt for one the log cannot hold.
+// The log code of a PROP_MODE value, in any case; nullopt for one the log cannot hold.
 std::optional<std::string_view> log_prop_of(std::string_view prop_mode);
 // True for a member of the PROP_MODE enumeration (any case).
 bool is_prop_mode(std::string_view prop_mode);

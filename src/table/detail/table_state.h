@@ -23,7 +23,7 @@
 #include "table/detail/record_print.h"
 #include "table/index.h"
 #include "table/index_file.h"
-#include "table/index_spec.h"
+#include "table/index_definition.h"
 #include "table/key.h"
 #include "table/record_buffer.h"
 #include "table/site.h"
