@@ -24,6 +24,7 @@
 #include "schema/value_rules.h"
 #include "table/file_replacement.h"
 #include "table/file_system.h"
+#include "table/shared_reads.h"
 
 namespace veldora::cli {
 
@@ -69,12 +70,17 @@ std::string utc_timestamp() {
   return buf;
 }
 
-// Holds the data directory's lock, after checking that it holds a log.
-void lock_log(table::DirLock& lock, const std::string& dir) {
+// Refuses a directory without a log.
+void need_log(const std::string& dir) {
   const std::string shown = dir.empty() ? "." : dir;
   for (const std::string& f : {schema::kCalls.file, schema::kQso.file})
     if (!table::file_exists(table::in_dir(dir, f)))
       throw CommandFailure{shown + " holds no log: " + f + " is missing (veldora init makes an empty one)"};
+}
+
+// Holds the data directory's lock, after checking that it holds a log.
+void lock_log(table::DirLock& lock, const std::string& dir) {
+  need_log(dir);
   if (std::string why = schema::lock_data_dir(lock, dir); !why.empty()) throw CommandFailure{why};
 }
 
@@ -114,11 +120,15 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
   opt.program_version = version_number();
   opt.created = utc_timestamp();
 
-  table::DirLock lock;
-  lock_log(lock, opt.dir);
-  table::WorkAreas db;
-  db.where.routine = "ADIF_EXPORT";
-  const adif::ExportResult r = adif::export_log(db, opt);
+  // Only read, under the tables' shared locks, beside a program that
+  // writes the log; the locks go before the file is written.
+  need_log(opt.dir);
+  const adif::ExportResult r = [&] {
+    table::SharedReads reads;
+    table::WorkAreas db(reads);
+    db.where.routine = "ADIF_EXPORT";
+    return adif::export_log(db, opt);
+  }();
   const bool to_stdout = file.empty() || file == "-";
   if (to_stdout) {
     out << r.text;
