@@ -49,9 +49,10 @@ std::string file_of(const CommandLine& line) { return line.operands.empty() ? st
 
 std::string band_option(const CommandLine& w) {
   const std::string* b = w.value("--band");
-  if (!b) return "2m";
-  if (auto name = formats::adif::band_named(*b)) return std::string(*name);
-  throw CommandFailure{"not an ADIF band: " + *b + " (2m, 70cm, 6m ...)"};
+  std::string band = "2m";
+  if (b)
+    if (std::string why = check_band(*b, band); !why.empty()) throw CommandFailure{why};
+  return band;
 }
 
 // Printable ASCII for the header comment, which no '<' may enter.
@@ -199,8 +200,7 @@ int run_import(const std::vector<std::string>& args, std::ostream& err, const Ad
   opt.band = band_option(w);
   opt.dry_run = w.has("--dry-run");
   if (const std::string* p = w.value("--prop")) {
-    opt.prop = upper_ascii(*p);
-    if (!adif::is_log_prop(opt.prop)) throw CommandFailure{"--prop needs one of TR AU MS ES F2 EM AE: " + *p};
+    if (std::string why = check_prop(*p, opt.prop); !why.empty()) throw CommandFailure{"--prop " + why};
   }
   if (const std::string* m = w.value("--mode-map"))
     if (std::string p = adif::parse_mode_map(*m, opt.mode_map); !p.empty()) throw CommandFailure{p};

@@ -42,6 +42,7 @@ constexpr Command kCommands[] = {
      }},
     {"stats", [](const Words& words, const Io& io) { return run_stats_command(words, io.out, io.err, io.env); }},
     {"map", [](const Words& words, const Io& io) { return run_map_command(words, io.out, io.err, io.env); }},
+    {"listen", [](const Words& words, const Io& io) { return run_listen_command(words, io.out, io.err, io.env); }},
 };
 
 // The screen program, after its options.

@@ -93,5 +93,8 @@ int run_adif_command(const std::vector<std::string>& args, std::ostream& out, st
 // --locator or else VELDORA_LOCATOR.
 int run_stats_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env);
 int run_map_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env);
+// `veldora listen [DIR] [--wsjtx [ADDRESS:]PORT] [--band BAND] [--prop XX]`;
+// where to hear from --wsjtx or else VELDORA_WSJTX. Runs until stopped.
+int run_listen_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env);
 
 }  // namespace veldora::cli

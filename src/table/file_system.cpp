@@ -263,16 +263,19 @@ class PosixFileSystem : public FileSystem {
     return std::make_unique<PosixFile>(fd, writable);
   }
   std::unique_ptr<File> create(const std::string& path, int& err) override {
-    err = 0;
     // Emptied under its lock, so that a reader sees it whole or empty.
+    auto file = open_or_create(path, err);
+    if (file && (err = file->truncate(0))) return nullptr;
+    return file;
+  }
+  std::unique_ptr<File> open_or_create(const std::string& path, int& err) override {
+    err = 0;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
       err = errno;
       return nullptr;
     }
-    auto file = std::make_unique<PosixFile>(fd, true);
-    if ((err = file->truncate(0))) return nullptr;
-    return file;
+    return std::make_unique<PosixFile>(fd, true);
   }
   // The file renamed over is locked, and so is the one that takes its
   // place: a reader waiting for the old file finds, once it has the lock,

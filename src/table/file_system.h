@@ -87,6 +87,11 @@ class FileSystem {
   virtual std::unique_ptr<File> open(const std::string& path, int& err) = 0;
   // A new empty file for reading and writing; an existing one is emptied.
   virtual std::unique_ptr<File> create(const std::string& path, int& err) = 0;
+  // The file, made empty when it is missing, never emptied: for a file
+  // that several programs append to.
+  virtual std::unique_ptr<File> open_or_create(const std::string& path, int& err) {
+    return exists(path) ? open(path, err) : create(path, err);
+  }
   virtual int rename(const std::string& from, const std::string& to) = 0;
   virtual int remove(const std::string& path) = 0;
   virtual bool exists(const std::string& path) = 0;

@@ -107,6 +107,8 @@ const QuietPoint kNothingHeld;
 
 QuietWait::QuietWait(Console& con, const QuietPoint* point) : con_(con) {
   con.quiet_.push_back({con.waits_ + 1, point ? point : &kNothingHeld});
+  // What came meanwhile may go in at once.
+  con.request_idle();
 }
 
 const QuietPoint* Console::quiet_point() const {

@@ -177,7 +177,8 @@ class Console {
 };
 
 // Marks the waits of its scope at the current depth (a menu's, the call
-// field's) as quiet; point says what they hold open.
+// field's) as quiet; point says what they hold open. The idle work runs
+// at the start of the first of them.
 class QuietWait {
  public:
   explicit QuietWait(Console& con, const QuietPoint* point = nullptr);

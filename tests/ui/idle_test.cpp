@@ -56,9 +56,11 @@ TEST(Idle, WakesRunTheWorkAndTheWaitGoesOnQuietOnlyWhereMarked) {
   EXPECT_EQ(choice, 1);
   EXPECT_EQ(arrived, 1);
   EXPECT_EQ(field, "ab ");
-  EXPECT_EQ(seen, (std::vector<std::string>{"menu", "menu", "busy", "call field", "call field", "busy"}));
-  EXPECT_EQ(released, 2);
-  EXPECT_EQ(retaken, 2);
+  // Each quiet wait runs the work once at its start, then at each wake.
+  EXPECT_EQ(seen, (std::vector<std::string>{"menu", "menu", "menu", "busy", "call field", "call field", "call field",
+                                            "busy"}));
+  EXPECT_EQ(released, 3);
+  EXPECT_EQ(retaken, 3);
 }
 
 TEST(Idle, ARequestRunsTheWorkBeforeTheNextWaitWaits) {

@@ -34,6 +34,11 @@ std::string qso_key(std::string_view call10, Date datum, std::string_view mode3,
   return k;
 }
 
+// The key of a QSO as it is given, padded as the log stores it.
+std::string key_of(const IncomingQso& q) {
+  return qso_key(pad_or_cut(q.call, 10), q.date, pad_or_cut(trimmed(q.mode), 3), pad_or_cut(q.prop, 2));
+}
+
 // A value from outside as a message may show it: printable ASCII, cut short.
 std::string shown(std::string_view v) {
   std::string out;
@@ -186,8 +191,7 @@ Judgement QsoImport::add(const IncomingQso& q, std::string* reason) {
   // The log holds no times, so two QSOs of one call, day, mode and
   // propagation are both real: each one the log held before the session
   // stands for one QSO given, and the rest go in.
-  if (auto i = in_log_.find(qso_key(record_.call, record_.date, record_.mode, record_.prop));
-      i != in_log_.end() && i->second > 0) {
+  if (auto i = in_log_.find(key_of(q)); i != in_log_.end() && i->second > 0) {
     --i->second;
     ++counts_.duplicates;
     return Judgement::duplicate;
@@ -202,6 +206,10 @@ Judgement QsoImport::add(const IncomingQso& q, std::string* reason) {
   if (!settings_.dry_run) append_call(*calls_, record_);
   ++counts_.calls_added;
   return Judgement::call_added;
+}
+
+void QsoImport::match(const IncomingQso& q) {
+  if (auto i = in_log_.find(key_of(q)); i != in_log_.end() && i->second > 0) --i->second;
 }
 
 void QsoImport::add(std::span<const IncomingQso> qsos) {

@@ -110,6 +110,13 @@ class QsoImport {
   // QSO, reason (when given) receives why.
   Judgement add(const IncomingQso& q, std::string* reason = nullptr);
   void add(std::span<const IncomingQso> qsos);
+  // A QSO the source handed in an earlier session, which went in then or
+  // was a duplicate: it takes up one QSO of the log that matches it, as a
+  // duplicate does, and is neither written nor counted. A source that
+  // gives every QSO it ever gave again, the old ones to match() before the
+  // new ones to add(), adds exactly the new ones, also a QSO that went in
+  // just before the program was killed and is given as new again.
+  void match(const IncomingQso& q);
   // Counts a QSO the source refused itself.
   void skip(const std::string& reason) { ++counts_.skipped[reason]; }
   // Closes the log's tables (Errors of the last writes come from here).
