@@ -1,15 +1,11 @@
 // The socket and the receiver: datagrams of our own encoder sent to a
 // port the system chose, every QSO kept in the inbox, the rest passed over
 // or counted, and where a socket listens and whom it accepts.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "formats/wsjtx_encoder.h"
 #include "log/wsjtx/receiver.h"
+#include "udp_sender.h"
 #include "wsjtx_fixture.h"
 
 namespace veldora::wsjtx {
@@ -17,33 +13,8 @@ namespace {
 
 namespace enc = formats::wsjtx::testing;
 
-// Sends datagrams from 127.0.0.1 to a port, through a group when given.
-class Sender {
- public:
-  explicit Sender(std::uint16_t port, std::uint32_t to = INADDR_LOOPBACK) : fd_(::socket(AF_INET, SOCK_DGRAM, 0)) {
-    to_.sin_family = AF_INET;
-    to_.sin_port = htons(port);
-    to_.sin_addr.s_addr = htonl(to);
-    in_addr lo{htonl(INADDR_LOOPBACK)};
-    ::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_IF, &lo, sizeof lo);
-  }
-  ~Sender() { ::close(fd_); }
-  void send(const std::string& d) {
-    ASSERT_EQ(::sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to_), sizeof to_),
-              static_cast<ssize_t>(d.size()));
-  }
-
- private:
-  int fd_;
-  sockaddr_in to_{};
-};
-
-// Waits until the socket has a datagram (loopback delivers at once, but
-// not necessarily before sendto returns).
-void ready(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  ASSERT_EQ(::poll(&p, 1, 2000), 1);
-}
+using testing::UdpSender;
+using testing::wait_readable;
 
 class ReceiverTest : public testing::WsjtxDir {};
 
@@ -57,7 +28,7 @@ TEST_F(ReceiverTest, EveryQsoIsKeptAndTheRestPassedOverOrCounted) {
   EXPECT_NE(socket->endpoint().port, 0);
   EXPECT_EQ(socket->endpoint().text().rfind("127.0.0.1:", 0), 0u);
   Receiver r(*socket, table::posix_file_system(), dir, "2m", "MS");
-  Sender s(socket->endpoint().port);
+  UdpSender s(socket->endpoint().port);
 
   enc::QsoFields q;  // SP4XYZ, MSK144, 12 August 2024
   s.send(enc::qso_logged(2, q).bytes());
@@ -71,7 +42,7 @@ TEST_F(ReceiverTest, EveryQsoIsKeptAndTheRestPassedOverOrCounted) {
   s.send(enc::logged_adif(3, "<adif_ver:5>3.1.0 <EOH>").bytes());                    // no record
   std::vector<Heard> heard;
   while (heard.size() < 7) {
-    ready(socket->fd());
+    wait_readable(socket->fd());
     for (Heard& h : r.take()) heard.push_back(std::move(h));
   }
   ASSERT_EQ(heard.size(), 7u);
@@ -104,10 +75,10 @@ TEST_F(ReceiverTest, AGroupIsJoinedAndSharedAPortIsNot) {
   group.port = first->endpoint().port;
   auto second = platform::UdpSocket::open(group, why);
   ASSERT_TRUE(second) << why;
-  Sender s(group.port, 0xE0000001);
+  UdpSender s(group.port, 0xE0000001);
   s.send("hello");
   for (platform::UdpSocket* socket : {first.get(), second.get()}) {
-    ready(socket->fd());
+    wait_readable(socket->fd());
     platform::UdpSocket::Datagram d;
     ASSERT_TRUE(socket->receive(d));
     EXPECT_TRUE(d.accepted);
