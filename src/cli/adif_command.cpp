@@ -71,11 +71,7 @@ std::string utc_timestamp() {
 
 // Holds the data directory's lock, after checking that it holds a log.
 void lock_log(table::DirLock& lock, const std::string& dir) {
-  const std::string shown = dir.empty() ? "." : dir;
-  for (const std::string& f : {schema::kCalls.file, schema::kQso.file})
-    if (!table::file_exists(table::in_dir(dir, f)))
-      throw CommandFailure{shown + " holds no log: " + f + " is missing (veldora init makes an empty one)"};
-  if (std::string why = schema::lock_data_dir(lock, dir); !why.empty()) throw CommandFailure{why};
+  if (std::string why = logbook::lock_log(lock, dir); !why.empty()) throw CommandFailure{why};
 }
 
 int run_export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const AdifEnv& env) {

@@ -8,7 +8,7 @@
 #include "geo/qrb.h"
 #include "log/adif/adif_text.h"
 #include "log/adif/adif_values.h"
-#include "log/adif/log_tables.h"
+#include "log/import/log_tables.h"
 #include "log/call_buffers.h"
 #include "schema/tables.h"
 #include "table/file_system.h"
@@ -105,7 +105,7 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
   std::unordered_map<std::string, std::vector<std::size_t>> by_call;
   db.select(2);
   {
-    table::Table& t = open_log_table(db, table::in_dir(opt.dir, schema::kQso.file), schema::kQso);
+    table::Table& t = logbook::open_log_table(db, table::in_dir(opt.dir, schema::kQso.file), schema::kQso);
     further.reserve(t.reccount());
     for (db.go_top(); !db.eof(); db.skip()) {
       logbook::load_qso(t, record);
@@ -121,7 +121,7 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
   std::vector<bool> written(further.size());
   db.select(1);
   {
-    table::Table& t = open_log_table(db, table::in_dir(opt.dir, schema::kCalls.file), schema::kCalls);
+    table::Table& t = logbook::open_log_table(db, table::in_dir(opt.dir, schema::kCalls.file), schema::kCalls);
     r.text.reserve(r.text.size() + (t.reccount() + further.size()) * 200);
     for (db.go_top(); !db.eof(); db.skip()) {
       logbook::load_call(t, record);

@@ -3,23 +3,16 @@
 // Each record is judged on its own, in file order:
 //  - damaged (the reader refused it, or CALL or QSO_DATE missing or not
 //    readable): reported with its position, nothing written;
-//  - skipped, counted by reason: another band (BAND, or FREQ where BAND is
-//    missing), a call the log cannot hold, a date outside 1961 to today,
-//    a mode the log does not know and the mode map does not name, a
+//  - skipped, counted by reason: a call the log cannot hold, a date outside
+//    1961 to today, another band (BAND, or FREQ where BAND is missing), a
+//    mode the log does not know and the mode map does not name, a
 //    propagation it cannot hold or none at all without a default;
-//  - a duplicate: the log held, before the import, a QSO with that call,
-//    date, mode and propagation (the first QSO of a call record or a
-//    further QSO) that no earlier record of the file matched. The log holds
-//    no times, so equal QSOs can be distinct ones: a file that repeats a
-//    QSO twice adds both, and the same file imported again adds nothing;
-//  - otherwise a call not yet in the log becomes a call record with this
-//    QSO as its first: WAE from APP_VELDORA_WAE or else the prefix table,
-//    LOC from GRIDSQUARE where it has a form the log holds, NAME and the
-//    award information (APP_VELDORA_DOK) in capitals, QSL from QSL_RCVD;
-//    a worked call gets a further QSO, and its call record stays as it is.
-// Each record reaches its table in one write through the engine, with the
-// five indexes of CALLS.DAT open, so a killed import leaves whole records
-// and indexes the engine rebuilds. A dry run judges alike and writes nothing.
+//  - otherwise it goes to the QSO import (log/import/qso_import.h), which
+//    finds the duplicates and adds new calls and further QSOs: the station
+//    of a new call has WAE from APP_VELDORA_WAE or else the prefix table,
+//    LOC from GRIDSQUARE, NAME and the award information (APP_VELDORA_DOK)
+//    in capitals, QSL from QSL_RCVD. A file that repeats a QSO twice adds
+//    both, and the same file imported again adds nothing.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +25,7 @@
 #include "base/date.h"
 #include "formats/adif_reader.h"
 #include "log/adif/adif_values.h"
+#include "log/import/qso_import.h"
 #include "table/work_areas.h"
 
 namespace veldora::adif {
@@ -47,16 +41,12 @@ struct ImportOptions {
   std::function<void(std::size_t, std::size_t)> progress;
 };
 
-struct ImportSummary {
+// The QSO import's counts (locators_left_blank: GRIDSQUARE in no form the
+// log holds) and what only a file has.
+struct ImportSummary : logbook::ImportCounts {
   long records = 0;                  // whole records judged
   long unreadable = 0;               // records the reader refused
-  long calls_added = 0;
-  long qsos_added = 0;
-  long duplicates = 0;
-  long locators_left_blank = 0;      // GRIDSQUARE in no form the log holds
-  std::map<std::string, long> skipped;  // reason -> count
   std::vector<formats::adif::Problem> damaged;  // in file order
-  long skipped_total() const;
 };
 
 // Imports bytes into the log of opt.dir through db (areas 1 and 2, closed

@@ -1,4 +1,4 @@
-// Opening the log's tables for the ADIF commands.
+// Opening the log's tables for the imports and exports.
 //
 // The work areas leave an area empty, without a report, for a table stored
 // closed (0 in its first byte, as the callbook rests); the log's tables are
@@ -12,7 +12,7 @@
 #include "schema/tables.h"
 #include "table/work_areas.h"
 
-namespace veldora::adif {
+namespace veldora::logbook {
 
 // The table at path, opened in the current area with these indexes, once
 // it proved to have the fields of def (an open error "wrong fields" when
@@ -20,4 +20,4 @@ namespace veldora::adif {
 table::Table& open_log_table(table::WorkAreas& db, const std::string& path, const schema::TableDef& def,
                              const std::vector<table::IndexFile>& indexes = {});
 
-}  // namespace veldora::adif
+}  // namespace veldora::logbook

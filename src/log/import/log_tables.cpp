@@ -1,8 +1,8 @@
-#include "log/adif/log_tables.h"
+#include "log/import/log_tables.h"
 
 #include "schema/supplied_table.h"
 
-namespace veldora::adif {
+namespace veldora::logbook {
 
 table::Table& open_log_table(table::WorkAreas& db, const std::string& path, const schema::TableDef& def,
                              const std::vector<table::IndexFile>& indexes) {
@@ -16,4 +16,4 @@ table::Table& open_log_table(table::WorkAreas& db, const std::string& path, cons
   return *t;
 }
 
-}  // namespace veldora::adif
+}  // namespace veldora::logbook

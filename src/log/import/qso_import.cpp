@@ -1,0 +1,217 @@
+#include "log/import/qso_import.h"
+
+#include <vector>
+
+#include "base/text.h"
+#include "geo/locator.h"
+#include "log/call_buffers.h"
+#include "log/import/log_tables.h"
+#include "log/prefix/prefix_lookup.h"
+#include "schema/data_dir.h"
+#include "schema/tables.h"
+#include "schema/value_rules.h"
+#include "table/file_system.h"
+
+namespace veldora::logbook {
+
+long ImportCounts::skipped_total() const {
+  long n = 0;
+  for (const auto& [reason, count] : skipped) n += count;
+  return n;
+}
+
+namespace {
+
+// What identifies a QSO: call, date, mode and propagation as stored.
+std::string qso_key(std::string_view call10, Date datum, std::string_view mode3, std::string_view prop2) {
+  const long day = datum.serial();
+  std::string k;
+  k.reserve(call10.size() + mode3.size() + prop2.size() + sizeof day);
+  k += call10;
+  k += mode3;
+  k += prop2;
+  k.append(reinterpret_cast<const char*>(&day), sizeof day);
+  return k;
+}
+
+// A value from outside as a message may show it: printable ASCII, cut short.
+std::string shown(std::string_view v) {
+  std::string out;
+  for (char c : v.substr(0, 16)) out += c >= ' ' && c < 127 ? c : '?';
+  return v.size() > 16 ? out + "..." : out;
+}
+
+// The prefix table's rows in any order (the lookup sorts them itself), so
+// that a missing WAEPRF.IDX does not matter here.
+prefix::PrefixLookup load_prefixes(table::WorkAreas& db, const std::string& dir) {
+  std::vector<prefix::PrefixRow> rows;
+  db.select(2);
+  const table::Table& t = open_log_table(db, table::in_dir(dir, schema::kPrefix.file), schema::kPrefix);
+  for (db.go_top(); !db.eof(); db.skip())
+    rows.push_back({std::string(trim(t.view("PREFIX"))), std::string(trim(t.view("DXCC")))});
+  db.close();
+  return prefix::PrefixLookup(std::move(rows));
+}
+
+}  // namespace
+
+std::string call_refusal(std::string_view call) {
+  bool fit = call.size() >= 3 && call.size() <= 10;
+  for (char c : call) fit = fit && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/');
+  return fit ? "" : "call the log cannot hold (3 to 10 letters, digits or /)";
+}
+
+std::string date_refusal(Date date, Date today) {
+  if (date.empty() || date.year() < schema::kFirstLogYear || date > today) return "date outside 1961 to today";
+  return "";
+}
+
+std::string wae_code(std::string_view text) {
+  std::string code(trim(text).substr(0, 4));
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const auto b = static_cast<unsigned char>(code[i]);
+    if (b < 0x20 || b >= 0x7F) code[i] = '?';
+    if (i < 2) code[i] = upper_ascii(code[i]);
+  }
+  return code;
+}
+
+std::string log_locator(std::string_view text) {
+  const std::string up = upper_ascii(trim(text));
+  if (up.size() >= 6 && geo::valid_locator_form(up.substr(0, 6))) return up.substr(0, 6);
+  if (geo::valid_square_form(up)) return up + "  ";
+  return {};
+}
+
+std::string lock_log(table::DirLock& lock, const std::string& dir) {
+  const std::string shown = dir.empty() ? "." : dir;
+  for (const std::string& f : {schema::kCalls.file, schema::kQso.file})
+    if (!table::file_exists(table::in_dir(dir, f)))
+      return shown + " holds no log: " + f + " is missing (veldora init makes an empty one)";
+  return schema::lock_data_dir(lock, dir);
+}
+
+QsoImport::QsoImport(table::WorkAreas& db, const ImportSettings& settings, ImportCounts& counts)
+    : db_(db), settings_(settings), counts_(counts) {
+  open_ = true;
+  try {
+    open();
+  } catch (const Error&) {
+    try {
+      finish();
+    } catch (const Error&) {
+      // The open's failure is the one reported.
+    }
+    throw;
+  }
+}
+
+QsoImport::~QsoImport() {
+  if (!open_) return;
+  try {
+    finish();
+  } catch (const Error&) {
+    // The failure that ended the session is the one reported.
+  }
+}
+
+void QsoImport::open() {
+  const std::string calls = table::in_dir(settings_.dir, schema::kCalls.file);
+  std::vector<table::IndexFile> indexes;
+  if (!settings_.dry_run) {
+    db_.select(1);
+    std::vector<table::IndexFile> missing;  // built together, in one pass over the log
+    for (const table::IndexFile& ix : schema::kCalls.indexes) {
+      const std::string file = table::in_dir(settings_.dir, ix.file);
+      if (!db_.exists(file)) missing.emplace_back(file, ix.key);
+      indexes.emplace_back(file, ix.key);
+    }
+    if (!missing.empty()) {
+      open_log_table(db_, calls, schema::kCalls);
+      db_.build_indexes(missing);
+    }
+  }
+  prefixes_ = std::make_unique<prefix::PrefixLookup>(load_prefixes(db_, settings_.dir));
+  db_.select(2);
+  qsos_ = &open_log_table(db_, table::in_dir(settings_.dir, schema::kQso.file), schema::kQso);
+  for (db_.go_top(); !db_.eof(); db_.skip()) {
+    load_qso(*qsos_, record_);
+    ++in_log_[qso_key(record_.call, record_.date, record_.mode, record_.prop)];
+  }
+  db_.select(1);
+  calls_ = &open_log_table(db_, calls, schema::kCalls, indexes);
+  for (calls_->go_top(); !calls_->eof(); calls_->skip()) {
+    if (calls_->deleted()) continue;
+    load_call(*calls_, record_);
+    worked_.insert(record_.call);
+    ++in_log_[qso_key(record_.call, record_.date, record_.mode, record_.prop)];
+  }
+}
+
+void QsoImport::finish() {
+  if (!open_) return;
+  open_ = false;
+  calls_ = qsos_ = nullptr;
+  std::optional<Error> first;
+  for (int area : {2, 1}) {
+    try {
+      db_.select(area);
+      db_.close();
+    } catch (const Error& e) {
+      if (!first) first = e;
+    }
+  }
+  if (first) throw *first;
+}
+
+Judgement QsoImport::add(const IncomingQso& q, std::string* reason) {
+  std::string why = call_refusal(q.call);
+  if (why.empty()) why = date_refusal(q.date, settings_.today);
+  if (why.empty() && !schema::valid_mode(q.mode)) why = "mode " + shown(q.mode) + " not in the log";
+  if (why.empty() && !schema::valid_prop(pad_or_cut(q.prop, 2))) why = "propagation " + shown(q.prop) + " not in the log";
+  if (!why.empty()) {
+    skip(why);
+    if (reason) *reason = std::move(why);
+    return Judgement::skipped;
+  }
+  record_.call = pad_or_cut(q.call, 10);
+  record_.date = q.date;
+  record_.mode = pad_or_cut(trimmed(q.mode), 3);
+  record_.prop = pad_or_cut(q.prop, 2);
+  // The log holds no times, so two QSOs of one call, day, mode and
+  // propagation are both real: each one the log held before the session
+  // stands for one QSO given, and the rest go in.
+  if (auto i = in_log_.find(qso_key(record_.call, record_.date, record_.mode, record_.prop));
+      i != in_log_.end() && i->second > 0) {
+    --i->second;
+    ++counts_.duplicates;
+    return Judgement::duplicate;
+  }
+  if (worked_.count(record_.call)) {
+    if (!settings_.dry_run) append_qso(*qsos_, record_);
+    ++counts_.qsos_added;
+    return Judgement::qso_added;
+  }
+  fill_station(q);
+  worked_.insert(record_.call);
+  if (!settings_.dry_run) append_call(*calls_, record_);
+  ++counts_.calls_added;
+  return Judgement::call_added;
+}
+
+void QsoImport::add(std::span<const IncomingQso> qsos) {
+  for (const IncomingQso& q : qsos) add(q);
+}
+
+void QsoImport::fill_station(const IncomingQso& q) {
+  const std::string wae = wae_code(q.wae);
+  record_.wae = pad_or_cut(wae.empty() ? prefixes_->country(q.call) : wae, 4);
+  record_.name = pad_or_cut(trim(q.name), 14);
+  const std::string loc = log_locator(q.locator);
+  if (loc.empty() && !trim(q.locator).empty()) ++counts_.locators_left_blank;
+  record_.locator = pad_or_cut(loc, 6);
+  record_.dok = pad_or_cut(trim(q.dok), 6);
+  record_.qsl = q.qsl ? "Y" : "N";
+}
+
+}  // namespace veldora::logbook

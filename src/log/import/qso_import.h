@@ -1,0 +1,152 @@
+// The one way QSOs from outside enter the log: the ADIF import, the EDI
+// import and the QSOs the digital programs announce all go through here,
+// so that they follow the same rules.
+//
+// A session (QsoImport) opens the log, takes QSOs one at a time or in
+// batches, and closes the log again. Each QSO is judged on its own, in the
+// order given:
+//  - skipped, counted by reason, when the log cannot hold one of its
+//    values: a call other than 3 to 10 letters, digits or "/", a date
+//    outside 1961 to today, a mode without a code in the mode table, a
+//    propagation not among the log's seven;
+//  - a duplicate when the log held, when the session began, a QSO of that
+//    call, date, mode and propagation (the first QSO of a call record or a
+//    further QSO) that no earlier QSO of the session matched. The log
+//    holds no times, so equal QSOs can be distinct ones: QSOs given twice
+//    in one session are two QSOs, while the same QSOs given again in a
+//    later session add nothing;
+//  - otherwise a call not yet in the log becomes a call record with this
+//    QSO as its first (the WAE code given or else the prefix table's, the
+//    locator where it has a form the log holds, name, award information,
+//    QSL flag), and a worked call gets a further QSO while its call record
+//    stays as it is.
+//
+// The caller provides:
+//  - the data directory's lock, held for the whole session (a command takes
+//    it with lock_log below; the screen program holds it anyway);
+//  - work areas 1 and 2 with nothing open in them: the session opens
+//    CALLS.DAT in area 1 with its five indexes (those missing are built
+//    first) and CALLS.QSO in area 2, and closes both at finish() or when it
+//    ends, leaving area 1 current. In the screen program that is between
+//    two calls or in a menu, never under a form;
+//  - each QSO normalised (IncomingQso): the call in capitals, the date, a
+//    mode code of the mode table, a propagation code, and the station's
+//    data in the log's capitals (code page 437);
+//  - the source's own refusals (another band, an unknown mode name), which
+//    it counts with skip() beside the session's.
+// The session guarantees:
+//  - each QSO that goes in reaches its table in one write, with the five
+//    indexes of CALLS.DAT open and following it, so a killed program
+//    leaves whole records and indexes that open right;
+//  - the counts say what the tables hold once they are closed, also after
+//    an Error part way through: what was written before it stays, whole;
+//  - a dry run judges alike, builds no index and writes nothing;
+//  - opening reads the prefix table and the whole log once; each QSO then
+//    costs a lookup in memory and at most one append.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "base/date.h"
+#include "state/call_record.h"
+#include "table/dir_lock.h"
+#include "table/work_areas.h"
+
+namespace veldora::prefix {
+class PrefixLookup;
+}
+
+namespace veldora::logbook {
+
+// One QSO as a source hands it to the session.
+struct IncomingQso {
+  std::string call;  // capitals, without blanks around it
+  Date date;
+  std::string mode;  // a code of the mode table ("CW", "MSK"), padded or not
+  std::string prop;  // one of the log's propagation codes
+  // The station, taken only when the call becomes a new call record:
+  std::string wae;      // as the source gives it; "" takes the prefix table's
+  std::string name;     // the log's capitals, cut to the field
+  std::string locator;  // as the source gives it ("JO62qm", "JO62QM12", "KP20")
+  std::string dok;      // award information, capitals, cut to the field
+  bool qsl = false;     // a card received
+};
+
+struct ImportCounts {
+  long calls_added = 0;
+  long qsos_added = 0;
+  long duplicates = 0;
+  long locators_left_blank = 0;         // a locator in no form the log holds
+  std::map<std::string, long> skipped;  // reason -> count
+  long skipped_total() const;
+};
+
+enum class Judgement { call_added, qso_added, duplicate, skipped };
+
+struct ImportSettings {
+  std::string dir;  // the data directory, "" for the current one
+  bool dry_run = false;
+  Date today = Date::today();
+};
+
+class QsoImport {
+ public:
+  // Opens the log of settings.dir (see above); counts go to counts, which
+  // must outlive the session. Table failures are Errors.
+  QsoImport(table::WorkAreas& db, const ImportSettings& settings, ImportCounts& counts);
+  // Closes what finish() did not; a failure then is not reported (the one
+  // that ended the session is).
+  ~QsoImport();
+  QsoImport(const QsoImport&) = delete;
+  QsoImport& operator=(const QsoImport&) = delete;
+
+  // Judges one QSO, writes it when it goes in, counts it. For a skipped
+  // QSO, reason (when given) receives why.
+  Judgement add(const IncomingQso& q, std::string* reason = nullptr);
+  void add(std::span<const IncomingQso> qsos);
+  // Counts a QSO the source refused itself.
+  void skip(const std::string& reason) { ++counts_.skipped[reason]; }
+  // Closes the log's tables (Errors of the last writes come from here).
+  void finish();
+
+ private:
+  void open();
+  void fill_station(const IncomingQso& q);
+
+  table::WorkAreas& db_;
+  ImportSettings settings_;
+  ImportCounts& counts_;
+  bool open_ = false;
+  state::CallRecord record_;
+  table::Table* calls_ = nullptr;
+  table::Table* qsos_ = nullptr;
+  std::unique_ptr<prefix::PrefixLookup> prefixes_;
+  std::unordered_set<std::string> worked_;
+  std::unordered_map<std::string, int> in_log_;  // QSO key -> QSOs of the log not yet matched
+};
+
+// Why the log cannot hold the call (capitals), or "".
+std::string call_refusal(std::string_view call);
+// Why the log cannot hold a QSO of that date, or "".
+std::string date_refusal(Date date, Date today);
+
+// A WAE code as the log holds it: at most 4 positions, the first two in
+// capitals, the others as they stand; "" when there is none.
+std::string wae_code(std::string_view text);
+// A locator as the log's LOC holds it: the first 6 characters of a longer
+// grid locator in capitals, a bare square followed by two blanks, or ""
+// for anything else.
+std::string log_locator(std::string_view text);
+
+// For the commands: "" when dir ("" for the current directory) holds a log
+// (CALLS.DAT and CALLS.QSO) and lock now holds it, else the line that says
+// why not.
+std::string lock_log(table::DirLock& lock, const std::string& dir);
+
+}  // namespace veldora::logbook
