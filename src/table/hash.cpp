@@ -94,6 +94,7 @@ void Hash64::blocks(const unsigned char* p, std::size_t count) {
 }
 
 void Hash64::add(const char* data, std::size_t n) {
+  if (n == 0) return;  // data may then be null, which memcpy must not get
   auto p = reinterpret_cast<const unsigned char*>(data);
   total_ += n;
   if (tail_len_) {

@@ -40,7 +40,6 @@ class ReadOnlyDir : public testing::LogDir {
   }
   // The log menu over `areas`: count, browse, calculator, then Esc.
   void read_everything(table::WorkAreas& areas) {
-    areas.site = table::Site{&h.con.where};
     test::Harness hh;
     state::Context c = state::make_context(session, hh.con, &areas);
     EXPECT_TRUE(hh.run(kCount + kOutput + kLocator + "Enter Esc", [&] { log_menu(c); }));
@@ -53,6 +52,9 @@ class ReadOnlyDir : public testing::LogDir {
     EXPECT_TRUE(counted);
     EXPECT_TRUE(browsed);
     EXPECT_TRUE(calculated);
+    // The reports of the next steps name the fixture's routine, not that of
+    // the harness gone with this scope.
+    areas.site = table::Site{&h.con.where};
   }
   // A change: the write error names the table and the reason; nothing is written.
   void change_fails(table::WorkAreas& areas) {

@@ -18,6 +18,10 @@ class CountingFileSystem : public ForwardingFileSystem {
     std::uint64_t read = 0, written = 0;
   };
   std::map<std::string, Counts> counts;  // by path as opened
+  // Starts counting anew; open files keep counting into their entries.
+  void reset() {
+    for (auto& [p, c] : counts) c = Counts{};
+  }
   std::uint64_t read_total() const {
     std::uint64_t n = 0;
     for (const auto& [p, c] : counts) n += c.read;

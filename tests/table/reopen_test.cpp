@@ -48,14 +48,14 @@ TEST(Reopen, AnUnchangedTableIsTakenBackWithoutReadingAndChangesShow) {
   const auto order = column(db, "CALL");
   db.close();
 
-  counted.counts.clear();
+  counted.reset();
   db.use("T.DAT", kIndexes);
   EXPECT_EQ(counted.read_total(), 0u) << "neither the records nor an index entry read again";
   EXPECT_EQ(column(db, "CALL"), order);
   // A save, then the next opening: still nothing read, the new call there.
   db.append({{"CALL", "AAAAAA"}, {"WAE", "A"}});
   db.close();
-  counted.counts.clear();
+  counted.reset();
   db.use("T.DAT", kIndexes);
   EXPECT_EQ(counted.read_total(), 0u);
   ASSERT_TRUE(db.seek("AAAAAA"));
@@ -156,7 +156,7 @@ TEST(SaveCost, ASaveWritesItsRecordTheCountAndABlockPerIndex) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);
     db.use("T.DAT", kIndexes);
-    counted.counts.clear();
+    counted.reset();
     s.change();
     db.close();
     EXPECT_LE(counted.counts["T.DAT"].written, s.table_most);
@@ -225,7 +225,7 @@ TEST(Reopen, TheCallbooksOwnFirstByteSwitchKeepsItsTable) {
   }
   ASSERT_TRUE(mark_at_rest("CB.DAT", disk));
   for (int use = 0; use < 3; ++use) {
-    counted.counts.clear();
+    counted.reset();
     AtRestUse at_rest(db, "CB.DAT", kFields);
     db.use("CB.DAT", {{"CB.IDX", "CALL"}});
     ASSERT_NE(db.table(), nullptr);
