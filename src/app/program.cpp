@@ -99,6 +99,7 @@ int run_screen_program(const StartOptions& o) {
     message = end.message;
     con.flush();
   }
+  con.set_idle({});  // the link goes before the console
   try {
     db.close_all();
   } catch (const Error& e) {

@@ -120,6 +120,25 @@ TEST_F(SharedReadsTest, AReaderChangesNothingAKilledWriterLeft) {
   EXPECT_EQ(err, EROFS);
 }
 
+// The callbook rests with 0 in its first byte, which a reader may not
+// switch: it reads the table as it stands, and leaves the byte alone.
+TEST_F(SharedReadsTest, ATableStoredClosedIsReadAsItStands) {
+  WorkAreas db;
+  make_table(db, "CALLBOOK.DAT", kCallFields, {{"SP4XYZ"}});
+  std::string bytes = slurp("CALLBOOK.DAT");
+  bytes[0] = 0;
+  spit("CALLBOOK.DAT", bytes);
+  SharedReads reads;
+  WorkAreas r(reads);
+  r.use("CALLBOOK.DAT");
+  EXPECT_EQ(r.table(), nullptr);  // as the program opens it: not without DATON
+  r.use("CALLBOOK.DAT", {}, Versions::at_rest_too);
+  ASSERT_NE(r.table(), nullptr);
+  EXPECT_EQ(trimmed(r.text("CALL")), "SP4XYZ");
+  r.close_all();
+  EXPECT_EQ(slurp("CALLBOOK.DAT"), bytes);
+}
+
 TEST_F(SharedReadsTest, AReaderWaitingForAFileRenamedOverReadsTheNewOne) {
   WorkAreas db;
   make_table(db, "CALLS.DAT", kCallFields, {{"DL1OLD"}});
