@@ -24,9 +24,11 @@ adif::RecordQso qso_of(const InboxEntry& e, Date today) {
   return adif::qso_of_record(e.record, rules);
 }
 
+// The call as a message shows it ("?" for a record without one).
 std::string call_of(const InboxEntry& e) {
   const std::string* c = e.record.get("CALL");
-  return c ? upper_ascii(trim(*c)) : std::string();
+  const std::string call = c ? upper_ascii(trim(*c)) : std::string();
+  return call.empty() ? "?" : call;
 }
 
 }  // namespace
