@@ -63,14 +63,14 @@ TEST_F(AdifImport, TakesTheFilesOtherProgramsWrite) {
 
 TEST_F(AdifImport, SkipsWhatTheLogCannotHoldAndCountsWhy) {
   write_log({}, {});
-  opt.mode_map = {{"FT8", "CW"}};
+  opt.mode_map = {{"FT8", "CW"}};  // the map before the mode table
   auto qso = [](const std::string& fields) {
     return "<CALL:5>DK1AA<QSO_DATE:8>19900101" + fields + "<EOR>\n";
   };
   const std::string m = "<BAND:2>2m<MODE:3>SSB";
   const std::string file = qso("<BAND:4>70cm<MODE:3>SSB<PROP_MODE:2>TR") + qso("<FREQ:5>432.1<MODE:3>SSB") +
-                           qso("<MODE:3>SSB<PROP_MODE:2>TR") + qso("<BAND:2>2m<MODE:4>RTTY<PROP_MODE:2>TR") +
-                           qso("<BAND:2>2m<MODE:4>MFSK<SUBMODE:3>FT4<PROP_MODE:2>TR") +
+                           qso("<MODE:3>SSB<PROP_MODE:2>TR") + qso("<BAND:2>2m<MODE:3>PSK<SUBMODE:5>PSK31<PROP_MODE:2>TR") +
+                           qso("<BAND:2>2m<MODE:4>MFSK<SUBMODE:6>OLIVIA<PROP_MODE:2>TR") +
                            qso("<BAND:2>2m<PROP_MODE:2>TR") + qso(m + "<PROP_MODE:3>SAT") + qso(m + "<PROP_MODE:3>LOS") +
                            qso(m) + "<CALL:5>DK1AA<QSO_DATE:8>19601231" + m + "<PROP_MODE:2>TR<EOR>\n" +
                            "<CALL:5>DK1AA<QSO_DATE:8>20240701" + m + "<PROP_MODE:2>TR<EOR>\n" +
@@ -81,8 +81,8 @@ TEST_F(AdifImport, SkipsWhatTheLogCannotHoldAndCountsWhy) {
   const std::map<std::string, long> want = {
       {"other band", 2},
       {"no BAND or FREQ", 1},
-      {"mode RTTY (see --mode-map)", 1},
-      {"mode MFSK/FT4 (see --mode-map)", 1},
+      {"mode PSK/PSK31 (see --mode-map)", 1},
+      {"mode MFSK/OLIVIA (see --mode-map)", 1},
       {"no MODE", 1},
       {"propagation SAT not in the log", 1},
       {"propagation LOS not in the log", 1},
@@ -154,7 +154,7 @@ TEST_F(AdifImport, ADryRunJudgesAlikeAndChangesNothing) {
   EXPECT_EQ(dry.qsos_added, real.qsos_added);
   EXPECT_EQ(dry.skipped, real.skipped);
   EXPECT_EQ(real.qsos_added, 2);
-  EXPECT_EQ(real.calls_added, 1);
+  EXPECT_EQ(real.calls_added, 2);  // OH2BH through the map, OH0XYZ in FT4
 }
 
 TEST_F(AdifImport, DamagedRecordsAreReportedWithTheirLineAndTheRestGoesIn) {
