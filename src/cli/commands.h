@@ -75,8 +75,8 @@ int run_prefixes_command(const std::string& cty_path, const std::string& dir, st
 // `veldora squares [DIR] [--call CALL] [--replace]`; the call from --call
 // or else VELDORA_CALL.
 int run_squares_command(const std::vector<std::string>& args, Env env, std::ostream& out, std::ostream& err);
-// `veldora callbook import FILE [DIR] [--replace]`, the data directory's
-// files on fs.
+// `veldora callbook import FILE [DIR] [--replace]` and `veldora callbook
+// export --call3 FILE [DIR]`, the data directory's files on fs.
 int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                          bool err_is_terminal, table::FileSystem& fs);
 int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -41,18 +41,6 @@ std::string shown(std::string_view v) {
   return v.size() > 16 ? out + "..." : out;
 }
 
-// The prefix table's rows in any order (the lookup sorts them itself), so
-// that a missing WAEPRF.IDX does not matter here.
-prefix::PrefixLookup load_prefixes(table::WorkAreas& db, const std::string& dir) {
-  std::vector<prefix::PrefixRow> rows;
-  db.select(2);
-  const table::Table& t = open_log_table(db, table::in_dir(dir, schema::kPrefix.file), schema::kPrefix);
-  for (db.go_top(); !db.eof(); db.skip())
-    rows.push_back({std::string(trim(t.view("PREFIX"))), std::string(trim(t.view("DXCC")))});
-  db.close();
-  return prefix::PrefixLookup(std::move(rows));
-}
-
 }  // namespace
 
 std::string call_refusal(std::string_view call) {
@@ -131,7 +119,7 @@ void QsoImport::open() {
       db_.build_indexes(missing);
     }
   }
-  prefixes_ = std::make_unique<prefix::PrefixLookup>(load_prefixes(db_, settings_.dir));
+  prefixes_ = std::make_unique<prefix::PrefixLookup>(read_prefix_lookup(db_, settings_.dir));
   db_.select(2);
   qsos_ = &open_log_table(db_, table::in_dir(settings_.dir, schema::kQso.file), schema::kQso);
   for (db_.go_top(); !db_.eof(); db_.skip()) {
