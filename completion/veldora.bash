@@ -16,6 +16,7 @@ _veldora_options()
         "callbook export") echo "--call3 --help" ;;
         "adif export") echo "--dir --year --band --time-on --call --locator --help" ;;
         "adif import") echo "--dir --band --prop --mode-map --dry-run --help" ;;
+        "edi import") echo "--dir --band --prop --dry-run --help" ;;
         stats) echo "--year --report --csv --min --prop --locator --help" ;;
         map) echo "--svg --year --locator --help" ;;
     esac
@@ -28,7 +29,7 @@ _veldora_operands()
         init | demo | squares | stats | map) echo dir ;;
         prefixes | "callbook import") echo file-then-dir ;;
         "callbook export") echo dir ;;
-        "adif export" | "adif import") echo file ;;
+        "adif export" | "adif import" | "edi import") echo file ;;
     esac
 }
 
@@ -60,15 +61,16 @@ _veldora()
     fi
     ((${#words[@]} > 1)) && prev=${words[-1]}
 
-    # The command: its first word, and the second for callbook and adif.
+    # The command: its first word, and the second for callbook, adif and edi.
     local cmd= first=${words[1]-} at=1
     case $first in
         init | demo | prefixes | squares | stats | map) cmd=$first at=2 ;;
-        callbook | adif)
+        callbook | adif | edi)
             if ((${#words[@]} == 2)); then
                 case $first in
                     callbook) COMPREPLY=($(compgen -W "import export" -- "$cur")) ;;
                     adif) COMPREPLY=($(compgen -W "export import" -- "$cur")) ;;
+                    edi) COMPREPLY=($(compgen -W "import" -- "$cur")) ;;
                 esac
                 return
             fi
@@ -76,7 +78,7 @@ _veldora()
             ;;
     esac
     if ((${#words[@]} == 1)); then
-        COMPREPLY=($(compgen -W "init demo prefixes squares callbook adif stats map $(_veldora_options "")" -- "$cur"))
+        COMPREPLY=($(compgen -W "init demo prefixes squares callbook adif edi stats map $(_veldora_options "")" -- "$cur"))
         return
     fi
 

@@ -43,6 +43,8 @@ class Completion(unittest.TestCase):
         cases = [
             (("st",), ["stats"]),
             (("adif", "i"), ["import"]),
+            (("edi", ""), ["import"]),
+            (("edi", "import", "a.edi", "--band", "7"), ["70cm"]),
             (("callbook", ""), ["import", "export"]),
             (("callbook", "export", "--call3", "c"), ["cty.dat"]),
             (("callbook", "export", "--call3", "x.txt", ""), ["station"]),

@@ -47,8 +47,6 @@ std::optional<AdifMode> adif_mode_of(std::string_view log_mode) {
   return AdifMode{m->adif_mode, m->adif_submode};
 }
 
-bool is_log_prop(std::string_view prop) { return prop_mode_of(prop).has_value(); }
-
 std::string parse_mode_map(std::string_view text, ModeMap& out) {
   while (!text.empty()) {
     const std::size_t comma = text.find(',');

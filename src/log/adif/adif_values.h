@@ -30,7 +30,6 @@ struct AdifMode {
   std::string_view mode, submode;
 };
 std::optional<AdifMode> adif_mode_of(std::string_view log_mode);
-bool is_log_prop(std::string_view prop);
 
 // FROM (in capitals, a MODE or SUBMODE) to a log mode code.
 using ModeMap = std::map<std::string, std::string, std::less<>>;

@@ -6,7 +6,6 @@
 
 #include "adif_fixture.h"
 #include "app/dbfread_check.h"
-#include "table/faulty_file_system.h"
 
 namespace veldora::adif {
 namespace {
@@ -226,23 +225,8 @@ TEST_F(AdifImport, AFailedImportLeavesWholeRecords) {
     for (const char* date : {"19900101", "19910101"})
       file += std::string("<CALL:5>") + call + "<QSO_DATE:8>" + date +
               "<BAND:2>2m<MODE:3>SSB<PROP_MODE:2>TR<NAME:5>Peter<EOR>\n";
-  const std::string calls = table::testing::slurp(at("CALLS.DAT")), qsos = table::testing::slurp(at("CALLS.QSO"));
-  for (long n = 1;; ++n) {
-    table::testing::spit(at("CALLS.DAT"), calls);
-    table::testing::spit(at("CALLS.QSO"), qsos);
-    for (const table::IndexFile& ix : schema::kCalls.indexes) std::filesystem::remove(at(ix.file));
-    table::testing::FaultyFileSystem fs(table::posix_file_system());
-    fs.fail_at = n;
-    bool failed = false;
-    ImportSummary s;
-    {
-      table::WorkAreas db(fs);
-      try {
-        import_adif(db, file, opt, s);
-      } catch (const Error&) {
-        failed = true;
-      }
-    }
+  ImportSummary s;
+  each_failing_write([&](table::WorkAreas& db) { import_adif(db, file, opt, s = {}); }, [&](long n) {
     // Once the tables are closed, what the summary counts is what they hold.
     EXPECT_EQ(rows(schema::kCalls).size(), static_cast<std::size_t>(s.calls_added)) << "run " << n;
     EXPECT_EQ(rows(schema::kQso).size(), static_cast<std::size_t>(s.qsos_added)) << "run " << n;
@@ -255,9 +239,7 @@ TEST_F(AdifImport, AFailedImportLeavesWholeRecords) {
     EXPECT_EQ(rows(schema::kCalls).size(), 3u) << "run " << n;
     EXPECT_EQ(rows(schema::kQso).size(), 7u) << "run " << n;
     EXPECT_EQ(again.duplicates + again.calls_added + again.qsos_added, 10) << "run " << n;
-    if (!failed) break;
-    ASSERT_LT(n, 200);
-  }
+  });
 }
 
 }  // namespace
