@@ -16,7 +16,11 @@ constexpr Option kExportOptions[] = {{"--call3"}};
 int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                          bool err_is_terminal, table::FileSystem& fs) {
   const std::string what = args.empty() ? "" : args[0];
-  const std::string lead = "veldora: callbook " + (what == "export" ? what : std::string("import")) + ": ";
+  if (what != "export" && what != "import") {
+    err << command_synopsis("callbook");
+    return 2;
+  }
+  const std::string lead = "veldora: callbook " + what + ": ";
   if (what == "export") {
     const CommandLine line = read_command_line({args.begin() + 1, args.end()}, kExportOptions, 1);
     if (line.error) return fail(err, line.error->text(), 2, lead);
@@ -25,7 +29,6 @@ int run_callbook_command(const std::vector<std::string>& args, std::ostream& out
     const std::string dir = line.operands.empty() ? "." : line.operands[0];
     return run_work(err, lead, [&] { return callbook::export_call3_file(*file, dir, out, err, fs); });
   }
-  if (what != "import") return fail(err, usage_line("callbook"), 2, lead);
   const CommandLine line = read_command_line({args.begin() + 1, args.end()}, kImportOptions, 2);
   if (line.error || line.operands.empty()) return fail(err, usage_line("callbook"), 2, lead);
   const std::string dir = line.operands.size() == 2 ? line.operands[1] : ".";

@@ -128,6 +128,9 @@ TEST_F(StationList, ExportToStandardOutputAndItsRefusals) {
     EXPECT_EQ(callbook(args), 2) << line;
     EXPECT_EQ(err.str(), line);
   }
+  EXPECT_EQ(callbook({"frob"}), 2);
+  EXPECT_EQ(err.str(), "usage: veldora callbook import FILE [DIR] [--replace]\n"
+                       "       veldora callbook export --call3 FILE [DIR]\n");
   {
     table::DirLock other;
     ASSERT_EQ(other.acquire("."), table::DirLock::Result::acquired);

@@ -222,7 +222,14 @@ Judgement QsoImport::add(const IncomingQso& q, std::string* reason) {
 
 void QsoImport::add(std::span<const IncomingQso> qsos) {
   batching_ = true;
-  for (const IncomingQso& q : qsos) add(q);
+  try {
+    for (const IncomingQso& q : qsos) add(q);
+  } catch (...) {
+    batching_ = false;
+    batch_calls_.clear();
+    batch_qsos_.clear();
+    throw;
+  }
   batching_ = false;
   write_batch();
 }

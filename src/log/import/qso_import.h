@@ -28,7 +28,8 @@
 //    CALLS.DAT in area 1 with its five indexes (those missing are built
 //    first) and CALLS.QSO in area 2, and closes both at finish() or when it
 //    ends, leaving area 1 current. In the screen program that is between
-//    two calls or in a menu, never under a form;
+//    two calls or in a menu, never under a form (a log table open in
+//    another area makes the open fail: "file already open");
 //  - each QSO normalised (IncomingQso): the call in capitals, the date, a
 //    mode code of the mode table, a propagation code, and the station's
 //    data in the log's capitals (code page 437);
@@ -46,7 +47,7 @@
 //    an Error part way through: what was written before it stays, whole;
 //  - a dry run judges alike, builds no index and writes nothing;
 //  - opening reads the prefix table and the whole log once; each QSO then
-//    costs a lookup in memory and at most one append.
+//    costs a lookup in memory and at most one append (a batch two).
 #pragma once
 
 #include <array>
