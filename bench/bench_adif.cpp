@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/demo_data.h"
+#include "bench_tables.h"
 #include "log/adif/adif_export.h"
 #include "log/adif/adif_import.h"
 #include "schema/tables.h"
@@ -23,6 +24,7 @@ namespace {
 
 using namespace veldora;
 namespace fs = std::filesystem;
+using bench::pwrite_once;
 
 constexpr int kCalls = 40000;  // the generator adds 3/2 as many further QSOs
 
@@ -75,12 +77,6 @@ class Directory {
 Directory& directory() {
   static Directory d;
   return d;
-}
-
-void pwrite_once(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) std::abort();
-  ::close(fd);
 }
 
 void BM_Export100kQsos(benchmark::State& state) {

@@ -11,56 +11,21 @@
 
 #include "formats/call3.h"
 #include "formats/edi_reader.h"
+#include "generated_files.h"
 
 namespace {
 
 using namespace veldora::formats;
+using veldora::bench::call3_list;
+using veldora::bench::edi_file;
 
 constexpr int kEdiFiles = 130, kEdiQsos = 3500, kCall3Lines = 130000;
 
-// A call and a locator that differ from line to line as a real list's do.
-std::string call_of(int i) {
-  static const char* const prefixes[] = {"DL", "OK", "SP", "OE", "HA", "S5", "9A", "OH", "SM", "PA", "G", "F"};
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%s%d%c%c%c%s", prefixes[i % 12], i % 10, 'A' + i / 7 % 26, 'A' + i / 183 % 26,
-                'A' + i / 4759 % 26, i % 17 == 0 ? "/P" : "");
-  return buf;
-}
-std::string locator_of(int i, bool small_subsquare) {
-  const char base = small_subsquare ? 'a' : 'A';
-  std::string loc = {char('I' + i % 8), char('K' + i / 8 % 8), char('0' + i / 64 % 10), char('0' + i / 640 % 10),
-                     char(base + i / 13 % 24), char(base + i / 311 % 24)};
-  return i % 9 == 0 ? loc.substr(0, 4) : loc;
-}
-
-std::string edi_file(int n) {
-  std::string s =
-      "[REG1TEST;1]\r\nTName=VHF Contest\r\nTDate=20160507;20160508\r\nPCall=DL0VDA/P\r\nPWWLo=JN58TD\r\n"
-      "PSect=SINGLE\r\nPBand=144 MHz\r\nRName=Hans Meier\r\nSPowe=750\r\nSAnte=2 x 17 el\r\nCQSOs=3500,1\r\n"
-      "[Remarks]\r\nConditions were good.\r\n[QSORecords;3500]\r\n";
-  char line[160];
-  for (int i = 0; i < kEdiQsos; ++i) {
-    const int k = n * kEdiQsos + i;
-    std::snprintf(line, sizeof line, "1605%02d;%02d%02d;%s;%d;59;%03d;59;%03d;;%s;%d;;%s;;%s\r\n", 7 + i / 2000,
-                  i / 60 % 24, i % 60, call_of(k).c_str(), 1 + i % 7, i % 1000, k % 1000,
-                  locator_of(k, false).c_str(), 50 + k % 900, i % 11 == 0 ? "N" : "", i % 97 == 0 ? "D" : "");
-    s += line;
-  }
-  return s + "[END;VELDORA]\r\n";
-}
-
-std::string call3_list() {
-  std::string s = "// Version: 2024-01-08_13:48Z\r\n";
-  for (int i = 0; i < kCall3Lines; ++i)
-    s += call_of(i) + "," + locator_of(i, i % 3 != 0) + (i % 23 == 0 ? ",EME,," : ",,,") + "\r\n";
-  return s;
-}
-
 struct Files {
   Files() {
-    for (int n = 0; n < kEdiFiles; ++n) edi.push_back(edi_file(n));
+    for (int n = 0; n < kEdiFiles; ++n) edi.push_back(edi_file(n, kEdiQsos));
     for (const std::string& f : edi) edi_bytes += f.size();
-    call3 = call3_list();
+    call3 = call3_list(kCall3Lines);
     stations = call3::read_list(call3).stations;
     for (const call3::Station& s : stations) entries.push_back({s.call, s.locator});
   }

@@ -147,6 +147,13 @@ inline std::vector<table::IndexFile> calls_indexes(const std::string& dir) {
   return out;
 }
 
+// The bytes at path in one pwrite: the floor of writing a file or tables.
+inline void pwrite_once(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) std::abort();
+  ::close(fd);
+}
+
 // The bytes of the files, read with one read() each: the floor of opening them.
 inline std::size_t read_files(const std::vector<std::string>& paths, std::vector<std::vector<char>>& bufs) {
   bufs.resize(paths.size());

@@ -13,8 +13,10 @@ _veldora_options()
         demo) echo "--size --seed --help" ;;
         squares) echo "--call --replace --help" ;;
         "callbook import") echo "--replace --help" ;;
+        "callbook export") echo "--call3 --help" ;;
         "adif export") echo "--dir --year --band --time-on --call --locator --help" ;;
         "adif import") echo "--dir --band --prop --mode-map --dry-run --help" ;;
+        "edi import") echo "--dir --band --prop --dry-run --help" ;;
         stats) echo "--year --report --csv --min --prop --locator --help" ;;
         map) echo "--svg --year --locator --help" ;;
         listen) echo "--wsjtx --band --prop --help" ;;
@@ -27,7 +29,8 @@ _veldora_operands()
     case $1 in
         init | demo | squares | stats | map | listen) echo dir ;;
         prefixes | "callbook import") echo file-then-dir ;;
-        "adif export" | "adif import") echo file ;;
+        "callbook export") echo dir ;;
+        "adif export" | "adif import" | "edi import") echo file ;;
     esac
 }
 
@@ -59,15 +62,16 @@ _veldora()
     fi
     ((${#words[@]} > 1)) && prev=${words[-1]}
 
-    # The command: its first word, and the second for callbook and adif.
+    # The command: its first word, and the second for callbook, adif and edi.
     local cmd= first=${words[1]-} at=1
     case $first in
         init | demo | prefixes | squares | stats | map | listen) cmd=$first at=2 ;;
-        callbook | adif)
+        callbook | adif | edi)
             if ((${#words[@]} == 2)); then
                 case $first in
-                    callbook) COMPREPLY=($(compgen -W "import" -- "$cur")) ;;
+                    callbook) COMPREPLY=($(compgen -W "import export" -- "$cur")) ;;
                     adif) COMPREPLY=($(compgen -W "export import" -- "$cur")) ;;
+                    edi) COMPREPLY=($(compgen -W "import" -- "$cur")) ;;
                 esac
                 return
             fi
@@ -75,14 +79,14 @@ _veldora()
             ;;
     esac
     if ((${#words[@]} == 1)); then
-        COMPREPLY=($(compgen -W "init demo prefixes squares callbook adif stats map listen $(_veldora_options "")" -- "$cur"))
+        COMPREPLY=($(compgen -W "init demo prefixes squares callbook adif edi stats map listen $(_veldora_options "")" -- "$cur"))
         return
     fi
 
     # The value of an option.
     case $prev in
         --dir) _veldora_dirs "$cur"; return ;;
-        --printer | --svg) _veldora_files "$cur"; return ;;
+        --printer | --svg | --call3) _veldora_files "$cur"; return ;;
         --report) COMPREPLY=($(compgen -W "countries squares months qsos contest" -- "$cur")); return ;;
         --prop) COMPREPLY=($(compgen -W "TR AU MS ES F2 EM AE" -- "$cur")); return ;;
         --band) COMPREPLY=($(compgen -W "6m 4m 2m 1.25m 70cm 33cm 23cm 13cm 9cm 6cm 3cm" -- "$cur")); return ;;
@@ -100,7 +104,7 @@ _veldora()
     local i n=0
     for ((i = at; i < ${#words[@]}; i++)); do
         case ${words[i]} in
-            --dir | --printer | --svg | --report | --prop | --band | --call | --locator | --size | --seed | \
+            --dir | --printer | --svg | --call3 | --report | --prop | --band | --call | --locator | --size | --seed | \
                 --year | --min | --time-on | --mode-map | --wsjtx) ((i++)); [[ ${words[i]-} == "=" ]] && ((i++)) ;;
             -*) ;;
             *) ((n++)) ;;

@@ -1,10 +1,12 @@
 #include "callbook/callbook_import.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "base/text.h"
 #include "callbook/callbook_record.h"
 #include "formats/adif_reader.h"
+#include "formats/call3.h"
 #include "formats/csv_rows.h"
 #include "geo/locator.h"
 #include "schema/tables.h"
@@ -50,6 +52,7 @@ Format guess_format(std::string_view file_name, std::string_view bytes) {
   if (ends(".ADI") || ends(".ADIF")) return Format::adif;
   const std::string head = table::upper_ascii(bytes.substr(0, 65536));
   if (head.find("<EOH>") != std::string::npos || trim(head).substr(0, 1) == "<") return Format::adif;
+  if (formats::call3::looks_like_call3(bytes)) return Format::call3;
   return Format::csv;
 }
 
@@ -124,12 +127,37 @@ void read_adif(std::string_view bytes, std::vector<Offer>& offers, std::vector<R
   for (const auto& p : problems) rejected.push_back({p.line, p.what});
 }
 
+// The stations of a list; what the reader refused and the stations
+// without a locator are refused by line.
+void read_call3(std::string_view bytes, std::vector<Offer>& offers, std::vector<Rejection>& rejected) {
+  formats::call3::List list = formats::call3::read_list(bytes);
+  const std::size_t first_rejection = rejected.size();
+  for (formats::call3::Problem& p : list.problems) rejected.push_back({p.line, std::move(p.what)});
+  offers.reserve(offers.size() + list.stations.size());
+  for (formats::call3::Station& st : list.stations) {
+    if (st.locator.empty()) {
+      rejected.push_back({st.line, "no locator"});
+      continue;
+    }
+    Offer o;
+    o.line = st.line;
+    o.call = std::move(st.call);
+    o.locneu = std::move(st.locator);
+    keep(o, offers, rejected);
+  }
+  std::stable_sort(rejected.begin() + static_cast<std::ptrdiff_t>(first_rejection), rejected.end(),
+                   [](const Rejection& a, const Rejection& b) { return a.line < b.line; });
+}
+
 }  // namespace
 
 std::string read_offers(std::string_view bytes, Format format, std::vector<Offer>& offers,
                         std::vector<Rejection>& rejected) {
-  if (format == Format::csv) return read_csv(bytes, offers, rejected);
-  read_adif(bytes, offers, rejected);
+  switch (format) {
+    case Format::csv: return read_csv(bytes, offers, rejected);
+    case Format::adif: read_adif(bytes, offers, rejected); break;
+    case Format::call3: read_call3(bytes, offers, rejected); break;
+  }
   return "";
 }
 

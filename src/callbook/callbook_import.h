@@ -1,10 +1,11 @@
 // Filling the callbook from the files operators exchange.
 //
-// An Offer is what one row of a CSV file or one QSO of an ADIF file says
-// about a call. read_offers turns a file into offers and refuses the rows
-// that are not fit (a call that is not a call sign, a locator in none of
-// the three forms, a WAE code longer than 3, a QRV field other than Y or
-// blank), each with its line. Merge then puts the offers into the open
+// An Offer is what one row of a CSV file, one QSO of an ADIF file or one
+// station of the digital programs' station list (CALL3.TXT) says about a
+// call. read_offers turns a file into offers and refuses the rows that are
+// not fit (a call that is not a call sign, a locator in none of the three
+// forms, a WAE code longer than 3, a QRV field other than Y or blank; in a
+// station list also a station without a locator), each with its line. Merge then puts the offers into the open
 // callbook: a new call is appended; a call already there gets its blank
 // fields filled and a bare 4-character square extended by a 6-character
 // locator of the same square, and keeps every other value unless `replace`
@@ -33,13 +34,15 @@ struct Rejection {
   std::string reason;
 };
 
-enum class Format { csv, adif };
+enum class Format { csv, adif, call3 };
 // ADIF when the name ends in .adi or .adif or the text holds an <EOH> or
-// starts with a data specifier; CSV otherwise.
+// starts with a data specifier; a station list when it begins with a "//"
+// comment line or a line CALL,LOCATOR (formats/call3.h); CSV otherwise.
 Format guess_format(std::string_view file_name, std::string_view bytes);
 
-// The offers of a file in their order; rows that are refused go to
-// `rejected`. Returns "" or the reason the file as a whole cannot be read
+// The offers of a file in their order (a station list's without a WAE
+// code: that is the prefix table's); rows that are refused go to
+// `rejected`, in the order of their lines. Returns "" or the reason the file as a whole cannot be read
 // (a CSV header without CALL or without a locator column).
 std::string read_offers(std::string_view bytes, Format format, std::vector<Offer>& offers,
                         std::vector<Rejection>& rejected);

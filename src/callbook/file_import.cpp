@@ -10,13 +10,13 @@
 #include "base/command_failure.h"
 #include "base/cp437.h"
 #include "base/error.h"
+#include "callbook/callbook_directory.h"
 #include "callbook/callbook_import.h"
 #include "callbook/callbook_menu.h"
-#include "schema/data_dir.h"
-#include "schema/data_dir_file_system.h"
+#include "callbook/callbook_record.h"
+#include "log/import/log_tables.h"
 #include "schema/tables.h"
 #include "table/at_rest.h"
-#include "table/dir_lock.h"
 #include "table/work_areas.h"
 
 namespace veldora::callbook {
@@ -74,20 +74,19 @@ int import_callbook_file(const std::string& file, const std::string& dir, bool r
     throw CommandFailure{file + ": " + why};
 
   // The callbook's files lie in the data directory given.
-  std::string whole = ".";
-  if (dir != ".")
-    if (int e = schema::whole_data_dir(dir, whole))
-      throw CommandFailure{"cannot use data directory " + dir + ": " + std::strerror(e)};
-  table::DirLock lock;
-  if (std::string why = schema::lock_data_dir(lock, whole, "."); !why.empty()) throw CommandFailure{why};
-  schema::DataDirFileSystem files(fs, whole);
-  table::WorkAreas db(whole == "." ? fs : files);
+  CallbookDirectory directory(dir, fs);
+  table::WorkAreas db(directory.files());
   const std::string& book_file = schema::kCallbook.file;
-  if (!db.exists(book_file)) throw CommandFailure{"no " + book_file + " in " + dir + " (veldora init makes an empty one)"};
 
   MergeCounts counts;
   std::string failure;
   try {
+    // The WAE code of a station list's calls is the prefix table's, cut to
+    // the callbook's 3 positions as the entry screen takes it.
+    if (format == Format::call3) {
+      const prefix::PrefixLookup prefixes = logbook::read_prefix_lookup(db, "");
+      for (Offer& o : offers) o.wae = prefixes.country(o.call).substr(0, field_width("WAE"));
+    }
     table::AtRestUse use(db, book_file, schema::kCallbook.fields);
     if (const auto missing = missing_indexes(db); !missing.empty()) {
       db.use(book_file);

@@ -1,10 +1,11 @@
 // The callbook filled from a file of another program (`veldora callbook
 // import`).
 //
-// Reads FILE (CSV or ADIF) whole, takes the data directory's lock, builds
-// missing callbook indexes, merges the offers into CALLBOOK.DAT with the
-// file prepared for that one use, and leaves both indexes current and the
-// file at rest. Refused rows go to err with their line; a progress bar is
+// Reads FILE (CSV, ADIF or the digital programs' station list, whose calls
+// get their WAE code from the prefix table) whole, takes the data
+// directory's lock, builds missing callbook indexes, merges the offers
+// into CALLBOOK.DAT with the file prepared for that one use, and leaves
+// both indexes current and the file at rest. Refused rows go to err with their line; a progress bar is
 // drawn on err while it is a terminal; the summary (added, completed,
 // unchanged, rejected) goes to out. CALLBOOK.APP is never written: it
 // collects the operator's own entries. CALLBOOK.DAT is at rest again on

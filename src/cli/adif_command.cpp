@@ -1,25 +1,22 @@
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iomanip>
 #include <iostream>
 #include <new>
-#include <sstream>
 
 #include "base/command_failure.h"
 #include "base/text.h"
 #include "cli/command_help.h"
 #include "cli/commands.h"
+#include "cli/qso_import_command.h"
 #include "cli/screen_options.h"
 #include "cli/usage.h"
 #include "formats/adif_bands.h"
 #include "log/adif/adif_export.h"
 #include "log/adif/adif_import.h"
 #include "log/adif/adif_values.h"
-#include "schema/data_dir.h"
 #include "schema/tables.h"
 #include "schema/value_rules.h"
 #include "table/file_replacement.h"
@@ -74,11 +71,6 @@ std::string utc_timestamp() {
 // Refuses a directory without a log.
 void need_log(const std::string& dir) {
   if (std::string why = logbook::missing_log(dir); !why.empty()) throw CommandFailure{why};
-}
-
-// Holds the data directory's lock, after checking that it holds a log.
-void lock_log(table::DirLock& lock, const std::string& dir) {
-  if (std::string why = logbook::lock_log(lock, dir); !why.empty()) throw CommandFailure{why};
 }
 
 int run_export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const AdifEnv& env) {
@@ -150,45 +142,16 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
   return 0;
 }
 
-void draw_progress(std::ostream& err, std::size_t done, std::size_t total) {
-  const int width = 40;
-  const int percent = total ? static_cast<int>(done * 100 / total) : 100;
-  const int filled = percent * width / 100;
-  err << "\r  [" << std::string(static_cast<std::size_t>(filled), '#')
-      << std::string(static_cast<std::size_t>(width - filled), '.') << "] " << std::setw(3) << percent << "%";
-  if (done >= total) err << "\r" << std::string(width + 12, ' ') << "\r";
-  err.flush();
-}
-
-std::string read_file(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw CommandFailure{"cannot read " + path + ": " + std::strerror(EISDIR)};
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw CommandFailure{"cannot read " + path + ": " + std::strerror(errno)};
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-    throw CommandFailure{"cannot read " + path + ": " + std::strerror(errno)};
-  return bytes;
-}
-
 void print_summary(std::ostream& err, const std::string& file, const std::string& dir, bool dry_run,
                    const adif::ImportSummary& s) {
   for (const formats::adif::Problem& p : s.damaged)
     err << file << " line " << p.line << " (byte " << p.offset << "): " << p.what << "; record skipped\n";
-  auto row = [&err](const std::string& label, long n) {
-    err << "  " << std::left << std::setw(44) << label << std::right << std::setw(8) << n << "\n";
-  };
   err << "veldora: adif import of " << file << " into " << (dir.empty() ? "." : dir)
       << (dry_run ? " (dry run: nothing written)" : "") << "\n";
-  row("records read", s.records + s.unreadable);
-  row(dry_run ? "calls to add" : "calls added", s.calls_added);
-  row(dry_run ? "further QSOs to add" : "further QSOs added", s.qsos_added);
-  row("duplicates", s.duplicates);
-  row("skipped", s.skipped_total());
-  for (const auto& [reason, n] : s.skipped) row("  " + reason, n);
-  row("damaged records", static_cast<long>(s.damaged.size()));
-  if (s.locators_left_blank) row("locators the log cannot hold, left blank", s.locators_left_blank);
+  summary_row(err, "records read", s.records + s.unreadable);
+  qso_rows(err, s, dry_run);
+  summary_row(err, "damaged records", static_cast<long>(s.damaged.size()));
+  if (s.locators_left_blank) summary_row(err, "locators the log cannot hold, left blank", s.locators_left_blank);
 }
 
 int run_import(const std::vector<std::string>& args, std::ostream& err, const AdifEnv& env) {
@@ -199,9 +162,7 @@ int run_import(const std::vector<std::string>& args, std::ostream& err, const Ad
   opt.dir = w.setting("--dir").value;
   opt.band = band_option(w);
   opt.dry_run = w.has("--dry-run");
-  if (const std::string* p = w.value("--prop")) {
-    if (std::string why = check_prop(*p, opt.prop); !why.empty()) throw CommandFailure{"--prop " + why};
-  }
+  opt.prop = prop_option(w);
   if (const std::string* m = w.value("--mode-map"))
     if (std::string p = adif::parse_mode_map(*m, opt.mode_map); !p.empty()) throw CommandFailure{p};
   const std::string bytes = read_file(file);
@@ -217,8 +178,7 @@ int run_import(const std::vector<std::string>& args, std::ostream& err, const Ad
   } catch (const Error& e) {
     if (s.records == 0) throw;
     if (env.progress) err << "\n";  // below the bar
-    throw CommandFailure{failure_line(e.report()) + "; " + std::to_string(s.calls_added) + " calls and " + std::to_string(s.qsos_added) +
-                  " further QSOs went in before it"};
+    throw CommandFailure{failed_part_way(e.report(), s)};
   }
   print_summary(err, file, opt.dir, opt.dry_run, s);
   return s.damaged.empty() ? 0 : 1;

@@ -75,8 +75,8 @@ int run_prefixes_command(const std::string& cty_path, const std::string& dir, st
 // `veldora squares [DIR] [--call CALL] [--replace]`; the call from --call
 // or else VELDORA_CALL.
 int run_squares_command(const std::vector<std::string>& args, Env env, std::ostream& out, std::ostream& err);
-// `veldora callbook import FILE [DIR] [--replace]`, the data directory's
-// files on fs.
+// `veldora callbook import FILE [DIR] [--replace]` and `veldora callbook
+// export --call3 FILE [DIR]`, the data directory's files on fs.
 int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                          bool err_is_terminal, table::FileSystem& fs);
 int run_callbook_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -89,6 +89,10 @@ struct AdifEnv {
   bool progress = false;  // draw a progress bar on err (it is a terminal)
 };
 int run_adif_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const AdifEnv& env);
+// `veldora edi import FILE... [--dir DIR] [--band B] [--prop PP]
+// [--dry-run]`: the summary and the named files and lines go to err; done
+// in part (files or lines skipped as damaged or of another band) ends with 1.
+int run_edi_command(const std::vector<std::string>& args, std::ostream& err, bool progress);
 // `veldora stats ...` and `veldora map ...`; the own locator from
 // --locator or else VELDORA_LOCATOR.
 int run_stats_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env);

@@ -6,7 +6,7 @@
 #include "formats/adif_bands.h"
 #include "geo/locator.h"
 #include "geo/own_locator.h"
-#include "log/adif/adif_values.h"
+#include "schema/value_rules.h"
 #include "platform/printer.h"
 
 namespace veldora::cli {
@@ -34,7 +34,7 @@ std::string check_band(const std::string& text, std::string& band) {
 
 std::string check_prop(const std::string& text, std::string& prop) {
   const std::string code = upper_ascii(text);
-  if (!adif::is_log_prop(code)) return "needs one of TR AU MS ES F2 EM AE: " + escaped(text);
+  if (!schema::valid_prop(code)) return "needs one of TR AU MS ES F2 EM AE: " + escaped(text);
   prop = code;
   return {};
 }

@@ -52,13 +52,19 @@ enum Field { date, time, call, mode, sent_rst, sent_nr, rcvd_rst, rcvd_nr, rcvd_
              new_loc, new_dxcc, dupe };
 using Fields = std::array<std::string_view, kFields>;
 
-// Splits a QSO line at its semicolons; false when it has more than 15 fields.
+// Splits a QSO line at its semicolons; false when it has more than 15
+// fields. Some programs end every line with a further ';': an empty 16th
+// field is no field.
 bool split(std::string_view line, Fields& f) {
   std::size_t count = 0, start = 0;
   for (std::size_t i = 0; i <= line.size(); ++i) {
     if (i < line.size() && line[i] != ';') continue;
-    if (count == kFields) return false;
-    f[count++] = strip(line.substr(start, i - start));
+    const std::string_view field = strip(line.substr(start, i - start));
+    if (count == kFields) {
+      if (i < line.size() || !field.empty()) return false;
+      break;
+    }
+    f[count++] = field;
     start = i + 1;
   }
   return true;
@@ -111,6 +117,7 @@ Log read_log(std::string_view bytes) {
     log.problems.push_back({lines.number() == 0 ? 1 : lines.number(), "not an EDI log: no [REG1TEST;1] line"});
     return log;
   }
+  log.reg1test = true;
   enum class Section { header, remarks, qsos, other } section = Section::header;
   while (lines.next(line)) {
     const std::string_view text = strip(line);

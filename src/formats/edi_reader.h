@@ -8,11 +8,11 @@
 // exchange; new locator; new DXCC; duplicate "D"). Lines end in CR LF or
 // LF; blank lines are skipped; an [END;...] line ends the log.
 //
-// Programs differ: trailing fields may be missing, calls may be in small
-// letters, fields may carry blanks around them. A QSO line that cannot be
-// read whole (a field of the wrong kind, an impossible date or time, an
-// empty call, more than 15 fields) is reported as a Problem with its line
-// and handed out not at all. Reports, numbers and exchanges are checked
+// Programs differ: trailing fields may be missing or followed by one more
+// ';', calls may be in small letters, fields may carry blanks around them.
+// A QSO line that cannot be read whole (a field of the wrong kind, an
+// impossible date or time, an empty call, more than 15 fields) is reported
+// as a Problem with its line and handed out not at all. Reports, numbers and exchanges are checked
 // but not handed out: the log keeps none of them. The date keeps its
 // two-digit year: which century it means is the caller's rule.
 #pragma once
@@ -49,6 +49,7 @@ struct Problem {
 };
 
 struct Log {
+  bool reg1test = false;  // the text begins with a [REG1TEST line
   std::vector<HeaderLine> header;
   std::vector<std::string> remarks;
   std::vector<Qso> qsos;               // the whole lines, in file order

@@ -1,5 +1,7 @@
 #include "log/call_buffers.h"
 
+#include <string>
+#include <variant>
 #include <vector>
 
 namespace veldora::logbook {
@@ -33,6 +35,52 @@ std::vector<table::FieldValue> qso_fields(const state::CallRecord& r) {
 
 void store_call(table::Table& t, const state::CallRecord& r) { t.replace_fields(call_fields(r)); }
 void append_call(table::Table& t, const state::CallRecord& r) { t.append(call_fields(r)); }
+
+namespace {
+
+// Records as the table stores them, the fields at their offsets, so that
+// many are written in one piece: a text padded or cut to its field, a date
+// as YYYYMMDD.
+class RecordImages {
+ public:
+  explicit RecordImages(const table::Table& t) : t_(t) {}
+  void add(const std::vector<table::FieldValue>& values) {
+    const std::size_t start = bytes_.size();
+    bytes_ += t_.blank_record();
+    for (const table::FieldValue& v : values) {
+      const int f = t_.field(v.field);
+      const auto width = static_cast<std::size_t>(t_.fields()[static_cast<std::size_t>(f)].len);
+      const Date* d = std::get_if<Date>(&v.value);
+      const std::string date = d && !d->empty() ? d->ymd() : std::string();
+      const std::string_view text = d ? std::string_view(date) : std::get<std::string_view>(v.value);
+      char* at = bytes_.data() + start + t_.field_offset(f);
+      for (std::size_t i = 0; i < width; ++i) at[i] = i < text.size() ? text[i] : ' ';
+    }
+    ++n_;
+  }
+  void append_to(table::Table& t) {
+    if (n_) t.append_records(bytes_.data(), n_);
+  }
+
+ private:
+  const table::Table& t_;
+  std::string bytes_;
+  std::uint32_t n_ = 0;
+};
+
+}  // namespace
+
+void append_calls(table::Table& t, std::span<const state::CallRecord> rs) {
+  RecordImages images(t);
+  for (const state::CallRecord& r : rs) images.add(call_fields(r));
+  images.append_to(t);
+}
+
+void append_qsos(table::Table& t, std::span<const state::CallRecord> rs) {
+  RecordImages images(t);
+  for (const state::CallRecord& r : rs) images.add(qso_fields(r));
+  images.append_to(t);
+}
 
 void load_qso(const table::Table& t, state::CallRecord& r) {
   r.call = t.text("CALL");

@@ -8,6 +8,8 @@
 // the table's width; qsl holds "Y" for QSL = "QSL" and "N" for blanks.
 #pragma once
 
+#include <span>
+
 #include "state/call_record.h"
 #include "table/table.h"
 
@@ -27,5 +29,10 @@ void store_qso(table::Table& t, const state::CallRecord& r);
 // leaves the whole record or none); every open index follows.
 void append_call(table::Table& t, const state::CallRecord& r);
 void append_qso(table::Table& t, const state::CallRecord& r);
+// Many records as new records in one write (their bytes, then the count),
+// for an import: a program killed meanwhile leaves all of them or none;
+// every open index follows.
+void append_calls(table::Table& t, std::span<const state::CallRecord> rs);
+void append_qsos(table::Table& t, std::span<const state::CallRecord> rs);
 
 }  // namespace veldora::logbook

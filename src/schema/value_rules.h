@@ -1,6 +1,7 @@
 // The values a QSO of the log may hold, as every form, import and
-// statistic tests them: dates from 1961 to this year, the modes SSB, CW
-// and FM, the seven propagations, and the call as a call field holds it.
+// statistic tests them: dates from 1961 to this year, the modes of the
+// mode table (schema/qso_modes.h), the seven propagations, and the call as
+// a call field holds it.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "base/date.h"
 #include "base/text.h"
+#include "schema/qso_modes.h"
 
 namespace veldora::schema {
 
@@ -18,13 +20,9 @@ inline bool valid_qso_date(Date d) {
   return !d.empty() && d.year() >= kFirstLogYear && d.year() <= Date::today().year();
 }
 
-inline constexpr std::array<std::string_view, 3> kLogModes = {"SSB", "CW", "FM"};
-// One of the log's modes, blank-padded to the field's 3 positions or not.
-inline bool valid_mode(std::string_view mode) {
-  for (std::string_view m : kLogModes)
-    if (trimmed(mode) == m) return true;
-  return false;
-}
+// A code of the mode table, blank-padded to the field's 3 positions or
+// not: "CW " as every log before the digital modes stored it, "MSK".
+inline bool valid_mode(std::string_view mode) { return is_log_mode(mode); }
 
 // Tropo, aurora, meteor scatter, sporadic E, F2, moon bounce, aurora E.
 inline constexpr std::array<std::string_view, 7> kPropagations = {"TR", "AU", "MS", "ES", "F2", "EM", "AE"};

@@ -100,8 +100,9 @@ TEST_F(AdifCommand, RefusalsEndWithOneLineAndStatus2) {
       {{"import", "missing.adi", "--dir", "log"}, "veldora: adif import: cannot read missing.adi: No such file or directory\n"},
       {{"import", "qsos.adi", "--dir", "log", "--band", "2"}, "veldora: adif import: not an ADIF band: 2 (2m, 70cm, 6m ...)\n"},
       {{"import", "qsos.adi", "--dir", "log", "--prop", "LOS"}, "veldora: adif import: --prop needs one of TR AU MS ES F2 EM AE: LOS\n"},
-      {{"import", "qsos.adi", "--dir", "log", "--mode-map", "FT8=RTTY"},
-       "veldora: adif import: mode map entry FT8=RTTY: the log's modes are SSB, CW and FM\n"},
+      {{"import", "qsos.adi", "--dir", "log", "--mode-map", "FT8=PSK"},
+       "veldora: adif import: mode map entry FT8=PSK: TO is none of the log's modes (SSB CW FM AM RTY FT8 FT4 MSK "
+       "Q65 J65 JT4 JT9 FSK ISC FS4 JS8)\n"},
       {{"import", "qsos.adi", "--dir"}, "veldora: adif import: option --dir needs a value\n"},
       {{"import", "qsos.adi", "--force"}, "veldora: adif import: unknown option: --force\n"},
       {{"export", "--time-on", "2460", "--dir", "log"}, "veldora: adif export: --time-on needs a time HHMM such as 1200: 2460\n"},

@@ -66,16 +66,15 @@ TEST(EdiReader, ReadsKeysInAnyOrderAndCaseAndStopsAtTheEnd) {
   EXPECT_EQ(contest_days(*log.get("TDate")),
             (std::pair{*Date::from_ymd(2016, 5, 7), *Date::from_ymd(2016, 5, 8)}));
   EXPECT_EQ(band_of_pband(*log.get("PBand")), "70cm");
-  ASSERT_EQ(log.qsos.size(), 3u);
+  ASSERT_EQ(log.qsos.size(), 4u);
   EXPECT_EQ(log.qsos[0].call, "OK2KKW");  // trailing fields left out
   EXPECT_FALSE(log.qsos[0].duplicate);
   EXPECT_EQ(log.qsos[1].call, "OE3XUA/P");
-  EXPECT_EQ(log.qsos[2].line, 12);
-  ASSERT_EQ(log.problems.size(), 2u);
-  EXPECT_EQ(log.problems[0].line, 10);
-  EXPECT_EQ(log.problems[0].what, "more than 15 fields");
-  EXPECT_EQ(log.problems[1].line, 11);
-  EXPECT_EQ(log.problems[1].what, "no call");
+  EXPECT_EQ(log.qsos[2].call, "DK0BN");  // a spare ';' at the end of the line
+  EXPECT_EQ(log.qsos[3].line, 12);
+  ASSERT_EQ(log.problems.size(), 1u);
+  EXPECT_EQ(log.problems[0].line, 11);
+  EXPECT_EQ(log.problems[0].what, "no call");
   EXPECT_EQ(log.qso_lines, 5);  // nothing after [END;...]
 }
 
@@ -104,7 +103,10 @@ TEST(EdiReader, ADamagedLineIsSkippedWhole) {
       {"160507;1402;OK1KHL;1;59;001;59;023;;JO60LJ;5O1", "points"},
       {"160507;1402;OK1KHL;1;59;001;59;023;;JO60LJ;1234567890", "points"},
       {"160507;1402;OK1KHL;1;59;001;59;023;;JO60LJ;501;;;;X", "duplicate mark \"X\" is neither D nor empty"},
-      {"160507;1402;OK1KHL;1;59;001;59;023;;JO60LJ;501;;;;;", "more than 15 fields"},
+      {"160507;1402;OK1KHL;1;59;001;59;023;;JO60LJ;501;;;;;", ""},  // a spare ';'
+      {"160507;1402;OK1KHL;1;59;001;59;023;;JO60LJ;501;;;;D; ", ""},
+      {"160507;1402;OK1KHL;1;59;001;59;023;;JO60LJ;501;;;;;x", "more than 15 fields"},
+      {"160507;1402;OK1KHL;1;59;001;59;023;;JO60LJ;501;;;;;;", "more than 15 fields"},
   };
   for (const Case& c : cases) {
     const Log log = read_log(std::string("[REG1TEST;1]\n[QSORecords;1]\n") + c.line + "\n");
@@ -132,10 +134,12 @@ TEST(EdiReader, WhatIsNoEdiLogGivesOneProblem) {
     EXPECT_TRUE(log.qsos.empty());
     ASSERT_EQ(log.problems.size(), 1u) << text;
     EXPECT_EQ(log.problems[0].what, "not an EDI log: no [REG1TEST;1] line");
+    EXPECT_FALSE(log.reg1test);
   }
   // A byte order mark and blank lines before the first line are no damage.
   const Log log = read_log("\xEF\xBB\xBF\r\n[reg1test;1]\r\n[QSORECORDS;x]\r\n160507;1402;OK1KHL;1\r\n");
   EXPECT_TRUE(log.problems.empty());
+  EXPECT_TRUE(log.reg1test);
   EXPECT_EQ(log.qsos.size(), 1u);
   EXPECT_EQ(log.qsos[0].line, 4);
   EXPECT_EQ(log.announced_qsos, std::nullopt);

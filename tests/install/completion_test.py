@@ -43,7 +43,11 @@ class Completion(unittest.TestCase):
         cases = [
             (("st",), ["stats"]),
             (("adif", "i"), ["import"]),
-            (("callbook", ""), ["import"]),
+            (("edi", ""), ["import"]),
+            (("edi", "import", "a.edi", "--band", "7"), ["70cm"]),
+            (("callbook", ""), ["import", "export"]),
+            (("callbook", "export", "--call3", "c"), ["cty.dat"]),
+            (("callbook", "export", "--call3", "x.txt", ""), ["station"]),
             (("stats", "--report", "c"), ["countries", "contest"]),
             (("stats", "--report", "=", "m"), ["months"]),
             (("stats", "--report", "="), ["countries", "squares", "months", "qsos", "contest"]),

@@ -524,6 +524,21 @@ TEST_F(CallEntry, NewQsoIsAppendedAndItsValuesBecomeTheDefaults) {
   EXPECT_EQ(records(schema::kCalls.file)[0], "DL|DL1ABC|HANS|JO62QM|01.01.92|SSB|TR|B01|QSL");
 }
 
+// The new-call and QSO forms take every code of the mode table, in small
+// letters too, and keep the cursor in the mode field for anything else.
+TEST_F(CallEntry, TheFormsTakeTheDigitalModes) {
+  run("\"dl9xyz\" Enter Enter Enter Enter Enter \"060824\" \"msk\" \"ms\" F2 "
+      "\"dl1abc\" Enter F5 \"070824\" \"q65\" \"em\" F2");
+  EXPECT_EQ(records(schema::kCalls.file).back(), "DL|DL9XYZ|||06.08.24|MSK|MS||");
+  EXPECT_EQ(records(schema::kQso.file), (std::vector<std::string>{"DL1ABC|07.08.24|Q65|EM"}));
+  for (const char* refused : {"ft ", "x  ", "   "}) {
+    h.be = {};
+    run("\"dl1abc\" Enter F5 Enter \"" + std::string(refused) + "\" Enter");
+    EXPECT_EQ(h.wait(-1).cursor_row, 8) << refused;
+  }
+  EXPECT_EQ(records(schema::kQso.file).size(), 1u);
+}
+
 // --- deleting
 
 TEST_F(CallEntry, DeleteAnsweredNoKeepsTheCall) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -74,6 +76,28 @@ TEST(QsoModes, EdiNumbersGiveTheReceivedMode) {
 TEST(QsoModes, ValidityTakesTheFieldAsTheFormsHoldIt) {
   for (const char* ok : {"CW ", "CW", "SSB", "FM ", "MSK", "Q65", "J65"}) EXPECT_TRUE(is_log_mode(ok)) << ok;
   for (const char* bad : {"", "   ", " CW", "CWX", "cw ", "SSBX", "MSK144", "FT"}) EXPECT_FALSE(is_log_mode(bad)) << bad;
+}
+
+// The README's table of the modes is this table, row for row.
+TEST(QsoModes, TheReadmeListsEveryMode) {
+  std::ifstream in(VELDORA_README);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string readme = text.str();
+  const std::size_t at = readme.find("| Code | Mode | ADIF `MODE` / `SUBMODE` |");
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream rows(readme.substr(at));
+  std::string line;
+  std::getline(rows, line);
+  std::getline(rows, line);  // the rule under the heading
+  for (const QsoMode& m : qso_modes()) {
+    ASSERT_TRUE(std::getline(rows, line));
+    std::string adif(m.adif_mode);
+    if (!m.adif_submode.empty()) adif += " / " + std::string(m.adif_submode);
+    EXPECT_EQ(line, "| `" + std::string(m.code) + "` | " + std::string(m.name) + " | " + adif + " |");
+  }
+  ASSERT_TRUE(std::getline(rows, line));
+  EXPECT_EQ(line, "") << "a row the mode table does not have";
 }
 
 }  // namespace

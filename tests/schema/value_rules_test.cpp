@@ -16,8 +16,8 @@ TEST(ValueRules, QsoDatesRunFrom1961ToThisYear) {
 }
 
 TEST(ValueRules, ModesAndPropagationsAsTheFieldsHoldThem) {
-  for (const char* m : {"SSB", "CW ", "CW", "FM "}) EXPECT_TRUE(valid_mode(m)) << m;
-  for (const char* m : {" CW", "CWX", "cw ", "FT8", "", "   "}) EXPECT_FALSE(valid_mode(m)) << m;
+  for (const char* m : {"SSB", "CW ", "CW", "FM ", "FT8", "MSK", "Q65"}) EXPECT_TRUE(valid_mode(m)) << m;
+  for (const char* m : {" CW", "CWX", "cw ", "FT", "MSK144", "", "   "}) EXPECT_FALSE(valid_mode(m)) << m;
   for (const char* p : {"TR", "AU", "MS", "ES", "F2", "EM", "AE"}) EXPECT_TRUE(valid_prop(p)) << p;
   for (const char* p : {"tr", "T ", " T", "EME", "", "  "}) EXPECT_FALSE(valid_prop(p)) << p;
 }

@@ -146,6 +146,31 @@ TEST_F(Command, CountryAndMonthTablesAsCsv) {
   }
 }
 
+// A log of today's modes: every report shows the stored code, and the
+// month table counts the digital QSOs in the all-modes figures only.
+TEST_F(Command, DigitalModesShowTheirCodeAndCountInTheAllModesFiguresOnly) {
+  write_log({{"G", "G4XYZ", "", "IO91WM", "20230813", "MSK", "MS", "", ""},
+             {"OH", "OH2BH", "", "KP20LF", "20230612", "FT8", "ES", "", ""},
+             {"W", "W1AW", "", "FN31PR", "20230101", "Q65", "EM", "", ""},
+             {"DL", "DL1ABC", "", "JO62QM", "20230813", "CW", "MS", "", ""}},
+            {{"G4XYZ", "20230814", "J65", "MS"}, {"DL1ABC", "20230101", "SSB", "TR"}});
+  const Run months = stats({"--year", "2023", "--report", "months", "--locator", "JN58TD", "--csv"});
+  ASSERT_EQ(months.status, 0) << months.err;
+  EXPECT_EQ(from(months.lines, 13, 3),
+            (std::vector<std::string>{"CW,0,0,0,1,1", "SSB,1,0,0,0,1", "ALL,1,0,1,3,6"}));
+  const Run list = stats({"--year", "2023", "--report", "qsos", "--locator", "JN58TD"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(from(list.lines, 2, 6), (std::vector<std::string>{"01.01.23  DL1ABC      SSB  JO62QM   502  TR",
+                                                              "01.01.23  W1AW        Q65  FN31PR  6336  EM",
+                                                              "12.06.23  OH2BH       FT8  KP20LF  1593  ES",
+                                                              "13.08.23  DL1ABC      CW   JO62QM   502  MS",
+                                                              "13.08.23  G4XYZ       MSK  IO91WM   921  MS",
+                                                              "14.08.23  G4XYZ       J65  IO91WM   921  MS"}));
+  const Run kon = stats({"--year", "2023", "--report", "contest", "--locator", "JN58TD", "--csv"});
+  ASSERT_EQ(kon.status, 0) << kon.err;
+  EXPECT_EQ(kon.lines[2], "2,G4XYZ,2023-08-13,IO91WM,MSK,MS,921");
+}
+
 // A big log: 1100 calls at 500 km or more in as many squares of IM to LP,
 // and 1000 further tropo QSOs of one of them, all in January. Every figure
 // is printed whole, the columns as much wider as they need.

@@ -193,6 +193,17 @@ TEST_F(Tables, MonthTable) {
   EXPECT_EQ(t.text_at(14, 20, 3), "   ");
 }
 
+// Digital QSOs raise the all-modes figures of their propagation, month and
+// total, and no CW or SSB figure.
+TEST_F(Tables, MonthTableCountsDigitalModesInTheAllModesFiguresOnly) {
+  write_stat({rec("G", "G4XYZ", "IO91WM", "20230813", "MSK", "MS", 921), rec("OH", "OH2BH", "KP20", "20230813", "FT8", "ES", 1593),
+              rec("W", "W1AW", "FN31", "20230813", "Q65", "EM", 6336), rec("DL", "DL1ABC", "JO62", "20230813", "CW", "MS", 502)});
+  ASSERT_TRUE(h.run("Enter Enter", [&] { month_table(cx); }));
+  const ui::Screen& s = h.wait(-1);
+  EXPECT_EQ(s.text_at(8, 1, 78), "║      QSOs│    │    │    │   │   │   │   │   │  1│  1│   │  2│   1│    │   4║");
+  EXPECT_EQ(s.text_at(17, 1, 78), "║ August   │              │           │      1    │      2    │         4    ║");
+}
+
 TEST_F(Tables, ContestResult) {
   install_1992();
   ASSERT_TRUE(h.run("\"n\"", [&] { contest_evaluation(cx); }));

@@ -60,10 +60,12 @@ class Writer {
     put_field(out, "CALL", call);
     put_field(out, "QSO_DATE", q.datum.ymd());
     if (!opt_.time_on.empty()) put_field(out, "TIME_ON", opt_.time_on);
-    if (is_log_mode(q.mode))
-      put_field(out, "MODE", trim(q.mode));
-    else
+    if (const auto mode = adif_mode_of(q.mode)) {
+      put_field(out, "MODE", mode->mode);
+      if (!mode->submode.empty()) put_field(out, "SUBMODE", mode->submode);
+    } else {
       ++r_.left_out["MODE"];
+    }
     put_field(out, "BAND", opt_.band);
     if (auto p = prop_mode_of(q.prop); p && is_prop_mode(*p))
       put_field(out, "PROP_MODE", *p);

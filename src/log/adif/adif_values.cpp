@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "log/adif/adif_text.h"
+#include "schema/qso_modes.h"
 #include "schema/value_rules.h"
 #include "table/field.h"
 
@@ -40,11 +41,11 @@ bool is_prop_mode(std::string_view prop_mode) {
   return false;
 }
 
-bool is_log_mode(std::string_view mode) {
-  return schema::valid_mode(trim(mode));
+std::optional<AdifMode> adif_mode_of(std::string_view log_mode) {
+  if (!schema::valid_mode(trim(log_mode))) return std::nullopt;
+  const schema::QsoMode* m = schema::find_qso_mode(log_mode);
+  return AdifMode{m->adif_mode, m->adif_submode};
 }
-
-bool is_log_prop(std::string_view prop) { return prop_mode_of(prop).has_value(); }
 
 std::string parse_mode_map(std::string_view text, ModeMap& out) {
   while (!text.empty()) {
@@ -55,8 +56,15 @@ std::string parse_mode_map(std::string_view text, ModeMap& out) {
     const std::string from = table::upper_ascii(trim(pair.substr(0, eq)));
     const std::string to = eq == std::string_view::npos ? "" : table::upper_ascii(trim(pair.substr(eq + 1)));
     if (from.empty() || eq == std::string_view::npos) return "mode map entry is not FROM=TO: " + std::string(pair);
-    if (!is_log_mode(to)) return "mode map entry " + std::string(pair) + ": the log's modes are SSB, CW and FM";
-    out[from] = to;
+    const schema::QsoMode* code = nullptr;
+    for (const schema::QsoMode& m : schema::qso_modes())
+      if (m.code == to || m.name == to) code = &m;
+    if (!code) {
+      std::string codes;
+      for (const schema::QsoMode& m : schema::qso_modes()) codes += (codes.empty() ? "" : " ") + std::string(m.code);
+      return "mode map entry " + std::string(pair) + ": TO is none of the log's modes (" + codes + ")";
+    }
+    out[from] = std::string(code->code);
   }
   return {};
 }
@@ -67,8 +75,7 @@ std::optional<std::string> log_mode_of(std::string_view mode, std::string_view s
   if (!s.empty())
     if (auto i = map.find(s); i != map.end()) return i->second;
   if (auto i = map.find(m); i != map.end()) return i->second;
-  if (m == "SSB" || m == "USB" || m == "LSB") return "SSB";
-  if (m == "CW" || m == "FM") return m;
+  if (auto code = schema::mode_of_adif(m, s)) return std::string(*code);
   return std::nullopt;
 }
 

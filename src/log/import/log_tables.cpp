@@ -1,6 +1,8 @@
 #include "log/import/log_tables.h"
 
+#include "base/text.h"
 #include "schema/supplied_table.h"
+#include "table/file_system.h"
 
 namespace veldora::logbook {
 
@@ -14,6 +16,16 @@ table::Table& open_log_table(table::WorkAreas& db, const std::string& path, cons
   table::Table* t = db.table();
   if (!t) throw Error(table::make_report(db.site, ErrorClass::open, "not a table", path));
   return *t;
+}
+
+prefix::PrefixLookup read_prefix_lookup(table::WorkAreas& db, const std::string& dir) {
+  std::vector<prefix::PrefixRow> rows;
+  db.select(2);
+  const table::Table& t = open_log_table(db, table::in_dir(dir, schema::kPrefix.file), schema::kPrefix);
+  for (db.go_top(); !db.eof(); db.skip())
+    rows.push_back({std::string(trim(t.view("PREFIX"))), std::string(trim(t.view("DXCC")))});
+  db.close();
+  return prefix::PrefixLookup(std::move(rows));
 }
 
 }  // namespace veldora::logbook

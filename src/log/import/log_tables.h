@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "log/prefix/prefix_lookup.h"
 #include "schema/tables.h"
 #include "table/work_areas.h"
 
@@ -19,5 +20,10 @@ namespace veldora::logbook {
 // not, before any index is read or built).
 table::Table& open_log_table(table::WorkAreas& db, const std::string& path, const schema::TableDef& def,
                              const std::vector<table::IndexFile>& indexes = {});
+
+// The prefix table of dir as a lookup, read in area 2 (closed again) in
+// stored order, so that a missing WAEPRF.IDX does not matter: the lookup
+// sorts the rows itself.
+prefix::PrefixLookup read_prefix_lookup(table::WorkAreas& db, const std::string& dir);
 
 }  // namespace veldora::logbook

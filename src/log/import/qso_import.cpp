@@ -22,40 +22,11 @@ long ImportCounts::skipped_total() const {
 
 namespace {
 
-// What identifies a QSO: call, date, mode and propagation as stored.
-std::string qso_key(std::string_view call10, Date datum, std::string_view mode3, std::string_view prop2) {
-  const long day = datum.serial();
-  std::string k;
-  k.reserve(call10.size() + mode3.size() + prop2.size() + sizeof day);
-  k += call10;
-  k += mode3;
-  k += prop2;
-  k.append(reinterpret_cast<const char*>(&day), sizeof day);
-  return k;
-}
-
-// The key of a QSO as it is given, padded as the log stores it.
-std::string key_of(const IncomingQso& q) {
-  return qso_key(pad_or_cut(q.call, 10), q.date, pad_or_cut(trimmed(q.mode), 3), pad_or_cut(q.prop, 2));
-}
-
 // A value from outside as a message may show it: printable ASCII, cut short.
 std::string shown(std::string_view v) {
   std::string out;
   for (char c : v.substr(0, 16)) out += c >= ' ' && c < 127 ? c : '?';
   return v.size() > 16 ? out + "..." : out;
-}
-
-// The prefix table's rows in any order (the lookup sorts them itself), so
-// that a missing WAEPRF.IDX does not matter here.
-prefix::PrefixLookup load_prefixes(table::WorkAreas& db, const std::string& dir) {
-  std::vector<prefix::PrefixRow> rows;
-  db.select(2);
-  const table::Table& t = open_log_table(db, table::in_dir(dir, schema::kPrefix.file), schema::kPrefix);
-  for (db.go_top(); !db.eof(); db.skip())
-    rows.push_back({std::string(trim(t.view("PREFIX"))), std::string(trim(t.view("DXCC")))});
-  db.close();
-  return prefix::PrefixLookup(std::move(rows));
 }
 
 }  // namespace
@@ -125,6 +96,43 @@ QsoImport::~QsoImport() {
   }
 }
 
+namespace {
+
+// Blank-padded or cut to the positions of `out` from `at` on.
+template <std::size_t N>
+void put_padded(std::array<char, N>& out, std::size_t at, std::string_view v, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) out[at + i] = i < v.size() ? v[i] : ' ';
+}
+
+template <std::size_t N>
+std::uint64_t fnv1a(const std::array<char, N>& bytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
+QsoImport::CallKey QsoImport::call_key(std::string_view call) {
+  CallKey k;
+  put_padded(k, 0, call, 10);
+  return k;
+}
+
+QsoImport::QsoKey QsoImport::key_of(const state::CallRecord& r) {
+  QsoKey k{{}, r.date.serial()};
+  put_padded(k.text, 0, r.call, 10);
+  put_padded(k.text, 10, r.mode, 3);
+  put_padded(k.text, 13, r.prop, 2);
+  return k;
+}
+
+std::size_t QsoImport::KeyHash::operator()(const CallKey& k) const { return static_cast<std::size_t>(fnv1a(k)); }
+
+std::size_t QsoImport::KeyHash::operator()(const QsoKey& k) const {
+  return static_cast<std::size_t>((fnv1a(k.text) ^ static_cast<std::uint64_t>(k.day)) * 1099511628211ull);
+}
+
 void QsoImport::open() {
   const std::string calls = table::in_dir(settings_.dir, schema::kCalls.file);
   std::vector<table::IndexFile> indexes;
@@ -141,20 +149,20 @@ void QsoImport::open() {
       db_.build_indexes(missing);
     }
   }
-  prefixes_ = std::make_unique<prefix::PrefixLookup>(load_prefixes(db_, settings_.dir));
+  prefixes_ = std::make_unique<prefix::PrefixLookup>(read_prefix_lookup(db_, settings_.dir));
   db_.select(2);
   qsos_ = &open_log_table(db_, table::in_dir(settings_.dir, schema::kQso.file), schema::kQso);
   for (db_.go_top(); !db_.eof(); db_.skip()) {
     load_qso(*qsos_, record_);
-    ++in_log_[qso_key(record_.call, record_.date, record_.mode, record_.prop)];
+    ++in_log_[key_of(record_)];
   }
   db_.select(1);
   calls_ = &open_log_table(db_, calls, schema::kCalls, indexes);
   for (calls_->go_top(); !calls_->eof(); calls_->skip()) {
     if (calls_->deleted()) continue;
     load_call(*calls_, record_);
-    worked_.insert(record_.call);
-    ++in_log_[qso_key(record_.call, record_.date, record_.mode, record_.prop)];
+    worked_.insert(call_key(record_.call));
+    ++in_log_[key_of(record_)];
   }
 }
 
@@ -184,36 +192,71 @@ Judgement QsoImport::add(const IncomingQso& q, std::string* reason) {
     if (reason) *reason = std::move(why);
     return Judgement::skipped;
   }
-  record_.call = pad_or_cut(q.call, 10);
-  record_.date = q.date;
-  record_.mode = pad_or_cut(trimmed(q.mode), 3);
-  record_.prop = pad_or_cut(q.prop, 2);
+  take_qso(q);
   // The log holds no times, so two QSOs of one call, day, mode and
   // propagation are both real: each one the log held before the session
   // stands for one QSO given, and the rest go in.
-  if (auto i = in_log_.find(key_of(q)); i != in_log_.end() && i->second > 0) {
+  if (auto i = in_log_.find(key_of(record_)); i != in_log_.end() && i->second > 0) {
     --i->second;
     ++counts_.duplicates;
     return Judgement::duplicate;
   }
-  if (worked_.count(record_.call)) {
+  const bool later = batching_ && !settings_.dry_run;  // counted when written
+  if (worked_.count(call_key(record_.call))) {
+    if (later) {
+      batch_qsos_.push_back(record_);
+      return Judgement::qso_added;
+    }
     if (!settings_.dry_run) append_qso(*qsos_, record_);
     ++counts_.qsos_added;
     return Judgement::qso_added;
   }
   fill_station(q);
-  worked_.insert(record_.call);
+  worked_.insert(call_key(record_.call));
+  if (later) {
+    batch_calls_.push_back(record_);
+    return Judgement::call_added;
+  }
   if (!settings_.dry_run) append_call(*calls_, record_);
   ++counts_.calls_added;
   return Judgement::call_added;
 }
 
+void QsoImport::take_qso(const IncomingQso& q) {
+  record_.call = pad_or_cut(q.call, 10);
+  record_.date = q.date;
+  record_.mode = pad_or_cut(trimmed(q.mode), 3);
+  record_.prop = pad_or_cut(q.prop, 2);
+}
+
 void QsoImport::match(const IncomingQso& q) {
-  if (auto i = in_log_.find(key_of(q)); i != in_log_.end() && i->second > 0) --i->second;
+  take_qso(q);
+  if (auto i = in_log_.find(key_of(record_)); i != in_log_.end() && i->second > 0) --i->second;
 }
 
 void QsoImport::add(std::span<const IncomingQso> qsos) {
-  for (const IncomingQso& q : qsos) add(q);
+  batching_ = true;
+  try {
+    for (const IncomingQso& q : qsos) add(q);
+  } catch (...) {
+    batching_ = false;
+    batch_calls_.clear();
+    batch_qsos_.clear();
+    throw;
+  }
+  batching_ = false;
+  write_batch();
+}
+
+void QsoImport::write_batch() {
+  // The call records first: a further QSO never goes in before its call.
+  std::vector<state::CallRecord> calls, qsos;
+  calls.swap(batch_calls_);
+  qsos.swap(batch_qsos_);
+  append_calls(*calls_, calls);
+  counts_.calls_added += static_cast<long>(calls.size());
+  append_qsos(*qsos_, qsos);
+  counts_.qsos_added += static_cast<long>(qsos.size());
 }
 
 void QsoImport::fill_station(const IncomingQso& q) {

@@ -28,23 +28,29 @@
 //    CALLS.DAT in area 1 with its five indexes (those missing are built
 //    first) and CALLS.QSO in area 2, and closes both at finish() or when it
 //    ends, leaving area 1 current. In the screen program that is between
-//    two calls or in a menu, never under a form;
+//    two calls or in a menu, never under a form (a log table open in
+//    another area makes the open fail: "file already open");
 //  - each QSO normalised (IncomingQso): the call in capitals, the date, a
 //    mode code of the mode table, a propagation code, and the station's
 //    data in the log's capitals (code page 437);
 //  - the source's own refusals (another band, an unknown mode name), which
 //    it counts with skip() beside the session's.
 // The session guarantees:
-//  - each QSO that goes in reaches its table in one write, with the five
-//    indexes of CALLS.DAT open and following it, so a killed program
-//    leaves whole records and indexes that open right;
+//  - a QSO given alone (add of one) that goes in reaches its table in one
+//    write before add returns; a batch (add of a span) is judged QSO by QSO
+//    alike and what goes in is written when add returns, the new call
+//    records in one write and the further QSOs in another. Either way the
+//    five indexes of CALLS.DAT are open and follow, and a write is the
+//    records and then the count, so a killed program leaves whole records
+//    (all of a write or none) and indexes that open right;
 //  - the counts say what the tables hold once they are closed, also after
 //    an Error part way through: what was written before it stays, whole;
 //  - a dry run judges alike, builds no index and writes nothing;
 //  - opening reads the prefix table and the whole log once; each QSO then
-//    costs a lookup in memory and at most one append.
+//    costs a lookup in memory and at most one append (a batch two).
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <span>
@@ -52,6 +58,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "base/date.h"
 #include "state/call_record.h"
@@ -109,6 +116,7 @@ class QsoImport {
   // Judges one QSO, writes it when it goes in, counts it. For a skipped
   // QSO, reason (when given) receives why.
   Judgement add(const IncomingQso& q, std::string* reason = nullptr);
+  // Judges the QSOs in their order and writes what goes in, in two writes.
   void add(std::span<const IncomingQso> qsos);
   // A QSO the source handed in an earlier session, which went in then or
   // was a duplicate: it takes up one QSO of the log that matches it, as a
@@ -125,6 +133,7 @@ class QsoImport {
  private:
   void open();
   void fill_station(const IncomingQso& q);
+  void write_batch();
 
   table::WorkAreas& db_;
   ImportSettings settings_;
@@ -134,8 +143,27 @@ class QsoImport {
   table::Table* calls_ = nullptr;
   table::Table* qsos_ = nullptr;
   std::unique_ptr<prefix::PrefixLookup> prefixes_;
-  std::unordered_set<std::string> worked_;
-  std::unordered_map<std::string, int> in_log_;  // QSO key -> QSOs of the log not yet matched
+  // A call as stored (10 positions), and what identifies a QSO: call, mode
+  // and propagation as stored, and the day; held without a heap block each.
+  using CallKey = std::array<char, 10>;
+  struct QsoKey {
+    std::array<char, 15> text;
+    long day;
+    bool operator==(const QsoKey&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const CallKey& k) const;
+    std::size_t operator()(const QsoKey& k) const;
+  };
+  static CallKey call_key(std::string_view call);
+  static QsoKey key_of(const state::CallRecord& r);
+  // The call, date, mode and propagation of q into record_, as stored.
+  void take_qso(const IncomingQso& q);
+  std::unordered_set<CallKey, KeyHash> worked_;
+  std::unordered_map<QsoKey, int, KeyHash> in_log_;  // QSOs of the log not yet matched
+  // A batch's records, written when it ends.
+  bool batching_ = false;
+  std::vector<state::CallRecord> batch_calls_, batch_qsos_;
 };
 
 // Why the log cannot hold the call (capitals), or "".

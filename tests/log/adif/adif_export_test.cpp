@@ -16,7 +16,7 @@ class AdifExport : public testing::AdifDir {
     AdifDir::SetUp();
     write_log({{"DL", "DL1ABC", cp437("MÜLLER"), "JO62QM", "19920101", "SSB", "TR", "B01", "QSL"},
                {"G", "G4XYZ", "JOHN", "IO91", "19891231", "CW", "MS", "", ""},
-               {"OE", "OE3ABC", "", "JN5", "19900101", "AM", "XX", "", ""},
+               {"OE", "OE3ABC", "", "JN5", "19900101", "PSK", "XX", "", ""},
                {"I", "I1XYZ", "MARIO", "", "", "CW", "AU", "", ""}},
               {{"G4XYZ", "19900505", "FM", "EM"},
                {"DL1ABC", "19930101", "CW", "AE"},

@@ -9,6 +9,7 @@
 
 #include "base/cp437.h"
 #include "schema/tables.h"
+#include "table/faulty_file_system.h"
 #include "table/table_fixture.h"
 
 namespace veldora::adif::testing {
@@ -31,6 +32,34 @@ class AdifDir : public table::testing::TempDir {
   }
 
   std::string at(const std::string& name) const { return dir + "/" + name; }
+
+  // Runs import(work areas) with the Nth change of a file failing, for N =
+  // 1, 2, ... until a run goes through, each on the log as it stood before
+  // the first run (without indexes); then check(N) looks at what it left.
+  template <class Import, class Check>
+  void each_failing_write(Import import, Check check) {
+    const std::string calls = table::testing::slurp(at(schema::kCalls.file));
+    const std::string qsos = table::testing::slurp(at(schema::kQso.file));
+    for (long n = 1;; ++n) {
+      table::testing::spit(at(schema::kCalls.file), calls);
+      table::testing::spit(at(schema::kQso.file), qsos);
+      for (const table::IndexFile& ix : schema::kCalls.indexes) std::filesystem::remove(at(ix.file));
+      table::testing::FaultyFileSystem fs(table::posix_file_system());
+      fs.fail_at = n;
+      bool failed = false;
+      {
+        table::WorkAreas db(fs);
+        try {
+          import(db);
+        } catch (const Error&) {
+          failed = true;
+        }
+      }
+      check(n);
+      if (!failed) return;
+      ASSERT_LT(n, 200);
+    }
+  }
 
   // Every record in record order, values trimmed, text in UTF-8.
   Rows rows(const schema::TableDef& def) {

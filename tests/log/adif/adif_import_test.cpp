@@ -6,7 +6,6 @@
 
 #include "adif_fixture.h"
 #include "app/dbfread_check.h"
-#include "table/faulty_file_system.h"
 
 namespace veldora::adif {
 namespace {
@@ -63,14 +62,14 @@ TEST_F(AdifImport, TakesTheFilesOtherProgramsWrite) {
 
 TEST_F(AdifImport, SkipsWhatTheLogCannotHoldAndCountsWhy) {
   write_log({}, {});
-  opt.mode_map = {{"FT8", "CW"}};
+  opt.mode_map = {{"FT8", "CW"}};  // the map before the mode table
   auto qso = [](const std::string& fields) {
     return "<CALL:5>DK1AA<QSO_DATE:8>19900101" + fields + "<EOR>\n";
   };
   const std::string m = "<BAND:2>2m<MODE:3>SSB";
   const std::string file = qso("<BAND:4>70cm<MODE:3>SSB<PROP_MODE:2>TR") + qso("<FREQ:5>432.1<MODE:3>SSB") +
-                           qso("<MODE:3>SSB<PROP_MODE:2>TR") + qso("<BAND:2>2m<MODE:4>RTTY<PROP_MODE:2>TR") +
-                           qso("<BAND:2>2m<MODE:4>MFSK<SUBMODE:3>FT4<PROP_MODE:2>TR") +
+                           qso("<MODE:3>SSB<PROP_MODE:2>TR") + qso("<BAND:2>2m<MODE:3>PSK<SUBMODE:5>PSK31<PROP_MODE:2>TR") +
+                           qso("<BAND:2>2m<MODE:4>MFSK<SUBMODE:6>OLIVIA<PROP_MODE:2>TR") +
                            qso("<BAND:2>2m<PROP_MODE:2>TR") + qso(m + "<PROP_MODE:3>SAT") + qso(m + "<PROP_MODE:3>LOS") +
                            qso(m) + "<CALL:5>DK1AA<QSO_DATE:8>19601231" + m + "<PROP_MODE:2>TR<EOR>\n" +
                            "<CALL:5>DK1AA<QSO_DATE:8>20240701" + m + "<PROP_MODE:2>TR<EOR>\n" +
@@ -81,8 +80,8 @@ TEST_F(AdifImport, SkipsWhatTheLogCannotHoldAndCountsWhy) {
   const std::map<std::string, long> want = {
       {"other band", 2},
       {"no BAND or FREQ", 1},
-      {"mode RTTY (see --mode-map)", 1},
-      {"mode MFSK/FT4 (see --mode-map)", 1},
+      {"mode PSK/PSK31 (see --mode-map)", 1},
+      {"mode MFSK/OLIVIA (see --mode-map)", 1},
       {"no MODE", 1},
       {"propagation SAT not in the log", 1},
       {"propagation LOS not in the log", 1},
@@ -154,7 +153,7 @@ TEST_F(AdifImport, ADryRunJudgesAlikeAndChangesNothing) {
   EXPECT_EQ(dry.qsos_added, real.qsos_added);
   EXPECT_EQ(dry.skipped, real.skipped);
   EXPECT_EQ(real.qsos_added, 2);
-  EXPECT_EQ(real.calls_added, 1);
+  EXPECT_EQ(real.calls_added, 2);  // OH2BH through the map, OH0XYZ in FT4
 }
 
 TEST_F(AdifImport, DamagedRecordsAreReportedWithTheirLineAndTheRestGoesIn) {
@@ -226,23 +225,8 @@ TEST_F(AdifImport, AFailedImportLeavesWholeRecords) {
     for (const char* date : {"19900101", "19910101"})
       file += std::string("<CALL:5>") + call + "<QSO_DATE:8>" + date +
               "<BAND:2>2m<MODE:3>SSB<PROP_MODE:2>TR<NAME:5>Peter<EOR>\n";
-  const std::string calls = table::testing::slurp(at("CALLS.DAT")), qsos = table::testing::slurp(at("CALLS.QSO"));
-  for (long n = 1;; ++n) {
-    table::testing::spit(at("CALLS.DAT"), calls);
-    table::testing::spit(at("CALLS.QSO"), qsos);
-    for (const table::IndexFile& ix : schema::kCalls.indexes) std::filesystem::remove(at(ix.file));
-    table::testing::FaultyFileSystem fs(table::posix_file_system());
-    fs.fail_at = n;
-    bool failed = false;
-    ImportSummary s;
-    {
-      table::WorkAreas db(fs);
-      try {
-        import_adif(db, file, opt, s);
-      } catch (const Error&) {
-        failed = true;
-      }
-    }
+  ImportSummary s;
+  each_failing_write([&](table::WorkAreas& db) { import_adif(db, file, opt, s = {}); }, [&](long n) {
     // Once the tables are closed, what the summary counts is what they hold.
     EXPECT_EQ(rows(schema::kCalls).size(), static_cast<std::size_t>(s.calls_added)) << "run " << n;
     EXPECT_EQ(rows(schema::kQso).size(), static_cast<std::size_t>(s.qsos_added)) << "run " << n;
@@ -255,9 +239,7 @@ TEST_F(AdifImport, AFailedImportLeavesWholeRecords) {
     EXPECT_EQ(rows(schema::kCalls).size(), 3u) << "run " << n;
     EXPECT_EQ(rows(schema::kQso).size(), 7u) << "run " << n;
     EXPECT_EQ(again.duplicates + again.calls_added + again.qsos_added, 10) << "run " << n;
-    if (!failed) break;
-    ASSERT_LT(n, 200);
-  }
+  });
 }
 
 }  // namespace

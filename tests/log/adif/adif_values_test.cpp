@@ -29,9 +29,9 @@ TEST(AdifValues, EveryPropagationCodeGoesOutAndComesBack) {
   EXPECT_EQ(prop_mode_of("AU"), "AUR");
 }
 
-TEST(AdifValues, ModesMapToTheLogsThree) {
+TEST(AdifValues, ModesComeThroughTheMapAndThenTheModeTable) {
   ModeMap map;
-  ASSERT_EQ(parse_mode_map("ft8=cw, MSK144 = CW,FM=SSB", map), "");
+  ASSERT_EQ(parse_mode_map("ft8=cw, MSK144 = CW,FM=SSB,PSK31=rtty,OLIVIA=RTY", map), "");
   struct Case {
     const char *mode, *submode;
     std::optional<std::string> want;
@@ -39,14 +39,15 @@ TEST(AdifValues, ModesMapToTheLogsThree) {
   const Case cases[] = {
       {"SSB", "USB", "SSB"}, {"SSB", "LSB", "SSB"}, {"ssb", "", "SSB"},     {"USB", "", "SSB"},
       {"LSB", "", "SSB"},    {"CW", "", "CW"},      {"cw", "PCW", "CW"},    {"FM", "", "SSB"},  // the map wins
-      {"FT8", "", "CW"},     {"MFSK", "FT4", std::nullopt},                 {"MFSK", "", std::nullopt},
-      {"MSK144", "", "CW"},  {"PKT", "MSK144", "CW"},                       {"AM", "", std::nullopt},
+      {"FT8", "", "CW"},     {"MFSK", "FT4", "FT4"},                        {"MFSK", "", std::nullopt},
+      {"MSK144", "", "CW"},  {"PKT", "MSK144", "CW"},                       {"AM", "", "AM"},
+      {"JT65", "JT65B", "J65"}, {"PSK", "PSK31", "RTY"}, {"MFSK", "OLIVIA", "RTY"}, {"PSK", "", std::nullopt},
       {"", "", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(log_mode_of(c.mode, c.submode, map), c.want) << c.mode << "/" << c.submode;
   EXPECT_EQ(log_mode_of("FM", "", {}), "FM");
 
-  for (const char* bad : {"FT8", "FT8=", "FT8=RTTY", "=CW", "FT8=CW,,"}) {
+  for (const char* bad : {"FT8", "FT8=", "FT8=PSK", "FT8=MSK1", "=CW", "FT8=CW,,"}) {
     ModeMap m;
     EXPECT_NE(parse_mode_map(bad, m), "") << bad;
   }
