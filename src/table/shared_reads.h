@@ -27,7 +27,8 @@ namespace veldora::table {
 
 class SharedReads : public FileSystem {
  public:
-  explicit SharedReads(FileSystem& names = posix_file_system()) : names_(names) {}
+  // Over the files of `files` (the real file system, or a test's).
+  explicit SharedReads(FileSystem& files = posix_file_system()) : names_(files) {}
   ~SharedReads() override;
   SharedReads(const SharedReads&) = delete;
   SharedReads& operator=(const SharedReads&) = delete;
@@ -47,12 +48,13 @@ class SharedReads : public FileSystem {
   int list(const std::string& dir, std::vector<std::string>& names) override { return names_.list(dir, names); }
   std::string resolve(const std::string& name) override { return names_.resolve(name); }
 
-  // Gives up every lock held (the tables have been read).
+  // Gives up every lock held (the tables have been read); the files lent
+  // must be closed before.
   void release();
 
  private:
   FileSystem& names_;
-  std::map<std::string, int> held_;  // path -> the descriptor that holds its lock
+  std::map<std::string, std::unique_ptr<File>> held_;  // path -> the file that holds its lock
 };
 
 }  // namespace veldora::table
