@@ -8,7 +8,7 @@
 _veldora_options()
 {
     case $1 in
-        "") echo "--call --locator --dir --printer --help --version" ;;
+        "") echo "--call --locator --dir --printer --wsjtx --band --prop --help --version" ;;
         init | prefixes) echo "--help" ;;
         demo) echo "--size --seed --help" ;;
         squares) echo "--call --replace --help" ;;
@@ -19,6 +19,7 @@ _veldora_options()
         "edi import") echo "--dir --band --prop --dry-run --help" ;;
         stats) echo "--year --report --csv --min --prop --locator --help" ;;
         map) echo "--svg --year --locator --help" ;;
+        listen) echo "--wsjtx --band --prop --help" ;;
     esac
 }
 
@@ -26,7 +27,7 @@ _veldora_options()
 _veldora_operands()
 {
     case $1 in
-        init | demo | squares | stats | map) echo dir ;;
+        init | demo | squares | stats | map | listen) echo dir ;;
         prefixes | "callbook import") echo file-then-dir ;;
         "callbook export") echo dir ;;
         "adif export" | "adif import" | "edi import") echo file ;;
@@ -64,7 +65,7 @@ _veldora()
     # The command: its first word, and the second for callbook, adif and edi.
     local cmd= first=${words[1]-} at=1
     case $first in
-        init | demo | prefixes | squares | stats | map) cmd=$first at=2 ;;
+        init | demo | prefixes | squares | stats | map | listen) cmd=$first at=2 ;;
         callbook | adif | edi)
             if ((${#words[@]} == 2)); then
                 case $first in
@@ -78,7 +79,7 @@ _veldora()
             ;;
     esac
     if ((${#words[@]} == 1)); then
-        COMPREPLY=($(compgen -W "init demo prefixes squares callbook adif edi stats map $(_veldora_options "")" -- "$cur"))
+        COMPREPLY=($(compgen -W "init demo prefixes squares callbook adif edi stats map listen $(_veldora_options "")" -- "$cur"))
         return
     fi
 
@@ -90,6 +91,8 @@ _veldora()
         --prop) COMPREPLY=($(compgen -W "TR AU MS ES F2 EM AE" -- "$cur")); return ;;
         --band) COMPREPLY=($(compgen -W "6m 4m 2m 1.25m 70cm 33cm 23cm 13cm 9cm 6cm 3cm" -- "$cur")); return ;;
         --call | --locator | --size | --seed | --year | --min | --time-on | --mode-map) return ;;
+        # The screen program's --wsjtx may stand alone, before another option.
+        --wsjtx) [[ $cur == -* && -z $cmd ]] || return ;;
     esac
 
     if [[ $cur == -* ]]; then
@@ -102,7 +105,7 @@ _veldora()
     for ((i = at; i < ${#words[@]}; i++)); do
         case ${words[i]} in
             --dir | --printer | --svg | --call3 | --report | --prop | --band | --call | --locator | --size | --seed | \
-                --year | --min | --time-on | --mode-map) ((i++)); [[ ${words[i]-} == "=" ]] && ((i++)) ;;
+                --year | --min | --time-on | --mode-map | --wsjtx) ((i++)); [[ ${words[i]-} == "=" ]] && ((i++)) ;;
             -*) ;;
             *) ((n++)) ;;
         esac

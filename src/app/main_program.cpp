@@ -41,7 +41,7 @@ void main_menu(Context& cx, const Subsystems& subs) {
     m.add(13, 34, " STATISTICS ", " Statistics Program ");
     m.add(15, 34, "  CALLBOOK  ", " Callbook Program ");
     m.add(17, 34, "    EXIT    ", " Exit the VELDORA       ");
-    const int choice = m.run(cx.menus.main);
+    const int choice = m.run_quiet(cx.menus.main);
     cx.menus.main = choice;
     con.blank(23, 2, 23, 76);
     switch (choice) {

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "app/main_program.h"
+#include "app/wsjtx_link.h"
 #include "callbook/callbook_menu.h"
 #include "geo/own_locator.h"
 #include "log/log_menu.h"
@@ -50,6 +51,11 @@ int run_screen_program(const StartOptions& o) {
   if (!platform::stdio_is_terminal()) return fail("needs a terminal: standard input and output must be a terminal");
   table::DirLock lock;
   if (std::string problem = schema::lock_data_dir(lock, dir, o.dir); !problem.empty()) return fail(problem);
+  std::unique_ptr<platform::UdpSocket> socket;
+  if (o.wsjtx) {
+    std::string why;
+    if (!(socket = platform::UdpSocket::open(*o.wsjtx, why))) return fail(why);
+  }
 
   auto term = platform::Terminal::open_or_report("veldora");
   if (!term) return 2;
@@ -64,6 +70,10 @@ int run_screen_program(const StartOptions& o) {
   db.on_open_error = [&con](const ErrorReport& r) { ui::report_retry(con, r); };
   platform::Printer printer(platform::PrinterTarget::parse(o.printer), dir);
   printer.on_error = [&con](const ErrorReport& r) { ui::report_retry(con, r); };
+  // What WSJT-X announces, and what `veldora listen` left in the inbox,
+  // goes into the log between the operator's keys.
+  WsjtxLink wsjtx(db, std::move(socket), o.band, o.prop);
+  con.set_idle(wsjtx.idle_work());
   stats::StatisticsState statistics;
   // Reports of the tables and the printer name the routine the console is in.
   Context cx = state::make_context(session, con, &db, &printer, &statistics);
@@ -89,6 +99,7 @@ int run_screen_program(const StartOptions& o) {
     message = end.message;
     con.flush();
   }
+  con.set_idle({});  // the link goes before the console
   try {
     db.close_all();
   } catch (const Error& e) {

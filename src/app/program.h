@@ -3,7 +3,10 @@
 // closed, terminal restored, report line on stderr).
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/udp_socket.h"
 
 namespace veldora::app {
 
@@ -13,6 +16,11 @@ struct StartOptions {
   std::string locator;  // preset own locator in capitals (passed the own-locator test), may be empty
   std::string dir;      // data directory, empty: the current one
   std::string printer;  // printer target ("|command" or a file), empty: PRINTER.TXT
+  // Where to hear WSJT-X and JTDX, or nothing; the QSOs heard, and those
+  // `veldora listen` left in the inbox, go into the log.
+  std::optional<platform::UdpEndpoint> wsjtx;
+  std::string band = "2m";  // the band of the log, for the QSOs heard
+  std::string prop;         // a log code for QSOs heard without PROP_MODE, or ""
 };
 
 // Returns the exit status.

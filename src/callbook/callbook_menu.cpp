@@ -71,7 +71,7 @@ void callbook_menu(state::Context& cx) {
     m.add(3, 3, " INPUT  ", " input/check/change a call ");
     m.add(3, 13, " SELECT ", " set filters and sort-mode ");
     m.add(3, 23, " OUTPUT ", " list selected calls ");
-    cx.menus.second_level = m.run(cx.menus.second_level);
+    cx.menus.second_level = m.run_quiet(cx.menus.second_level);
     con.say(23, 2, std::string(77, ' '));
     switch (cx.menus.second_level) {
       case 0:

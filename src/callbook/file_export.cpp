@@ -72,11 +72,12 @@ std::vector<Station> stations_of(const std::string& path, std::string bytes) {
 
 int export_call3_file(const std::string& file, const std::string& dir, std::ostream& out, std::ostream& err,
                       table::FileSystem& fs, Date today) {
-  CallbookDirectory directory(dir, fs);
+  CallbookDirectory directory(dir, fs, schema::Access::read);
   table::FileSystem& data = directory.files();
   const std::string path = data.resolve(schema::kCallbook.file);
   std::string bytes;
   if (int e = read_whole(data, path, bytes)) throw CommandFailure{"cannot read " + path + ": " + std::strerror(e)};
+  directory.release();  // read: the program may write again
   std::vector<Station> stations;
   try {
     stations = stations_of(path, std::move(bytes));

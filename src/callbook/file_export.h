@@ -6,8 +6,9 @@
 // holds becomes one "CALL,LOCATOR,,," line, in the order of the calls,
 // under a "// Version: YYYY-MM-DD" line of today (formats/call3.h). The
 // export only reads: CALLBOOK.DAT is read from a copy of its bytes, so
-// neither its first byte nor an index is written, and it takes the data
-// directory's lock while it works. FILE is written beside itself
+// neither its first byte nor an index is written, and it takes no lock on
+// the data directory but reads the file under its shared lock, beside the
+// program or a command that writes. FILE is written beside itself
 // and renamed over the old one, so a failure leaves the old list or the
 // whole new one; "-" writes to standard output. The summary goes to err.
 //

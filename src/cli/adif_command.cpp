@@ -21,6 +21,7 @@
 #include "schema/value_rules.h"
 #include "table/file_replacement.h"
 #include "table/file_system.h"
+#include "table/shared_reads.h"
 
 namespace veldora::cli {
 
@@ -45,9 +46,10 @@ std::string file_of(const CommandLine& line) { return line.operands.empty() ? st
 
 std::string band_option(const CommandLine& w) {
   const std::string* b = w.value("--band");
-  if (!b) return "2m";
-  if (auto name = formats::adif::band_named(*b)) return std::string(*name);
-  throw CommandFailure{"not an ADIF band: " + *b + " (2m, 70cm, 6m ...)"};
+  std::string band = "2m";
+  if (b)
+    if (std::string why = check_band(*b, band); !why.empty()) throw CommandFailure{why};
+  return band;
 }
 
 // Printable ASCII for the header comment, which no '<' may enter.
@@ -64,6 +66,11 @@ std::string utc_timestamp() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%d %H%M%S", &tm);
   return buf;
+}
+
+// Refuses a directory without a log.
+void need_log(const std::string& dir) {
+  if (std::string why = logbook::missing_log(dir); !why.empty()) throw CommandFailure{why};
 }
 
 int run_export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const AdifEnv& env) {
@@ -102,11 +109,15 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
   opt.program_version = version_number();
   opt.created = utc_timestamp();
 
-  table::DirLock lock;
-  lock_log(lock, opt.dir);
-  table::WorkAreas db;
-  db.where.routine = "ADIF_EXPORT";
-  const adif::ExportResult r = adif::export_log(db, opt);
+  // Only read, under the tables' shared locks, beside a program that
+  // writes the log; the locks go before the file is written.
+  need_log(opt.dir);
+  const adif::ExportResult r = [&] {
+    table::SharedReads reads;
+    table::WorkAreas db(reads);
+    db.where.routine = "ADIF_EXPORT";
+    return adif::export_log(db, opt);
+  }();
   const bool to_stdout = file.empty() || file == "-";
   if (to_stdout) {
     out << r.text;

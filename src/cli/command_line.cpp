@@ -79,6 +79,12 @@ CommandLine read_command_line(const std::vector<std::string>& words, std::span<c
     std::string value;
     if (eq != std::string::npos) {
       value = w.substr(eq + 1);
+    } else if (o->value_optional) {
+      const bool next_is_value = i + 1 < words.size() && line.operands.size() == most_operands &&
+                                 !(words[i + 1].size() >= 2 && words[i + 1][0] == '-');
+      if (next_is_value) value = words[++i];
+      set(o->name, {value, value.empty() ? name : name + " " + escaped(value)});
+      continue;
     } else if (i + 1 < words.size()) {
       value = words[++i];
     } else {

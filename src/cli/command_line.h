@@ -10,6 +10,11 @@
 // every word as an operand. An option may name an environment variable
 // that gives its value when the option is not given; a variable set to the
 // empty text counts as not set.
+//
+// An option whose value may be left out ("--wsjtx" alone, or
+// "--wsjtx=2238") takes the text after "=", or else the next word when the
+// command has no room for another operand and that word is not an option;
+// given alone its value is the empty text.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +33,7 @@ struct Option {
   std::string_view name;          // "--size", "-h"
   bool takes_value = true;        // false: a flag such as "--replace"
   const char* variable = nullptr; // environment variable giving the value, or nullptr
+  bool value_optional = false;    // the value may be left out (see above)
 };
 
 // A value and where it came from, so that a message names what the

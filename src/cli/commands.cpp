@@ -43,6 +43,7 @@ constexpr Command kCommands[] = {
     {"edi", [](const Words& words, const Io& io) { return run_edi_command(words, io.err, io.err_is_terminal); }},
     {"stats", [](const Words& words, const Io& io) { return run_stats_command(words, io.out, io.err, io.env); }},
     {"map", [](const Words& words, const Io& io) { return run_map_command(words, io.out, io.err, io.env); }},
+    {"listen", [](const Words& words, const Io& io) { return run_listen_command(words, io.out, io.err, io.env); }},
 };
 
 // The screen program, after its options.

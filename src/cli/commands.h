@@ -97,5 +97,8 @@ int run_edi_command(const std::vector<std::string>& args, std::ostream& err, boo
 // --locator or else VELDORA_LOCATOR.
 int run_stats_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env);
 int run_map_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env);
+// `veldora listen [DIR] [--wsjtx [ADDRESS:]PORT] [--band BAND] [--prop XX]`;
+// where to hear from --wsjtx or else VELDORA_WSJTX. Runs until stopped.
+int run_listen_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env);
 
 }  // namespace veldora::cli

@@ -9,6 +9,7 @@
 
 #include "base/command_failure.h"
 #include "base/text.h"
+#include "cli/screen_options.h"
 #include "schema/value_rules.h"
 
 namespace veldora::cli {
@@ -32,8 +33,8 @@ void lock_log(table::DirLock& lock, const std::string& dir) {
 std::string prop_option(const CommandLine& line) {
   const std::string* p = line.value("--prop");
   if (!p) return {};
-  const std::string prop = upper_ascii(*p);
-  if (!schema::valid_prop(prop)) throw CommandFailure{"--prop needs one of TR AU MS ES F2 EM AE: " + *p};
+  std::string prop;
+  if (std::string why = check_prop(*p, prop); !why.empty()) throw CommandFailure{"--prop " + why};
   return prop;
 }
 

@@ -8,10 +8,8 @@
 #include "cli/command_help.h"
 #include "cli/commands.h"
 #include "geo/locator.h"
-#include "schema/data_dir.h"
 #include "stats/stat_record.h"
 #include "stats/text_report.h"
-#include "table/dir_lock.h"
 
 namespace veldora::cli {
 namespace {
@@ -63,14 +61,14 @@ std::string parse(const std::vector<std::string>& args, Env env, bool map, stats
   return {};
 }
 
-// Reads the words, then runs work under the data directory's lock, turning
-// every failure into one line and status 2.
+// Reads the words, then runs work, turning every failure into one line and
+// status 2. The log is only read, under its tables' shared locks, so the
+// data directory's lock is not taken: the statistics run beside the
+// program and beside `veldora listen`.
 template <class Work>
-int locked(const std::vector<std::string>& args, std::ostream& err, Env env, bool map, Work work) {
+int reading(const std::vector<std::string>& args, std::ostream& err, Env env, bool map, Work work) {
   stats::ReportRequest a;
   if (std::string problem = parse(args, env, map, a); !problem.empty()) return fail(err, problem);
-  table::DirLock lock;
-  if (const std::string problem = schema::lock_data_dir(lock, a.dir); !problem.empty()) return fail(err, problem);
   try {
     work(a);
     return 0;
@@ -86,14 +84,14 @@ int locked(const std::vector<std::string>& args, std::ostream& err, Env env, boo
 }  // namespace
 
 int run_stats_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env) {
-  return locked(args, err, env, false, [&](const stats::ReportRequest& a) {
+  return reading(args, err, env, false, [&](const stats::ReportRequest& a) {
     stats::write_report(a, out);
     out.flush();
   });
 }
 
 int run_map_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Env env) {
-  return locked(args, err, env, true, [&](const stats::ReportRequest& a) { stats::write_map(a, out); });
+  return reading(args, err, env, true, [&](const stats::ReportRequest& a) { stats::write_map(a, out); });
 }
 
 }  // namespace veldora::cli

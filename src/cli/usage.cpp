@@ -4,6 +4,7 @@ namespace veldora::cli {
 
 std::string usage_text() {
   return "usage: veldora [--call CALL] [--locator LOC] [--dir DIR] [--printer TARGET]\n"
+         "               [--wsjtx[=[ADDRESS:]PORT]] [--band BAND] [--prop XX]\n"
          "       veldora init [DIR]\n"
          "       veldora demo DIR [--size N] [--seed S]\n"
          "       veldora prefixes CTY.DAT [DIR]\n"
@@ -18,6 +19,7 @@ std::string usage_text() {
          "       veldora stats [DIR] --year Y --report countries|squares|months|qsos|contest [--csv]\n"
          "                     [--min KM] [--prop PP] [--locator LOC]\n"
          "       veldora map [DIR] --svg FILE [--year Y] [--locator LOC]\n"
+         "       veldora listen [DIR] [--wsjtx [ADDRESS:]PORT] [--band BAND] [--prop XX]\n"
          "\n"
          "A VHF DX log, callbook and statistics program for the text screen.\n"
          "The tables live in the data directory (default: the current directory).\n"
@@ -27,6 +29,11 @@ std::string usage_text() {
          "  --dir DIR       work on the tables in DIR\n"
          "  --printer TARGET  where reports print: a file (appended to; default PRINTER.TXT\n"
          "                  in the data directory) or |COMMAND, which gets each report\n"
+         "  --wsjtx[=[ADDRESS:]PORT]  log the QSOs WSJT-X and JTDX announce (default\n"
+         "                  127.0.0.1:2237; ADDRESS: the computer that sends, or a\n"
+         "                  multicast group such as 224.0.0.1)\n"
+         "  --band BAND     the band of the log, for those QSOs (default 2m)\n"
+         "  --prop XX       the propagation of those QSOs that bring none\n"
          "  --help          show this text\n"
          "  --version       show the version\n"
          "\n"
@@ -57,10 +64,12 @@ std::string usage_text() {
          "                  least distance of qsos; --prop: propagation of qsos)\n"
          "  map [DIR] --svg FILE [--year Y]  draw the worked squares as an SVG\n"
          "                  picture (both need --locator or VELDORA_LOCATOR)\n"
+         "  listen [DIR]    log the QSOs WSJT-X and JTDX announce while the program\n"
+         "                  is not running (--wsjtx, --band, --prop as for the program)\n"
          "\n"
          "Every option takes its value as --option VALUE or --option=VALUE.\n"
-         "VELDORA_CALL, VELDORA_LOCATOR and VELDORA_PRINTER set the same as --call,\n"
-         "--locator and --printer.\n";
+         "VELDORA_CALL, VELDORA_LOCATOR, VELDORA_PRINTER and VELDORA_WSJTX set the same\n"
+         "as --call, --locator, --printer and --wsjtx.\n";
 }
 
 std::string version_number() { return "4.01"; }

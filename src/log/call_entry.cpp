@@ -40,6 +40,13 @@ int worked_call_keys(state::Context& cx) {
   }
 }
 
+// The worked-calls table in its area with its indexes, at its first record.
+void open_worked_calls(table::WorkAreas& db) {
+  db.select(state::log_area);
+  db.use(schema::kCalls.file, schema::kCalls.indexes);
+  db.go_top();
+}
+
 }  // namespace
 
 CallLookup read_call_field(state::Context& cx, std::optional<int> first_key) {
@@ -50,7 +57,16 @@ CallLookup read_call_field(state::Context& cx, std::optional<int> first_key) {
     ui::Form form(cx.con);
     form.add(4, 20, cx.record.call, std::string(10, '!'), {}, "M_CALL");
     if (first_key) form.type_ahead(*std::exchange(first_key, std::nullopt));
-    if (form.read() == key::Esc) return CallLookup::esc;
+    int ended;
+    {
+      // Between calls the log may take what came from outside: the
+      // worked-calls table is closed for that and opened again, so that the
+      // lookup of the call typed finds what went in.
+      const ui::QuietPoint between_calls{[&cx] { cx.db->close_all(); }, [&cx] { open_worked_calls(*cx.db); }};
+      ui::QuietWait quiet(cx.con, &between_calls);
+      ended = form.read();
+    }
+    if (ended == key::Esc) return CallLookup::esc;
     // Blanks typed before the call would make it another call.
     const std::string call = schema::typed_call(cx.record.call);
     if (call != cx.record.call) {
@@ -70,9 +86,7 @@ void call_entry(state::Context& cx) {
   std::optional<int> first_key;  // of the next call, typed in a worked call's key wait
   for (;;) {
     draw_record_screen(cx);
-    db.select(state::log_area);
-    db.use(schema::kCalls.file, schema::kCalls.indexes);
-    db.go_top();
+    open_worked_calls(db);
     const CallLookup lookup = read_call_field(cx, std::exchange(first_key, std::nullopt));
     cx.record.on_file = lookup == CallLookup::worked;
     if (lookup == CallLookup::esc) {

@@ -114,7 +114,7 @@ void log_menu(state::Context& cx, const LogSteps& steps) {
     m.add(3, 32, " COUNT ", " count all/selected calls");
     m.add(3, 41, " LOCATOR ", " calculates a locator ");
     m.add(3, 52, " UPDATE  ", " updates Locators from the Callbook ");
-    cx.menus.second_level = m.run(cx.menus.second_level);
+    cx.menus.second_level = m.run_quiet(cx.menus.second_level);
     con.blank(23, 2, 23, 76);
     switch (cx.menus.second_level) {
       case 0:

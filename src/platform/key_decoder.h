@@ -39,6 +39,8 @@ class KeyDecoder {
 
   // The next decoded key, oldest first.
   std::optional<int> next();
+  // Whether a decoded key waits to be taken.
+  bool ready() const { return !keys_.empty(); }
 
  private:
   void decode(bool silence_over);

@@ -17,12 +17,14 @@
 #include <clocale>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "base/cp437.h"
 #include "base/error.h"
 #include "platform/cell_look.h"
 #include "platform/small_window.h"
 #include "platform/terminal_restore.h"
+#include "ui/keys.h"
 
 namespace veldora::platform {
 namespace {
@@ -317,13 +319,27 @@ void Terminal::show(const ui::Screen& screen) {
 
 int Terminal::wait_key(const ui::Screen& screen) {
   show(screen);
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<pollfd> fds;
   for (;;) {
     if (auto k = decoder_.next()) return *k;
-    pollfd fds[2] = {{in_fd_, POLLIN, 0}, {restore::resize_fd(), POLLIN, 0}};
+    fds.assign({{in_fd_, POLLIN, 0}, {restore::resize_fd(), POLLIN, 0}});
+    // While a key is half read only the terminal counts, so that the
+    // silence that ends a lone Esc is measured.
+    if (!decoder_.waiting())
+      for (int fd : wake_.fds) fds.push_back({fd, POLLIN, 0});
     int timeout = -1;
-    if (decoder_.waiting()) timeout = static_cast<int>(std::max<milliseconds::rep>(1, decoder_.wait_left().count()));
+    if (decoder_.waiting()) {
+      timeout = static_cast<int>(std::max<milliseconds::rep>(1, decoder_.wait_left().count()));
+    } else if (wake_.period_ms > 0) {
+      // A key half read is finished first; then the period ends the wait.
+      const auto waited = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
+      const auto left = wake_.period_ms - waited.count();
+      if (left <= 0) return key::Idle;
+      timeout = static_cast<int>(left);
+    }
     auto before = std::chrono::steady_clock::now();
-    int rc = poll(fds, 2, timeout);
+    int rc = poll(fds.data(), static_cast<nfds_t>(fds.size()), timeout);
     if (rc < 0 && errno != EINTR) fail("cannot wait for the keyboard", errno);
     auto waited = std::chrono::ceil<milliseconds>(std::chrono::steady_clock::now() - before);
     // Input before the resize: what was typed while the window was small is dropped.
@@ -338,6 +354,10 @@ int Terminal::wait_key(const ui::Screen& screen) {
       resize();
       paint();
     }
+    // A descriptor to serve: after the keys that are there.
+    if (rc > 0 && !decoder_.waiting() && !decoder_.ready())
+      for (std::size_t i = 2; i < fds.size(); ++i)
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) return key::Idle;
   }
 }
 

@@ -49,7 +49,11 @@ class Terminal : public ui::Backend {
   // Gives the terminal back as it was found; later calls do nothing.
   void close();
 
+  // Waits for a key, or a wake: one of the watched descriptors can be
+  // read, or the period passed without a key. Keys typed come first, and a
+  // key half read (an escape sequence) is read whole before a wake.
   int wait_key(const ui::Screen& screen) override;
+  void set_wake(const ui::Wake& wake) override { wake_ = wake; }
   void show(const ui::Screen& screen) override;
   void tone(double hz, double ticks) override;
 
@@ -79,6 +83,7 @@ class Terminal : public ui::Backend {
   int colours_ = 0;
   bool fits_ = false;
   KeyDecoder decoder_;
+  ui::Wake wake_;
   ui::Screen wanted_;       // the screen the program last gave
   ui::Screen drawn_;        // what the curses window holds
   bool drawn_valid_ = false;

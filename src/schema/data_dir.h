@@ -20,6 +20,13 @@
 
 namespace veldora::schema {
 
+// What a command does in the data directory. One that writes takes the
+// lock below; one that only reads takes no lock on the directory and opens
+// the files on a table::SharedReads file system (table/shared_reads.h),
+// under the shared lock of each file, so that it runs beside the program,
+// `veldora listen` or a command that writes.
+enum class Access { write, read };
+
 // table::lock_data_dir, and when the lock is held, tidy_data_dir. "" when
 // it is held, else why not.
 std::string lock_data_dir(table::DirLock& lock, const std::string& dir, const std::string& shown = {});

@@ -30,6 +30,9 @@ class DataDirFileSystem : public table::FileSystem {
   std::unique_ptr<table::File> create(const std::string& path, int& err) override {
     return inner_.create(in_data_dir(path), err);
   }
+  std::unique_ptr<table::File> open_or_create(const std::string& path, int& err) override {
+    return inner_.open_or_create(in_data_dir(path), err);
+  }
   int rename(const std::string& from, const std::string& to) override {
     return inner_.rename(in_data_dir(from), in_data_dir(to));
   }

@@ -135,6 +135,12 @@ inline const std::string kStatKonIndexFile = "stat_kon.idx";
 std::vector<std::string> installed_files();
 std::string install_name(const std::string& file);
 
+// --- what comes from outside
+
+// The inbox of the QSOs that WSJT-X and JTDX announce: an ADIF text file,
+// not a table (log/wsjtx/inbox.h).
+inline const std::string kWsjtxInbox = "WSJTX.ADI";
+
 // The definition of an index of a table by its file name; nullptr when the
 // table has no such index.
 const table::IndexFile* find_index(const TableDef& t, std::string_view file);

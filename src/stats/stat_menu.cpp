@@ -34,7 +34,7 @@ void statistics_menu(state::Context& cx) {
     m.add(3, 31, " TABLE ", " show statistics-table ");
     m.add(3, 40, " PRINT ", " print statistics-table ");
     m.add(3, 49, " KON-STAT ", " results for VHF-DX Group VORNAST - contest ");
-    cx.menus.second_level = m.run(cx.menus.second_level);
+    cx.menus.second_level = m.run_quiet(cx.menus.second_level);
     con.blank(23, 2, 23, 76);
     switch (cx.menus.second_level) {
       case 0:

@@ -14,6 +14,7 @@
 #include "stats/square_index.h"
 #include "stats/square_map.h"
 #include "table/file_system.h"
+#include "table/shared_reads.h"
 #include "table/table.h"
 
 namespace veldora::stats {
@@ -191,7 +192,9 @@ void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
 }  // namespace
 
 LogRecords stat_records_of_log(const std::string& dir, const std::string& own_locator, int year) {
-  table::FileSystem& fs = table::posix_file_system();
+  // Read under the tables' shared locks, beside a program that writes the
+  // log: both tables as they were at one moment of it.
+  table::SharedReads fs;
   const Where where{"STATS", 0, {}};
   table::Site site{&where};
   // Each of the log's tables is checked for the fields the log has before

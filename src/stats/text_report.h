@@ -36,8 +36,9 @@ void write_report(const ReportRequest& r, std::ostream& out);
 void write_map(const ReportRequest& r, std::ostream& out);
 
 // The statistics file's records of a log in memory, in STAT.DAT order,
-// and how many of them are QSOs whose call is not in the log. Throws Error
-// when a table cannot be read.
+// and how many of them are QSOs whose call is not in the log, read under
+// the shared locks of the tables (table/shared_reads.h), so beside a
+// program that writes the log. Throws Error when a table cannot be read.
 struct LogRecords {
   std::vector<StatRecord> records;
   long not_in_log = 0;

@@ -43,6 +43,7 @@ std::string records(std::uint64_t v) { return n(v) + (v == 1 ? " record" : " rec
 
 bool known_version(unsigned char first, Versions versions) {
   if ((first & 0x7F) == 0x03) return true;
+  if (versions == Versions::at_rest_too && (first & 0x7F) == 0x00) return true;
   return versions == Versions::foxpro_too && (first == 0x30 || first == 0x31 || first == 0x32 || first == 0xF5);
 }
 

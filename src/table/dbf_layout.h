@@ -50,8 +50,11 @@ struct HeaderCheck {
 // also those of the tables FoxPro and Visual FoxPro write (0x30, 0x31,
 // 0x32, 0xF5), whose records and descriptors are the same behind a header
 // that may be longer. The program's own tables are dBASE III tables; the
-// ones the operator supplies, which it only reads, may be either.
-enum class Versions { dbase3, foxpro_too };
+// ones the operator supplies, which it only reads, may be either. A
+// command that reads beside the program (table/shared_reads.h) takes a
+// table stored closed (0 in the first byte, the callbook at rest) as it
+// stands, since it may not switch the byte: at_rest_too.
+enum class Versions { dbase3, foxpro_too, at_rest_too };
 
 // The header length stated in the first 32 bytes; refused when those bytes
 // already rule the file out.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -107,6 +108,31 @@ Stamps& stamps() {
   return s;
 }
 
+// flock, again after a signal.
+int flock_file(int fd, int op) {
+  while (::flock(fd, op) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
+// The exclusive lock of a file for the moment of one change: a reader
+// that holds the shared lock keeps the change waiting until it has read.
+// Nothing when the file holds a lock of its own already.
+class ChangeHold {
+ public:
+  ChangeHold(int fd, bool held) : fd_(held ? -1 : fd) {
+    if (fd_ >= 0 && flock_file(fd_, LOCK_EX) != 0) fd_ = -1;  // a file system without locks
+  }
+  ~ChangeHold() {
+    if (fd_ >= 0) flock_file(fd_, LOCK_UN);
+  }
+  ChangeHold(const ChangeHold&) = delete;
+  ChangeHold& operator=(const ChangeHold&) = delete;
+
+ private:
+  int fd_;
+};
+
 class PosixFile : public File {
  public:
   PosixFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
@@ -132,6 +158,7 @@ class PosixFile : public File {
     return 0;
   }
   int write_at(std::uint64_t offset, const char* data, std::size_t n) override {
+    ChangeHold hold(fd_, held_);
     std::size_t done = 0;
     while (done < n) {
       ssize_t r = ::pwrite(fd_, data + done, n - done, static_cast<off_t>(offset + done));
@@ -145,7 +172,13 @@ class PosixFile : public File {
     return 0;
   }
   int truncate(std::uint64_t size) override {
+    ChangeHold hold(fd_, held_);
     return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+  }
+  int lock(Lock kind) override {
+    const int err = flock_file(fd_, kind == Lock::shared ? LOCK_SH : kind == Lock::exclusive ? LOCK_EX : LOCK_UN);
+    if (!err) held_ = kind != Lock::none;
+    return err;
   }
   int sync() override { return ::fdatasync(fd_) == 0 ? 0 : errno; }
   bool writable() const override { return writable_; }
@@ -182,6 +215,24 @@ class PosixFile : public File {
  private:
   int fd_;
   bool writable_;
+  bool held_ = false;  // a lock taken with lock()
+};
+
+// The exclusive lock of a file that is there, held while the object lives
+// (no descriptor when the file is missing or cannot be opened).
+class FileHold {
+ public:
+  explicit FileHold(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ >= 0) flock_file(fd_, LOCK_EX);
+  }
+  ~FileHold() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileHold(const FileHold&) = delete;
+  FileHold& operator=(const FileHold&) = delete;
+
+ private:
+  int fd_;
 };
 
 class PosixFileSystem : public FileSystem {
@@ -212,15 +263,25 @@ class PosixFileSystem : public FileSystem {
     return std::make_unique<PosixFile>(fd, writable);
   }
   std::unique_ptr<File> create(const std::string& path, int& err) override {
+    // Emptied under its lock, so that a reader sees it whole or empty.
+    auto file = open_or_create(path, err);
+    if (file && (err = file->truncate(0))) return nullptr;
+    return file;
+  }
+  std::unique_ptr<File> open_or_create(const std::string& path, int& err) override {
     err = 0;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
       err = errno;
       return nullptr;
     }
     return std::make_unique<PosixFile>(fd, true);
   }
+  // The file renamed over is locked, and so is the one that takes its
+  // place: a reader waiting for the old file finds, once it has the lock,
+  // that its name now holds another one, and opens that.
   int rename(const std::string& from, const std::string& to) override {
+    FileHold old_file(to), new_file(from);
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   }
   int remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
@@ -251,6 +312,8 @@ class PosixFileSystem : public FileSystem {
 };
 
 }  // namespace
+
+std::unique_ptr<File> posix_file(int fd, bool writable) { return std::make_unique<PosixFile>(fd, writable); }
 
 FileSystem& posix_file_system() {
   static PosixFileSystem fs;

@@ -63,6 +63,14 @@ class File {
     (void)out;
     return ENOTSUP;
   }
+  // Takes (waiting for it) or drops an advisory lock on the whole file,
+  // shared among readers or exclusive; 0 or an errno value. Nothing where
+  // files have no locks (memory).
+  enum class Lock { shared, exclusive, none };
+  virtual int lock(Lock kind) {
+    (void)kind;
+    return 0;
+  }
   // The identity after the file's modification time is set one nanosecond
   // before the one its last write gave it, where that is allowed: a later
   // write takes the time of then and cannot give that time back, so the
@@ -79,6 +87,11 @@ class FileSystem {
   virtual std::unique_ptr<File> open(const std::string& path, int& err) = 0;
   // A new empty file for reading and writing; an existing one is emptied.
   virtual std::unique_ptr<File> create(const std::string& path, int& err) = 0;
+  // The file, made empty when it is missing, never emptied: for a file
+  // that several programs append to.
+  virtual std::unique_ptr<File> open_or_create(const std::string& path, int& err) {
+    return exists(path) ? open(path, err) : create(path, err);
+  }
   virtual int rename(const std::string& from, const std::string& to) = 0;
   virtual int remove(const std::string& path) = 0;
   virtual bool exists(const std::string& path) = 0;
@@ -102,7 +115,14 @@ class FileSystem {
   virtual std::string resolve(const std::string& name);
 };
 
+// The real file system. Every write and cut of a file, and a rename over
+// one, holds the file's exclusive lock for the moment it takes (unless the
+// File holds a lock of its own from lock()), so that a program reading the
+// file under its shared lock (table/shared_reads.h) never sees it half
+// changed.
 FileSystem& posix_file_system();
+// The File on an open descriptor of a regular file, which it then owns.
+std::unique_ptr<File> posix_file(int fd, bool writable);
 
 // resolve() and exists() on the real file system.
 std::string resolve(const std::string& name);

@@ -96,15 +96,69 @@ void Console::set_hot_key(int code, HotKey routine) {
   hot_[code] = std::move(routine);
 }
 
+void Console::set_idle(IdleWork work) {
+  idle_ = std::move(work);
+  backend_->set_wake(idle_.wake);
+}
+
+namespace {
+const QuietPoint kNothingHeld;
+}  // namespace
+
+QuietWait::QuietWait(Console& con, const QuietPoint* point) : con_(con) {
+  con.quiet_.push_back({con.waits_ + 1, point ? point : &kNothingHeld});
+  // What came meanwhile may go in at once.
+  con.request_idle();
+}
+
+const QuietPoint* Console::quiet_point() const {
+  if (in_hot_key() || quiet_.empty() || quiet_.back().wait != waits_) return nullptr;
+  return quiet_.back().point;
+}
+
+void Console::run_idle() {
+  idle_due_ = false;
+  if (idle_.run) idle_.run(*this);
+}
+
+void Console::show_note(std::string_view text, Attr attr) {
+  take_down_note();
+  note_ = save_area(23, 2, 23, 77);
+  const int row = screen_.cursor_row, col = screen_.cursor_col;
+  std::string line = " ";
+  line += text.substr(0, 74);
+  line += ' ';
+  line.resize(76, ' ');
+  screen_.put(23, 2, line, attr);
+  set_cursor(row, col);
+}
+
+void Console::take_down_note() {
+  if (!note_) return;
+  restore_area(*note_);
+  note_.reset();
+}
+
 int Console::wait() {
+  struct Depth {
+    int& n;
+    explicit Depth(int& d) : n(++d) {}
+    ~Depth() { --n; }
+  } depth(waits_);
   for (;;) {
     int k;
     if (!buffer_.empty()) {
       k = buffer_.front();
       buffer_.pop_front();
     } else {
+      if (idle_due_) run_idle();
       k = backend_->wait_key(screen_);
+      if (k == key::Idle) {
+        run_idle();
+        continue;
+      }
     }
+    take_down_note();
     if (auto it = hot_.find(k); it != hot_.end()) {
       HotKey routine = it->second;
       // The routine gets an empty table of its own; the interrupted wait's

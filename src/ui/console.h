@@ -7,6 +7,13 @@
 // through wait(), which serves stuffed keys first, then hot keys, then the
 // Alt-C break, and only then hands a key to its caller.
 //
+// Between keys the program may do work of its own (what arrives from
+// outside while the operator types): the back end wakes a wait without a
+// key, and the console runs the idle work, then waits on. Keys always come
+// first. A quiet wait (the menus, the call field) is one at which that
+// work may write the log; every other wait, and every wait inside a
+// hot-key routine, only gathers.
+//
 // A hot-key routine runs with the hot keys of the wait it interrupted
 // suspended: in its own waits only the keys it binds itself are served, so
 // a hot key pressed inside a hot-key step (a question, a list, a form of
@@ -45,6 +52,19 @@ struct Area {
 struct SavedScreen {
   Screen screen;
   bool valid = false;
+};
+
+// What a quiet wait holds open that the idle work must have closed first
+// (the worked-calls table under the call field), and how to open it again.
+struct QuietPoint {
+  std::function<void()> release;
+  std::function<void()> retake;
+};
+
+// The program's work between keys: what wakes the waits, and what runs then.
+struct IdleWork {
+  Wake wake;
+  std::function<void(Console&)> run;
 };
 
 class Console {
@@ -107,6 +127,20 @@ class Console {
   // cursor back in its field.
   std::function<void()> after_hot_key;
 
+  // --- work between keys
+  void set_idle(IdleWork work);
+  // Runs the idle work at the start of the next wait, before it waits
+  // (something came that a quiet wait may write).
+  void request_idle() { idle_due_ = true; }
+  // The quiet point of the wait now running, or nullptr when it is not a
+  // quiet wait or a hot-key routine runs.
+  const QuietPoint* quiet_point() const;
+  // A one-line note on the message line (row 23, inside the frame) that
+  // stands until the next key, when the row is put back as it was; colours
+  // and cursor stay as they are. Text is code page 437.
+  void show_note(std::string_view text, Attr attr);
+  bool note_shown() const { return note_.has_value(); }
+
   // The break key's screen (Alt-C) and the fatal error path are supplied by
   // the error screens; without one, Alt-C is an ordinary key.
   std::function<void(Console&)> on_break;
@@ -128,6 +162,32 @@ class Console {
   std::unordered_map<int, HotKey> hot_;
   int hot_depth_ = 0;
   int last_key_ = 0;
+  IdleWork idle_;
+  bool idle_due_ = false;
+  int waits_ = 0;  // waits running, nested
+  struct Quiet {
+    int wait;  // the depth of the wait it marks
+    const QuietPoint* point;
+  };
+  std::vector<Quiet> quiet_;
+  std::optional<Area> note_;  // the row under the note
+  friend class QuietWait;
+  void run_idle();
+  void take_down_note();
+};
+
+// Marks the waits of its scope at the current depth (a menu's, the call
+// field's) as quiet; point says what they hold open. The idle work runs
+// at the start of the first of them.
+class QuietWait {
+ public:
+  explicit QuietWait(Console& con, const QuietPoint* point = nullptr);
+  ~QuietWait() { con_.quiet_.pop_back(); }
+  QuietWait(const QuietWait&) = delete;
+  QuietWait& operator=(const QuietWait&) = delete;
+
+ private:
+  Console& con_;
 };
 
 // Sets the routine name (and line) reported by the error screens for the

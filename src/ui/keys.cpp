@@ -21,6 +21,7 @@ const std::pair<const char*, int> kNames[] = {
     {"F4", F4},             {"F5", F5},             {"F6", F6},
     {"F7", F7},             {"F8", F8},             {"F9", F9},
     {"F10", F10},           {"AltC", AltC},         {"Space", ' '},
+    {"Idle", Idle},
 };
 
 }  // namespace

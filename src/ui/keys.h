@@ -22,12 +22,15 @@ constexpr int CtrlW = 23;
 constexpr int F1 = 28;
 constexpr int F2 = -1, F3 = -2, F4 = -3, F5 = -4, F6 = -5, F7 = -6, F8 = -7, F9 = -8, F10 = -9;
 constexpr int AltC = 302;
+// Not a key: a wait that woke without one, for the work between keys
+// (ui/backend.h, Backend::set_wake).
+constexpr int Idle = 400;
 
 inline bool printable(int k) { return k >= 32 && k <= 255 && k != 127; }
 // Capitals and small letters count as equal where a key chooses by first letter.
 inline int fold(int c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 
-// "F2", "Enter", "CtrlPgDn", "AltC" ... ; nullopt for an unknown name.
+// "F2", "Enter", "CtrlPgDn", "AltC", "Idle" ... ; nullopt for an unknown name.
 std::optional<int> from_name(std::string_view name);
 // The name of a code; a printable key is its character in quotes.
 std::string name(int code);

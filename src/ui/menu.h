@@ -24,6 +24,12 @@ class Menu {
   // Runs the menu from item `start` (0 or out of range below: the first; above: the last);
   // returns the chosen item number, or 0 for Esc. The items are released.
   int run(int start);
+  // The same as a quiet wait (ui/console.h): one of the program's menus,
+  // where what came from outside may be written into the log.
+  int run_quiet(int start) {
+    QuietWait quiet(con_);
+    return run(start);
+  }
 
  private:
   struct Item {

@@ -5,15 +5,18 @@
 namespace veldora::ui {
 
 void ScriptedBackend::add(std::string_view script) {
-  for (int k : key::parse_script(script)) keys_.push_back(k);
+  for (int k : key::parse_script(script)) keys_.push_back({k, {}});
 }
+
+int ScriptedBackend::key_idle() { return key::Idle; }
 
 int ScriptedBackend::wait_key(const Screen& screen) {
   waits_.push_back(screen);
   if (keys_.empty()) throw ScriptEnd{};
-  int k = keys_.front();
+  Step step = std::move(keys_.front());
   keys_.pop_front();
-  return k;
+  if (step.first) step.first();
+  return step.code;
 }
 
 }  // namespace veldora::ui

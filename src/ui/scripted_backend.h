@@ -2,10 +2,13 @@
 // every key wait exactly as the operator would see it then.
 //
 // When the list runs out the next wait throws ScriptEnd, which the test
-// harness catches to end the run cleanly.
+// harness catches to end the run cleanly. Between keys the list may hold
+// wakes: "Idle" in a script, or add_idle with what happens first (a
+// datagram arrives now), which the wait then returns as key::Idle.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +30,13 @@ class ScriptedBackend : public Backend {
   explicit ScriptedBackend(std::string_view script) { add(script); }
 
   void add(std::string_view script);  // key names and "quoted text" (ui/keys.h)
-  void add_key(int code) { keys_.push_back(code); }
+  void add_key(int code) { keys_.push_back({code, {}}); }
+  // A wake without a key; `first` runs at that moment of the script.
+  void add_idle(std::function<void()> first = {}) { keys_.push_back({key_idle(), std::move(first)}); }
 
   int wait_key(const Screen& screen) override;
+  void set_wake(const Wake& wake) override { wake_ = wake; }
+  const Wake& wake() const { return wake_; }
   void show(const Screen& screen) override { shown_.push_back(screen); }
   void tone(double hz, double ticks) override { tones_.push_back({hz, ticks}); }
 
@@ -40,7 +47,13 @@ class ScriptedBackend : public Backend {
   size_t keys_left() const { return keys_.size(); }
 
  private:
-  std::deque<int> keys_;
+  struct Step {
+    int code;
+    std::function<void()> first;
+  };
+  static int key_idle();
+  std::deque<Step> keys_;
+  Wake wake_;
   std::vector<Screen> waits_;
   std::vector<Screen> shown_;
   std::vector<Tone> tones_;

@@ -129,7 +129,8 @@ TEST_F(AdifCommand, RefusalsEndWithOneLineAndStatus2) {
   ASSERT_EQ(held.acquire("log"), table::DirLock::Result::acquired);
   EXPECT_EQ(run({"import", "qsos.adi", "--dir", "log"}), 2);
   EXPECT_EQ(err.str(), "veldora: adif import: another VELDORA is working on the data directory log\n");
-  EXPECT_EQ(run({"export", "--dir", "log"}), 2);
+  // The export only reads: it runs beside the program that holds the log.
+  EXPECT_EQ(run({"export", "--dir", "log"}), 0) << err.str();
   held.release();
   EXPECT_EQ(run({"import", "qsos.adi", "--dir=log", "--band=2M", "--mode-map=FT8=CW"}), 0) << err.str();
   EXPECT_EQ(run({"import", "qsos.adi", "--dry-run=yes"}), 2);

@@ -134,9 +134,11 @@ TEST_F(StationList, ExportToStandardOutputAndItsRefusals) {
   {
     table::DirLock other;
     ASSERT_EQ(other.acquire("."), table::DirLock::Result::acquired);
-    EXPECT_EQ(callbook({"export", "--call3", "x.txt"}), 2);
-    EXPECT_EQ(err.str(), "veldora: callbook export: another VELDORA is working on this data directory\n");
+    // Only reads: runs beside the program that holds the directory.
+    EXPECT_EQ(callbook({"export", "--call3", "x.txt"}), 0) << err.str();
+    EXPECT_EQ(err.str(), "veldora: callbook export: 2 stations written to x.txt\n");
   }
+  std::remove("x.txt");
   table::testing::spit(schema::kCallbook.file, std::string("\0damaged beyond reading", 23));
   EXPECT_EQ(callbook({"export", "--call3", "x.txt"}), 2);
   EXPECT_EQ(err.str().rfind("veldora: callbook export: cannot read CALLBOOK.DAT: ", 0), 0u) << err.str();

@@ -17,7 +17,10 @@ namespace {
 using test::fake_env;
 using test::lookup;
 
-constexpr Option kOptions[] = {{"--dir"}, {"--call", true, "VELDORA_CALL"}, {"--dry-run", false}};
+constexpr Option kOptions[] = {{"--dir"},
+                               {"--call", true, "VELDORA_CALL"},
+                               {"--dry-run", false},
+                               {"--wsjtx", true, "VELDORA_WSJTX", true}};
 
 // What the reader made of the words, in one line: the operands, the
 // options with their values and sources, or the refusal.
@@ -26,7 +29,7 @@ std::string read(const std::vector<std::string>& words, std::size_t most_operand
   if (line.error) return "error: " + line.error->text();
   std::string s;
   for (const auto& o : line.operands) s += "[" + o + "] ";
-  for (const char* name : {"--dir", "--call", "--dry-run"})
+  for (const char* name : {"--dir", "--call", "--dry-run", "--wsjtx"})
     if (line.has(name)) s += std::string(name) + "=" + line.setting(name).value + " (" + line.setting(name).from + ") ";
   return s;
 }
@@ -66,6 +69,24 @@ TEST(CommandLine, ReadsOptionsSpacedOrJoinedAndOperands) {
     EXPECT_EQ(read(c.words), c.read) << (c.words.empty() ? "(none)" : c.words[0]);
   }
   fake_env = {};
+}
+
+// A value that may be left out: after "=", or the next word only where
+// it cannot be an operand and is no option.
+TEST(CommandLine, AnOptionalValueNeverTakesAnOperandOrAnOption) {
+  struct Case {
+    std::vector<std::string> words;
+    std::size_t most_operands;
+    std::string read;
+  } cases[] = {
+      {{"--wsjtx"}, 0, "--wsjtx= (--wsjtx) "},
+      {{"--wsjtx=2238"}, 1, "--wsjtx=2238 (--wsjtx 2238) "},
+      {{"--wsjtx", "2238"}, 0, "--wsjtx=2238 (--wsjtx 2238) "},
+      {{"--wsjtx", "--dry-run"}, 0, "--dry-run= (--dry-run) --wsjtx= (--wsjtx) "},
+      {{"--wsjtx", "log"}, 1, "[log] --wsjtx= (--wsjtx) "},
+      {{"log", "--wsjtx", "2238"}, 1, "[log] --wsjtx=2238 (--wsjtx 2238) "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read(c.words, c.most_operands), c.read) << c.words.back();
 }
 
 TEST(CommandLine, ACommandWithoutOptionsTakesEveryWordAsAnOperand) {

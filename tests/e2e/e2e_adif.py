@@ -44,21 +44,19 @@ class Adif(unittest.TestCase):
     def at(self, *names):
         return os.path.join(self.dir, *names)
 
-    def test_refused_while_the_program_runs_then_the_round_trip(self):
+    def test_export_beside_the_program_then_the_round_trip(self):
         with Session(BINARY, ["--locator", "JN58TD"]) as s:
             s.wait_text("EXIT")
             s.made_beside(BINARY, ["demo", "{}", "--size", "300"])
-            busy = veldora("adif", "export", self.at("a.adi"), "--dir", s.data)
+            # The import writes: refused while the program holds the log.
+            busy = veldora("adif", "import", self.at("a.adi"), "--dir", s.data)
             self.assertEqual(busy.returncode, 2)
-            self.assertEqual(busy.stderr.decode().splitlines(),
-                             ["veldora: adif export: another VELDORA is working on the data directory " + s.data])
-            self.assertFalse(os.path.exists(self.at("a.adi")))
-            self.assertEqual(s.leave_main_menu(), 0)
-
             station = {"VELDORA_CALL": "DL0VDA", "VELDORA_LOCATOR": "JN58TD"}
+            # The export only reads, so it runs while the program is open.
             first = veldora("adif", "export", self.at("a.adi"), "--dir", s.data, env=station)
             self.assertEqual(first.returncode, 0, first.stderr)
             self.assertEqual(first.stderr.decode(), "veldora: adif export: 750 QSOs written to %s\n" % self.at("a.adi"))
+            self.assertEqual(s.leave_main_menu(), 0)
 
         self.assertEqual(veldora("init", self.at("empty")).returncode, 0)
         imported = veldora("adif", "import", self.at("a.adi"), "--dir", self.at("empty"))

@@ -32,8 +32,6 @@ def stats(data, report):
 
 class Statistics(unittest.TestCase):
     def test_screens_printout_and_command_agree(self):
-        # The command runs first: while the program works on a data
-        # directory, its lock keeps every other VELDORA out.
         folder = tempfile.mkdtemp(prefix="veldora-e2e-stats-")
         demo = os.path.join(folder, "data")
         subprocess.run([BINARY, "demo", demo], stdout=subprocess.DEVNULL, check=True)
@@ -42,11 +40,9 @@ class Statistics(unittest.TestCase):
             for name in os.listdir(demo):
                 shutil.copy(os.path.join(demo, name), s.data)
             shutil.rmtree(folder)
-            busy = subprocess.run([BINARY, "stats", s.data, "--report", "months", "--locator", LOCATOR],
-                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-            self.assertEqual(busy.returncode, 2)
-            self.assertIn(b"another VELDORA is working on the data directory", busy.stderr)
             s.wait_text("EXIT")
+            # The command only reads: it runs while the program holds the log.
+            self.assertEqual(stats(s.data, "months"), expected["months"])
             s.send("Down", "Enter")  # STATISTICS
             s.wait_text("S T A T I S T I C S")
             s.wait_text(" <ESC> = EXIT ")

@@ -206,6 +206,43 @@ TEST(Terminal, KeysAndTheTerminalsSettings) {
   EXPECT_TRUE(pty.wait_for("\x1b[?1049l", mark)) << "the alternate screen is left";
 }
 
+TEST(Terminal, AWatchedDescriptorOrThePeriodWakesAWaitAfterTheKeys) {
+  Pty pty(ui::kRows, ui::kCols);
+  pty.start_reader();
+  auto t = open_on(pty, "tmux-256color");
+  ASSERT_TRUE(t);
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  t->set_wake({{p[0]}, 0});
+  ui::Screen s = framed_screen();
+  // Keys typed and a descriptor ready at once: the keys first.
+  pty.type("ab");
+  ASSERT_EQ(::write(p[1], "x", 1), 1);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(t->wait_key(s), 'a');
+  EXPECT_EQ(t->wait_key(s), 'b');
+  EXPECT_EQ(t->wait_key(s), key::Idle);
+  char c;
+  ASSERT_EQ(::read(p[0], &c, 1), 1);
+  // An escape sequence half typed is read whole before a wake.
+  pty.type("\x1b[1;5");
+  ASSERT_EQ(::write(p[1], "x", 1), 1);
+  auto k = std::async(std::launch::async, [&] { return t->wait_key(s); });
+  std::this_thread::sleep_for(10ms);
+  pty.type("D");
+  EXPECT_EQ(k.get(), key::CtrlLeft);
+  EXPECT_EQ(t->wait_key(s), key::Idle);
+  ASSERT_EQ(::read(p[0], &c, 1), 1);
+  // Nothing ready: the period ends the wait.
+  t->set_wake({{p[0]}, 30});
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_EQ(t->wait_key(s), key::Idle);
+  EXPECT_GE(std::chrono::steady_clock::now() - before, 30ms);
+  ::close(p[0]);
+  ::close(p[1]);
+  t->close();
+}
+
 TEST(Terminal, SmallWindowAsksForMoreAndDropsKeysUntilResized) {
   Pty pty(20, 70);
   pty.start_reader();

@@ -225,7 +225,7 @@ TEST_F(Command, RefusalsAreOneLineAndStatus2) {
       {{"--report", "weather", "--locator", "JN58TD"}, "veldora: usage: veldora stats [DIR] --year Y --report countries|squares|months|qsos|contest [--csv]\n"},
       {{"--year", "1960", "--report", "months", "--locator", "JN58TD"}, "veldora: --year " + years + ": 1960\n"},
       {{"--year", next, "--report", "months", "--locator", "JN58TD"}, "veldora: --year " + years + ": " + next + "\n"},
-      {{"nowhere", "--report", "months", "--locator", "JN58TD"}, "veldora: cannot lock the data directory nowhere: No such file or directory\n"},
+      {{"nowhere", "--report", "months", "--locator", "JN58TD"}, "veldora: cannot read nowhere/CALLS.DAT: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     const Run r = stats(c.args);

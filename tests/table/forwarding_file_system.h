@@ -22,6 +22,7 @@ class ForwardingFile : public File {
   bool writable() const override { return f_->writable(); }
   int identity(FileIdentity& out) override { return f_->identity(out); }
   int unique_identity(FileIdentity& out) override { return f_->unique_identity(out); }
+  int lock(Lock kind) override { return f_->lock(kind); }
 
  protected:
   std::unique_ptr<File> f_;
@@ -36,6 +37,10 @@ class ForwardingFileSystem : public FileSystem {
   }
   std::unique_ptr<File> create(const std::string& path, int& err) override {
     auto f = base_.create(path, err);
+    return f ? wrap(path, std::move(f)) : nullptr;
+  }
+  std::unique_ptr<File> open_or_create(const std::string& path, int& err) override {
+    auto f = base_.open_or_create(path, err);
     return f ? wrap(path, std::move(f)) : nullptr;
   }
   int rename(const std::string& from, const std::string& to) override { return base_.rename(from, to); }

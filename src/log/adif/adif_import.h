@@ -49,6 +49,17 @@ struct ImportSummary : logbook::ImportCounts {
   std::vector<formats::adif::Problem> damaged;  // in file order
 };
 
+// What the rules above make of one record before the QSO import judges
+// it: the QSO, or why it is damaged or skipped. Uses opt.band, opt.prop,
+// opt.mode_map and opt.today.
+struct RecordQso {
+  enum class Outcome { qso, damaged, skipped };
+  Outcome outcome = Outcome::qso;
+  logbook::IncomingQso qso;
+  std::string why;
+};
+RecordQso qso_of_record(const formats::adif::Record& r, const ImportOptions& opt);
+
 // Imports bytes into the log of opt.dir through db (areas 1 and 2, closed
 // again), counting into s. Missing indexes of CALLS.DAT are built first
 // (not in a dry run). Table failures are Errors; what was written before

@@ -59,11 +59,16 @@ std::string log_locator(std::string_view text) {
   return {};
 }
 
-std::string lock_log(table::DirLock& lock, const std::string& dir) {
+std::string missing_log(const std::string& dir) {
   const std::string shown = dir.empty() ? "." : dir;
   for (const std::string& f : {schema::kCalls.file, schema::kQso.file})
     if (!table::file_exists(table::in_dir(dir, f)))
       return shown + " holds no log: " + f + " is missing (veldora init makes an empty one)";
+  return {};
+}
+
+std::string lock_log(table::DirLock& lock, const std::string& dir) {
+  if (std::string why = missing_log(dir); !why.empty()) return why;
   return schema::lock_data_dir(lock, dir);
 }
 
@@ -187,10 +192,7 @@ Judgement QsoImport::add(const IncomingQso& q, std::string* reason) {
     if (reason) *reason = std::move(why);
     return Judgement::skipped;
   }
-  record_.call = pad_or_cut(q.call, 10);
-  record_.date = q.date;
-  record_.mode = pad_or_cut(trimmed(q.mode), 3);
-  record_.prop = pad_or_cut(q.prop, 2);
+  take_qso(q);
   // The log holds no times, so two QSOs of one call, day, mode and
   // propagation are both real: each one the log held before the session
   // stands for one QSO given, and the rest go in.
@@ -218,6 +220,18 @@ Judgement QsoImport::add(const IncomingQso& q, std::string* reason) {
   if (!settings_.dry_run) append_call(*calls_, record_);
   ++counts_.calls_added;
   return Judgement::call_added;
+}
+
+void QsoImport::take_qso(const IncomingQso& q) {
+  record_.call = pad_or_cut(q.call, 10);
+  record_.date = q.date;
+  record_.mode = pad_or_cut(trimmed(q.mode), 3);
+  record_.prop = pad_or_cut(q.prop, 2);
+}
+
+void QsoImport::match(const IncomingQso& q) {
+  take_qso(q);
+  if (auto i = in_log_.find(key_of(record_)); i != in_log_.end() && i->second > 0) --i->second;
 }
 
 void QsoImport::add(std::span<const IncomingQso> qsos) {

@@ -118,6 +118,13 @@ class QsoImport {
   Judgement add(const IncomingQso& q, std::string* reason = nullptr);
   // Judges the QSOs in their order and writes what goes in, in two writes.
   void add(std::span<const IncomingQso> qsos);
+  // A QSO the source handed in an earlier session, which went in then or
+  // was a duplicate: it takes up one QSO of the log that matches it, as a
+  // duplicate does, and is neither written nor counted. A source that
+  // gives every QSO it ever gave again, the old ones to match() before the
+  // new ones to add(), adds exactly the new ones, also a QSO that went in
+  // just before the program was killed and is given as new again.
+  void match(const IncomingQso& q);
   // Counts a QSO the source refused itself.
   void skip(const std::string& reason) { ++counts_.skipped[reason]; }
   // Closes the log's tables (Errors of the last writes come from here).
@@ -150,6 +157,8 @@ class QsoImport {
   };
   static CallKey call_key(std::string_view call);
   static QsoKey key_of(const state::CallRecord& r);
+  // The call, date, mode and propagation of q into record_, as stored.
+  void take_qso(const IncomingQso& q);
   std::unordered_set<CallKey, KeyHash> worked_;
   std::unordered_map<QsoKey, int, KeyHash> in_log_;  // QSOs of the log not yet matched
   // A batch's records, written when it ends.
@@ -170,6 +179,9 @@ std::string wae_code(std::string_view text);
 // for anything else.
 std::string log_locator(std::string_view text);
 
+// "" when dir ("" for the current directory) holds a log (CALLS.DAT and
+// CALLS.QSO), else the line that says which file is missing.
+std::string missing_log(const std::string& dir);
 // For the commands: "" when dir ("" for the current directory) holds a log
 // (CALLS.DAT and CALLS.QSO) and lock now holds it, else the line that says
 // why not.

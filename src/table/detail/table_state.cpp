@@ -417,8 +417,30 @@ void TableState::put_value(const FieldValue& v, char* record) const {
   }
 }
 
+namespace {
+
+// The file's exclusive lock for one change made of several writes, so
+// that a reader (table/shared_reads.h) waits for the step once, not for
+// each of its writes; nothing where files have no locks.
+class StepLock {
+ public:
+  explicit StepLock(File& f) : f_(f), held_(f.lock(File::Lock::exclusive) == 0) {}
+  ~StepLock() {
+    if (held_) f_.lock(File::Lock::none);
+  }
+  StepLock(const StepLock&) = delete;
+  StepLock& operator=(const StepLock&) = delete;
+
+ private:
+  File& f_;
+  bool held_;
+};
+
+}  // namespace
+
 void TableState::append_image(const char* records, std::uint32_t n, bool changed_first) {
   require_writable();
+  StepLock step(*file_);
   const std::uint32_t first = layout_.count + 1, last = layout_.count + n;
   const std::size_t bytes_len = std::size_t{n} * layout_.record_len;
   reserve_records(last);

@@ -58,6 +58,29 @@ TEST_F(QsoImportTest, OneQsoPerSessionAndEachAnnouncedOnce) {
   EXPECT_EQ(rows(schema::kQso), (Rows{{"OH2BH", "20230814", "CW", "MS"}, {"DL1ABC", "19920101", "SSB", "ES"}}));
 }
 
+// A source that gives everything again, the old QSOs to match() first:
+// a QSO written just before a kill (given as new again) is found, a second
+// distinct QSO of the same key goes in, and an old QSO the operator has
+// deleted since is not written back.
+TEST_F(QsoImportTest, OldQsosMatchedFirstLeaveExactlyTheNewOnes) {
+  write_log({{"OH", "OH2BH", "", "", "20230813", "CW", "MS", "", ""}},
+            {{"OH2BH", "20230813", "CW", "MS"}});
+  table::WorkAreas db;
+  QsoImport session(db, settings, counts);
+  // Given before: the call record's QSO, and one the operator deleted.
+  session.match(qso("OH2BH", "20230813"));
+  session.match(qso("SP4XYZ", "20230813"));
+  // New: the further QSO the log holds already (written before a kill),
+  // then another one of that key, then the deleted call's.
+  EXPECT_EQ(session.add(qso("OH2BH", "20230813")), Judgement::duplicate);
+  EXPECT_EQ(session.add(qso("OH2BH", "20230813")), Judgement::qso_added);
+  EXPECT_EQ(session.add(qso("SP4XYZ", "20230813")), Judgement::call_added);
+  session.finish();
+  EXPECT_EQ(counts.duplicates, 1);
+  EXPECT_EQ(rows(schema::kQso).size(), 2u);
+  EXPECT_EQ(rows(schema::kCalls).size(), 2u);
+}
+
 // What a source hands over unchecked is refused by the session itself.
 TEST_F(QsoImportTest, RefusesValuesTheLogCannotHold) {
   write_log({}, {});
