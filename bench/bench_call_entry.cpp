@@ -147,6 +147,10 @@ class Directories {
 
   static Log make(int size) {
     const auto& st = station();
+    std::vector<app::demo::LogCall> calls_drawn;
+    for (const auto& d : st.calls) calls_drawn.push_back(d.texts());
+    std::vector<app::demo::FurtherQso> qsos_drawn;
+    for (const auto& d : st.qsos) qsos_drawn.push_back(d.texts());
     Log log;
     log.size = size;
     char tmpl[] = "/tmp/veldora-bench-entry-XXXXXX";
@@ -156,15 +160,15 @@ class Directories {
     const std::size_t taken = static_cast<std::size_t>(std::min(size, kBase));
     Image calls(schema::kCalls), qsos(schema::kQso), book(schema::kCallbook);
     std::set<std::string> in_log;
-    for (std::size_t i = 0; i < taken; ++i) in_log.insert(st.calls[i].call);
+    for (std::size_t i = 0; i < taken; ++i) in_log.insert(calls_drawn[i].call);
     for (int k = 0; k < copies; ++k)
       for (std::size_t i = 0; i < taken; ++i) {
-        const auto& c = st.calls[i];
+        const auto& c = calls_drawn[i];
         calls.add({c.wae, variant(c.call, k), c.name, c.loc, c.datum.ymd(), c.mode, c.prop, c.dok, c.qsl});
       }
     std::map<std::string, int> per_call;
     for (int k = 0; k < copies; ++k)
-      for (const auto& q : st.qsos) {
+      for (const auto& q : qsos_drawn) {
         if (!in_log.count(q.call)) continue;
         qsos.add({variant(q.call, k), q.datum.ymd(), q.mode, q.prop});
         if (k == 0) ++per_call[q.call];
@@ -186,16 +190,16 @@ class Directories {
     // Calls spread over the whole key range: the last copy's, which the log
     // scans past every other copy to find.
     std::map<std::string, bool> logged;
-    for (const auto& c : st.calls) logged[c.call] = true;
+    for (const auto& c : calls_drawn) logged[c.call] = true;
     for (std::size_t i = 0; i < taken && log.worked.size() < 512; i += taken >= kBase ? 97 : 13)
-      if (per_call[st.calls[i].call] <= 5) log.worked.push_back(variant(st.calls[i].call, copies - 1));
+      if (per_call[calls_drawn[i].call] <= 5) log.worked.push_back(variant(calls_drawn[i].call, copies - 1));
     for (std::size_t i = 0; i < st.callbook.size() && log.in_book.size() < 512; i += 1931)
       if (const std::string call = st.callbook[i].texts().call; !logged.count(call)) log.in_book.push_back(call);
     // Calls to delete, each once in a run, in every repetition: none of
     // the worked ones, spread over the log.
     std::set<std::string> worked(log.worked.begin(), log.worked.end());
     for (std::size_t i = 5; i < taken && log.to_delete.size() < 256; i += std::max<std::size_t>(1, taken / 300))
-      if (const std::string c = variant(st.calls[i].call, copies - 1); !worked.count(c)) log.to_delete.push_back(c);
+      if (const std::string c = variant(calls_drawn[i].call, copies - 1); !worked.count(c)) log.to_delete.push_back(c);
     // Files changed within two seconds of being read are read again until
     // they are older (the racily clean rule); an operator's files are.
     ::sleep(3);

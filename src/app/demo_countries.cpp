@@ -58,13 +58,20 @@ Weights::Weights(const std::vector<double>& weights) {
   double total = 0;
   sums_.reserve(weights.size());
   for (double w : weights) sums_.push_back(total += w);
+  for (std::size_t i = kBlock - 1; i < sums_.size(); i += kBlock) block_ends_.push_back(sums_[i]);
 }
 
 std::size_t Rng::weighted(const Weights& weights) {
   const std::vector<double>& sums = weights.sums();
   const double x = uniform() * sums.back();
   // The first entry whose sum lies above x: entries of weight 0 never are.
-  auto it = std::upper_bound(sums.begin(), sums.end(), x);
+  // The sums only grow, so it lies in the first block whose last sum does,
+  // or in the short block at the end.
+  const std::vector<double>& ends = weights.block_ends();
+  const auto block = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), x) - ends.begin());
+  const auto from = sums.begin() + static_cast<long>(block * Weights::kBlock);
+  const auto to = block < ends.size() ? from + static_cast<long>(Weights::kBlock) : sums.end();
+  auto it = std::upper_bound(from, to, x);
   if (it != sums.end()) return static_cast<std::size_t>(it - sums.begin());
   // x rounded up to the total: the last entry with a weight.
   std::size_t i = sums.size() - 1;
@@ -248,7 +255,7 @@ std::string make_call(const Country& c, int year, Rng& rng) {
   return call;
 }
 
-std::string first_name(const Country& c, Rng& rng) {
+const char* first_name(const Country& c, Rng& rng) {
   const auto& list = name_lists()[static_cast<std::size_t>(c.names)];
   return list[static_cast<std::size_t>(rng.below(static_cast<int>(list.size())))];
 }

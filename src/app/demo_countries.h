@@ -26,13 +26,19 @@ namespace veldora::app::demo {
 // mt19937_64 is the same everywhere; the standard distributions are not,
 // so the numbers are drawn from it by hand.
 // Weights summed up front: entry i holds the sum of weights 0..i.
+// The last sum of every block of kBlock entries is kept apart as well, so
+// that a draw among a million entries searches a small array and then one
+// block, not the whole of them.
 class Weights {
  public:
+  static constexpr std::size_t kBlock = 8;
   explicit Weights(const std::vector<double>& weights);
   const std::vector<double>& sums() const { return sums_; }
+  const std::vector<double>& block_ends() const { return block_ends_; }
 
  private:
   std::vector<double> sums_;
+  std::vector<double> block_ends_;
 };
 
 class Rng {
@@ -99,6 +105,6 @@ std::string call_text(CallKey key);
 std::string make_call(const Country& c, int year, Rng& rng);
 // The first year in which one of the country's prefixes was issued.
 int first_year(const Country& c);
-std::string first_name(const Country& c, Rng& rng);
+const char* first_name(const Country& c, Rng& rng);
 
 }  // namespace veldora::app::demo

@@ -4,7 +4,8 @@
 // make_demo writes, from a seed alone, a log of `size` calls (CALLS.DAT
 // with its five indexes) and size * 3 / 2 further QSOs (CALLS.QSO), in the
 // order of their dates; a callbook (CALLBOOK.DAT at rest, with CALL.VHF
-// and LOC.VHF) of size * 10 calls that holds most of the log's calls; a
+// and LOC.VHF) of size * 10 calls, at most demo_max_callbook, that holds
+// most of the log's calls; a
 // friends' list USERS.DAT (USERS.IDX) of three friends with their square
 // files; and the own square file DL0VDA.SQR (DL0VDA.IDX) holding every
 // square of the log. Every call, name and locator is generated: the
@@ -15,9 +16,10 @@
 // fits the distance and the season (sporadic E in summer, meteor scatter
 // in the showers), some locators are bare squares or blank, and the calls
 // carry the prefixes of their time and the WAE codes the prefix table
-// gives them. Everything is written in memory first and the files only
-// when none of them exists yet; tables carry the date 31.12.95, so the same
-// seed and size give the same bytes.
+// gives them. Everything is generated in memory first and the files are
+// written only when none of them exists yet (the log, the QSOs and the
+// callbook side by side); tables carry the date 31.12.95, so the same seed
+// and size give the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +33,10 @@ namespace veldora::app {
 inline constexpr const char* demo_call = "DL0VDA";
 inline constexpr const char* demo_locator = "JN58TD";
 inline constexpr int demo_default_size = 2000;
-inline constexpr int demo_max_size = 100000;
+inline constexpr int demo_max_size = 1000000;
+// The callbook stops growing at a million entries, the size of the largest
+// callbooks in use; from 100,000 calls on it is no longer ten times the log.
+inline constexpr int demo_max_callbook = 1000000;
 inline constexpr std::uint64_t demo_default_seed = 1985;
 
 struct DemoResult {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "app/demo_countries.h"
 #include "app/demo_data.h"
+#include "table/key_sort.h"
 
 namespace veldora::app::demo {
 namespace {
@@ -69,10 +71,9 @@ ModeWeights mode_weights(Position at, double km) {
 
 const Mode* pick_mode(const ModeWeights& mw, Rng& rng) { return mw.any ? &modes()[rng.weighted(mw.w)] : nullptr; }
 
-std::string pick_transmission(const Mode& m, Rng& rng) {
-  static const char* names[] = {"SSB", "CW", "FM"};
-  return names[rng.weighted(m.ssb_cw_fm)];
-}
+std::uint8_t pick_transmission(const Mode& m, Rng& rng) { return static_cast<std::uint8_t>(rng.weighted(m.ssb_cw_fm)); }
+
+std::uint8_t prop_number(const Mode& m) { return static_cast<std::uint8_t>(&m - modes().data()); }
 
 // Meteor scatter crowds into the days of the big showers.
 Date pick_date(const Mode& m, int lo_year, int hi_year, Rng& rng) {
@@ -118,19 +119,31 @@ class CallSet {
       if (ch < 'A' || ch > 'Z') return others_.insert(call_key(call)).second;  // which refuses it
       tail = tail * 26 + static_cast<std::size_t>(ch - 'A' + 1);
     }
-    const auto [stem, fresh] = stems_.try_emplace(call_key(call.substr(0, digit + 1)), bits_.size());
+    const std::size_t letters = call.size() - digit - 1;
+    const auto [stem, fresh] = stems_.try_emplace(call_key(call.substr(0, digit + 1)), Stem{bits_.size(), {}});
     if (fresh) bits_.resize(bits_.size() + kWordsPerStem, 0);
-    std::uint64_t& word = bits_[stem->second + tail / 64];
+    // A stem whose calls of this length are all given out refuses the call
+    // without a look at its bits: small countries are asked again and
+    // again once they are used up.
+    std::uint32_t& given = stem->second.given[letters];
+    if (given == kTailsOfLength[letters]) return false;
+    std::uint64_t& word = bits_[stem->second.first_word + tail / 64];
     const std::uint64_t bit = std::uint64_t{1} << (tail % 64);
     if (word & bit) return false;
     word |= bit;
+    ++given;
     return true;
   }
 
  private:
   static constexpr std::size_t kTails = 1 + 26 + 26 * 26 + 26 * 26 * 26;
   static constexpr std::size_t kWordsPerStem = (kTails + 63) / 64;
-  std::unordered_map<CallKey, std::size_t> stems_;  // the first word of each stem's bits
+  static constexpr std::uint32_t kTailsOfLength[4] = {1, 26, 26 * 26, 26 * 26 * 26};
+  struct Stem {
+    std::size_t first_word;           // of its bits
+    std::array<std::uint32_t, 4> given;  // calls given out, by the number of letters after the digit
+  };
+  std::unordered_map<CallKey, Stem> stems_;
   std::vector<std::uint64_t> bits_;
   std::unordered_set<CallKey> others_;
 };
@@ -144,94 +157,99 @@ std::string unique_call(const Country& c, int year, CallSet& used, Rng& rng) {
   return {};
 }
 
-std::string dok(const Country& c, Rng& rng) {
-  if (std::string(c.code) != "DL" || !rng.chance(0.75)) return "";
+// The DOK of a German station into out (3 characters); its length, 0 for none.
+std::uint8_t dok(const Country& c, Rng& rng, char* out) {
+  if (std::string_view(c.code) != "DL" || !rng.chance(0.75)) return 0;
   static const char districts[] = "ABCDEFGHIKLMNOPRSTUVXYZ";
-  std::string s(1, districts[rng.below(sizeof districts - 1)]);
+  out[0] = districts[rng.below(sizeof districts - 1)];
   const int n = rng.between(1, 40);
-  s += static_cast<char>('0' + n / 10);
-  s += static_cast<char>('0' + n % 10);
-  return s;
+  out[1] = static_cast<char>('0' + n / 10);
+  out[2] = static_cast<char>('0' + n % 10);
+  return 3;
 }
 
 // The rows in the order of their dates, those of one day in the order
-// drawn; the rows are moved once, (date, number) pairs sorted.
-template <class Row, class DateOf>
-std::vector<Row> in_date_order(std::vector<Row> rows, DateOf date_of) {
-  std::vector<std::pair<Date, std::uint32_t>> order;
-  order.reserve(rows.size());
-  for (std::uint32_t i = 0; i < rows.size(); ++i) order.emplace_back(date_of(rows[i]), i);
-  std::sort(order.begin(), order.end());  // the number keeps one day's rows as drawn
+// drawn (a stable sort of the day numbers).
+template <class Row>
+std::vector<Row> in_date_order(const std::vector<Row>& rows) {
+  std::vector<char> keys(rows.size() * 4);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto d = static_cast<std::uint32_t>(rows[i].datum.serial());
+    for (int b = 0; b < 4; ++b) keys[i * 4 + static_cast<std::size_t>(b)] = static_cast<char>(d >> (24 - 8 * b));
+  }
   std::vector<Row> sorted;
   sorted.reserve(rows.size());
-  for (const auto& [d, i] : order) sorted.push_back(std::move(rows[i]));
+  for (std::uint32_t i : table::sort_keys(keys.data(), 4, rows.size())) sorted.push_back(rows[i]);
   return sorted;
 }
 
-struct Worked {
-  LogCall rec;
-  Placed where;
-};
-
-std::vector<Worked> generate_calls(int size, CallSet& used, Rng& rng) {
+std::vector<LogCallDraw> generate_calls(int size, CallSet& used, Rng& rng) {
   std::vector<double> weights;
   for (const auto& c : countries()) weights.push_back(c.weight);
-  std::vector<Worked> out;
+  std::vector<LogCallDraw> out;
+  out.reserve(static_cast<std::size_t>(size));
   while (static_cast<int>(out.size()) < size) {
-    Worked w;
-    w.where = place(weights, rng);
-    const Mode* m = pick_mode(mode_weights(w.where.pos, w.where.km), rng);
+    const Placed where = place(weights, rng);
+    const Mode* m = pick_mode(mode_weights(where.pos, where.km), rng);
     if (!m) continue;
-    const int lo = std::max({kFirstYear, first_year(*w.where.country), m->from}), hi = std::min(kLastYear, m->to);
+    const int lo = std::max({kFirstYear, first_year(*where.country), m->from}), hi = std::min(kLastYear, m->to);
     if (lo > hi) continue;
-    LogCall& r = w.rec;
+    LogCallDraw r{};
+    r.country = where.country;
+    r.pos = where.pos;
+    r.km = where.km;
     r.datum = pick_date(*m, lo, hi, rng);
-    r.call = unique_call(*w.where.country, r.datum.year(), used, rng);
-    if (r.call.empty()) continue;
-    r.wae = w.where.country->code;
-    r.name = rng.chance(0.95) ? first_name(*w.where.country, rng) : "";
+    const std::string call = unique_call(*where.country, r.datum.year(), used, rng);
+    if (call.empty()) continue;
+    r.call = call_key(call);
+    r.name = rng.chance(0.95) ? first_name(*where.country, rng) : "";
     const double form = rng.uniform();
-    r.loc = form < 0.03 ? "" : form < 0.12 ? maidenhead(w.where.pos).substr(0, 4) : maidenhead(w.where.pos);
+    r.loc_len = form < 0.03 ? 0 : form < 0.12 ? 4 : 6;
+    if (r.loc_len > 0) std::memcpy(r.loc, maidenhead(where.pos).data(), 6);
     r.mode = pick_transmission(*m, rng);
-    r.prop = m->code;
-    r.dok = dok(*w.where.country, rng);
-    r.qsl = rng.chance(0.85 - 0.05 * (r.datum.year() - kFirstYear)) ? "QSL" : "";
-    out.push_back(std::move(w));
+    r.prop = prop_number(*m);
+    r.dok_len = dok(*where.country, rng, r.dok);
+    r.qsl = rng.chance(0.85 - 0.05 * (r.datum.year() - kFirstYear));
+    out.push_back(r);
   }
-  return in_date_order(std::move(out), [](const Worked& w) { return w.rec.datum; });
+  return in_date_order(out);
 }
 
 // A QSO later than the call's first, in a mode its position allows; the
 // seasons decide while they can, a call first worked late in 1995 may
 // leave only days out of season.
-FurtherQso further_qso(const Worked& w, Rng& rng) {
-  const ModeWeights modes_here = mode_weights(w.where.pos, w.where.km);
+QsoDraw further_qso(const LogCallDraw& w, Rng& rng) {
+  const ModeWeights modes_here = mode_weights(w.pos, w.km);
+  const int first_year = w.datum.year();
   for (int attempt = 0;; ++attempt) {
     const Mode* m = pick_mode(modes_here, rng);  // its first QSO had one
-    const int lo = std::max(w.rec.datum.year(), m->from), hi = std::min(kLastYear, m->to);
+    const int lo = std::max(first_year, m->from), hi = std::min(kLastYear, m->to);
     if (lo > hi) continue;
     std::optional<Date> d;
     if (attempt < 50)
       d = pick_date(*m, lo, hi, rng);
     else
       d = Date::from_ymd(rng.between(lo, hi), rng.between(1, 12), rng.between(1, 31));
-    if (d && w.rec.datum < *d) return {w.rec.call, *d, pick_transmission(*m, rng), m->code};
+    if (d && w.datum < *d) return {w.call, *d, pick_transmission(*m, rng), prop_number(*m)};
   }
 }
 
 // Near stations are worked again far more often than rare DX.
-std::vector<FurtherQso> generate_qsos(const std::vector<Worked>& calls, int count, Rng& rng) {
+std::vector<QsoDraw> generate_qsos(const std::vector<LogCallDraw>& calls, int count, Rng& rng) {
   const Date last = *Date::from_ymd(kLastYear, 12, 31);
   std::vector<double> weights;
-  for (const auto& w : calls) weights.push_back(w.rec.datum < last ? 1 / (1 + w.where.km / 250) : 0);
+  weights.reserve(calls.size());
+  for (const auto& w : calls) weights.push_back(w.datum < last ? 1 / (1 + w.km / 250) : 0);
   const Weights summed(weights);
-  std::vector<FurtherQso> out;
+  weights = {};
+  std::vector<QsoDraw> out;
+  out.reserve(static_cast<std::size_t>(count));
   while (static_cast<int>(out.size()) < count) {
-    const Worked& w = calls[rng.weighted(summed)];
-    if (!(w.rec.datum < last)) break;  // every call was first worked on the last day
+    const LogCallDraw& w = calls[rng.weighted(summed)];
+    if (!(w.datum < last)) break;  // every call was first worked on the last day
     out.push_back(further_qso(w, rng));
   }
-  return in_date_order(std::move(out), [](const FurtherQso& q) { return q.datum; });
+  return in_date_order(out);
 }
 
 CallbookDraw callbook_entry(CallKey call, const Country& c, Position pos, bool has_loc, Rng& rng) {
@@ -241,6 +259,33 @@ CallbookDraw callbook_entry(CallKey call, const Country& c, Position pos, bool h
   e.qrv6 = rng.chance(0.25);
   return e;
 }
+
+// The 4-character squares of locators (field letters A-R, two digits), one
+// bit each, and their names in ascending order.
+class SquareSet {
+ public:
+  void insert(const char* loc) {
+    const int f1 = loc[0] - 'A', f2 = loc[1] - 'A', d1 = loc[2] - '0', d2 = loc[3] - '0';
+    if (f1 < 0 || f1 >= 18 || f2 < 0 || f2 >= 18 || d1 < 0 || d1 > 9 || d2 < 0 || d2 > 9) {
+      others_.insert(std::string(loc, 4));
+      return;
+    }
+    bits_[static_cast<std::size_t>(((f1 * 18 + f2) * 10 + d1) * 10 + d2)] = true;
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out(others_.begin(), others_.end());
+    for (std::size_t i = 0; i < bits_.size(); ++i)
+      if (bits_[i])
+        out.push_back({static_cast<char>('A' + i / 1800), static_cast<char>('A' + i / 100 % 18),
+                       static_cast<char>('0' + i / 10 % 10), static_cast<char>('0' + i % 10)});
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+ private:
+  std::vector<bool> bits_ = std::vector<bool>(18 * 18 * 100);
+  std::set<std::string> others_;
+};
 
 std::vector<std::string> squares_near(Position at, Rng& rng) {
   std::vector<std::string> out;
@@ -254,6 +299,22 @@ std::vector<std::string> squares_near(Position at, Rng& rng) {
 }
 
 }  // namespace
+
+LogCall LogCallDraw::texts() const {
+  LogCall r;
+  r.wae = country->code;
+  r.call = call_text(call);
+  r.name = name;
+  r.loc.assign(loc, loc_len);
+  r.datum = datum;
+  r.mode = kTransmissions[mode];
+  r.prop = kPropagations[prop];
+  r.dok.assign(dok, dok_len);
+  if (qsl) r.qsl = "QSL";
+  return r;
+}
+
+FurtherQso QsoDraw::texts() const { return {call_text(call), datum, kTransmissions[mode], kPropagations[prop]}; }
 
 CallbookEntry CallbookDraw::texts() const {
   CallbookEntry e;
@@ -271,24 +332,23 @@ DemoStation generate_station(int size, std::uint64_t seed) {
   CallSet used;
   used.insert(demo_call);
   DemoStation st;
-  std::vector<Worked> worked = generate_calls(size, used, rng);
-  st.qsos = generate_qsos(worked, size * 3 / 2, rng);
+  st.calls = generate_calls(size, used, rng);
+  st.qsos = generate_qsos(st.calls, size * 3 / 2, rng);
 
   // Every call is drawn once (`used`), so the callbook is gathered as it
   // comes and put in call order at the end.
   std::vector<CallbookDraw>& book = st.callbook;
-  book.reserve(static_cast<std::size_t>(size) * 10 + 4);
-  std::set<std::string> squares;
-  for (const auto& w : worked) {
-    const std::string& loc = w.rec.loc;
-    if (!loc.empty()) squares.insert(loc.substr(0, 4));
+  const std::size_t wanted =
+      std::min(static_cast<std::size_t>(size) * 10, static_cast<std::size_t>(demo_max_callbook));
+  book.reserve(std::max(wanted, static_cast<std::size_t>(size)) + 4);
+  SquareSet squares;
+  for (const auto& w : st.calls) {
+    if (w.loc_len > 0) squares.insert(w.loc);
     // A bare square in the log is there to be completed from the callbook.
-    if (loc.size() == 4 || rng.chance(0.85))
-      book.push_back(
-          callbook_entry(call_key(w.rec.call), *w.where.country, w.where.pos, !loc.empty() || rng.chance(0.7), rng));
-    st.calls.push_back(w.rec);
+    if (w.loc_len == 4 || rng.chance(0.85))
+      book.push_back(callbook_entry(w.call, *w.country, w.pos, w.loc_len > 0 || rng.chance(0.7), rng));
   }
-  st.own_squares.assign(squares.begin(), squares.end());
+  st.own_squares = squares.names();
 
   const Country& local = countries().front();
   while (st.friends.size() < 3) {
@@ -304,7 +364,6 @@ DemoStation generate_station(int size, std::uint64_t seed) {
 
   std::vector<double> weights;
   for (const auto& c : countries()) weights.push_back(std::sqrt(c.weight));
-  const std::size_t wanted = static_cast<std::size_t>(size) * 10;
   while (book.size() < wanted) {
     Placed p = place(weights, rng);
     const std::string call = unique_call(*p.country, kLastYear, used, rng);

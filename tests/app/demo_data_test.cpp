@@ -309,12 +309,18 @@ TEST(DemoData, TinyStationsStillGetTheirFurtherQsos) {
     ASSERT_EQ(st.calls.size(), 2u) << seed;
     ASSERT_EQ(st.qsos.size(), 3u) << seed;
     EXPECT_EQ(st.callbook.size(), 20u) << seed;
-    for (const auto& q : st.qsos) {
-      const auto& c = q.call == st.calls[0].call ? st.calls[0] : st.calls[1];
-      EXPECT_EQ(q.call, c.call);
+    for (const auto& d : st.qsos) {
+      const app::demo::FurtherQso q = d.texts();
+      const auto& c = d.call == st.calls[0].call ? st.calls[0] : st.calls[1];
+      EXPECT_EQ(q.call, c.texts().call);
       EXPECT_LT(c.datum, q.datum) << seed;
     }
   }
+}
+
+// Ten times the log up to a million entries, and no more from there on.
+TEST(DemoData, TheCallbookStopsAtAMillion) {
+  EXPECT_EQ(app::demo::generate_station(100001, 3).callbook.size(), 1000000u);
 }
 
 TEST(DemoData, CommandLine) {
@@ -331,7 +337,8 @@ TEST(DemoData, CommandLine) {
       {{}, 2, "veldora: usage: veldora demo DIR"},
       {{root + "/y", "--size"}, 2, "veldora: --size needs a whole number"},
       {{root + "/y", "--size", "12k"}, 2, "veldora: --size needs a whole number"},
-      {{root + "/y", "--size", "0"}, 2, "veldora: --size must lie between 1 and 100000"},
+      {{root + "/y", "--size", "0"}, 2, "veldora: --size must lie between 1 and 1000000"},
+      {{root + "/y", "--size", "1000001"}, 2, "veldora: --size must lie between 1 and 1000000"},
       {{root + "/y", "--seed", "-1"}, 2, "veldora: --seed needs a whole number"},
       {{root + "/y", root + "/z"}, 2, "veldora: usage: veldora demo DIR"},
   };

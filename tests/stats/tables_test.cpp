@@ -3,6 +3,7 @@
 // log of 1992, or on statistics files made for one case.
 #include <gtest/gtest.h>
 
+#include "golden.h"
 #include "stat_fixture.h"
 #include "stats/contest.h"
 #include "stats/country_table.h"
@@ -230,6 +231,19 @@ TEST_F(Tables, ContestFileRebuiltWhenMissing) {
   bool told = false;
   for (const auto& sc : h.be.shown()) told = told || sc.text_at(23, 4, 28) == "creating DX-contest file ...";
   EXPECT_TRUE(told);
+}
+
+// The three screens as wholes, from the 1992 fixture log: the country
+// list at its key wait, the month table at "press any key", the contest
+// box at its print question.
+TEST_F(Tables, GoldenScreens) {
+  install_1992();
+  ASSERT_TRUE(h.run("Enter Esc", [&] { country_table(cx); }));
+  test::expect_golden(h.wait(-1), "country_table");
+  ASSERT_TRUE(h.run("Enter Enter", [&] { month_table(cx); }));
+  test::expect_golden(h.wait(-1), "month_table");
+  ASSERT_TRUE(h.run("\"n\"", [&] { contest_evaluation(cx); }));
+  test::expect_golden(h.wait(-1), "contest_box");
 }
 
 TEST_F(Tables, FiguresTooWideForTheirColumnsAreAsterisks) {
