@@ -47,7 +47,9 @@ struct Problem {
 
 class Reader {
  public:
+  // Reads bytes in place: they must outlive the reader.
   explicit Reader(std::string_view bytes);
+  explicit Reader(std::string&&) = delete;
   // The next whole record; false at the end. Damaged records met on the way
   // are appended to problems.
   bool next(Record& out, std::vector<Problem>& problems);

@@ -31,14 +31,15 @@ TEST_F(InboxTest, RecordsAreLinesWithTheirStatusAndATornLineIsCutOff) {
   ASSERT_EQ(Inbox(table::posix_file_system(), dir).mark({{entries[1].offset, Status::skipped}}), 0);
   EXPECT_EQ(statuses(), "NS");
   // The file is ADIF, the torn line gone: every reader sees the two records.
-  formats::adif::Reader reader(table::testing::slurp(at("WSJTX.ADI")));
+  const std::string inbox = table::testing::slurp(at("WSJTX.ADI"));
+  formats::adif::Reader reader(inbox);
   formats::adif::Record r;
   std::vector<formats::adif::Problem> problems;
   int records = 0;
   while (reader.next(r, problems)) ++records;
   EXPECT_EQ(records, 2);
   EXPECT_TRUE(problems.empty());
-  EXPECT_EQ(table::testing::slurp(at("WSJTX.ADI")).find("OH6\n"), std::string::npos);
+  EXPECT_EQ(inbox.find("OH6\n"), std::string::npos);
 }
 
 TEST_F(InboxTest, OneQsoGoesInOnceWhateverAnnouncesIt) {
