@@ -38,7 +38,7 @@ namespace {
 using namespace veldora;
 namespace fs = std::filesystem;
 
-constexpr int kCalls = 100000;
+constexpr int kCalls = 1000000;
 constexpr const char* kLocator = "JN58TD";
 
 std::string slurp(const fs::path& p) {
@@ -48,8 +48,8 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-// The log, made once per run and removed at exit; the demonstration
-// generator gives 150,000 further QSOs, which are appended once more.
+// The log, made once per run by the demonstration generator and removed at
+// exit: kCalls calls with 1.5 times as many further QSOs.
 class StatsDirectory {
  public:
   StatsDirectory() {
@@ -58,17 +58,7 @@ class StatsDirectory {
     dir_ = tmpl;
     old_ = fs::current_path();
     fs::current_path(dir_);
-    app::make_demo(dir_.string(), kCalls, 1993);
-    table::WorkAreas db;
-    db.use(schema::kQso.file);
-    table::Table* t = db.table();
-    // The records stand last in the file, before its end mark.
-    const std::string file = slurp(schema::kQso.file);
-    const std::size_t n = t->reccount() * t->record_length();
-    const std::string bytes = file.substr(file.size() - 1 - n, n);
-    t->append_records(bytes.data(), t->reccount());
-    qsos = static_cast<int>(t->reccount());
-    db.close_all();
+    qsos = app::make_demo(dir_.string(), kCalls, 1993).qsos;
   }
   ~StatsDirectory() {
     fs::current_path(old_);
@@ -116,7 +106,7 @@ void BM_Install(benchmark::State& state) {
     state.counters["contest_calls"] = h.statistics.dx_calls;
   }
 }
-BENCHMARK(BM_Install)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Install)->Unit(benchmark::kMillisecond);
 
 // Floors of the install step: reading every byte of both log tables once,
 // sorting the statistics file's keys, writing its bytes in one call.

@@ -11,10 +11,14 @@
 namespace veldora::stats {
 
 Propagation propagation_of(std::string_view prop) {
-  static constexpr std::string_view kCodes[] = {"TR", "AU", "ES", "MS"};
-  for (std::size_t i = 0; i < std::size(kCodes); ++i)
-    if (prop.substr(0, 2) == kCodes[i]) return static_cast<Propagation>(i);
-  return Propagation::other;
+  if (prop.size() < 2) return Propagation::other;
+  switch (prop[0] << 8 | prop[1]) {
+    case 'T' << 8 | 'R': return Propagation::tr;
+    case 'A' << 8 | 'U': return Propagation::au;
+    case 'E' << 8 | 'S': return Propagation::es;
+    case 'M' << 8 | 'S': return Propagation::ms;
+    default: return Propagation::other;
+  }
 }
 
 const std::vector<long>& PropagationCounts::column(Column c) const {
@@ -91,6 +95,21 @@ CountWidths fitted(const PropagationCounts& c, const std::vector<std::size_t>& r
 
 }  // namespace
 
+void CountryCounter::add_counted(std::string_view wae, const PropagationCounts& counted, std::size_t row) {
+  if (wae.substr(0, 2) == "MM") return;
+  if (blank(wae)) {
+    counts_.without_country += static_cast<int>(counted.total[row]);
+    return;
+  }
+  counts_.codes.push_back(padded(wae, 5));
+  PropagationCounts& q = counts_.qsos;
+  q.tr.push_back(counted.tr[row]);
+  q.au.push_back(counted.au[row]);
+  q.es.push_back(counted.es[row]);
+  q.ms.push_back(counted.ms[row]);
+  q.total.push_back(counted.total[row]);
+}
+
 void CountryCounter::add(std::string_view wae, std::string_view prop) {
   if (wae.substr(0, 2) == "MM") return;
   if (blank(wae)) {
@@ -141,6 +160,47 @@ SquareCounts square_counts(const std::vector<StatRecord>& records) {
 MonthCounts month_counts(const std::vector<StatRecord>& records, double minimum) {
   MonthCounts c;
   for (const auto& r : records) c.add(r, minimum);
+  return c;
+}
+
+namespace {
+
+// The propagation of a row, from its stored text.
+Propagation row_propagation(const StatRows& rows, const StatRow& r) {
+  return propagation_of(std::string_view(rows.prop(r), std::min<std::size_t>(rows.prop_width(r), 2)));
+}
+
+}  // namespace
+
+CountryCounts country_counts(const StatRows& rows) {
+  // Counted by the countries' numbers, then put in the order of their
+  // codes, as WAE.STA gives them.
+  PropagationCounts by_number(rows.countries());
+  for (const StatRow& r : rows.rows()) by_number.add(rows.country(r), row_propagation(rows, r));
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t i = 0; i < rows.countries(); ++i)
+    if (by_number.total[i] > 0) order.push_back(i);
+  std::sort(order.begin(), order.end(),
+            [&rows](std::uint32_t a, std::uint32_t b) { return std::memcmp(rows.wae(a), rows.wae(b), 5) < 0; });
+  CountryCounter counter;
+  for (std::uint32_t i : order) counter.add_counted(std::string_view(rows.wae(i), 5), by_number, i);
+  return counter.take();
+}
+
+SquareCounts square_counts(const StatRows& rows) {
+  SquareCounts c;
+  for (const StatRow& r : rows.rows())
+    if (const int n = rows.square(r)) c.qsos.add(static_cast<std::size_t>(n - 1), row_propagation(rows, r));
+  return c;
+}
+
+MonthCounts month_counts(const StatRows& rows, double minimum) {
+  MonthCounts c;
+  for (const StatRow& r : rows.rows()) {
+    const int ymd = rows.ymd(r);
+    c.add_month(ymd / 100 % 100, std::string_view(rows.mode(r), std::min<std::size_t>(rows.mode_width(r), 3)),
+                row_propagation(rows, r), rows.dist(r), minimum);
+  }
   return c;
 }
 
@@ -201,8 +261,10 @@ constexpr int kMonthDigits[5] = {3, 3, 3, 3, 4};
 }  // namespace
 
 bool MonthCounts::add(Date date, std::string_view mode, std::string_view prop, int dist, double minimum) {
-  const int m = date.empty() ? 0 : date.month();
-  const Propagation p = propagation_of(prop);
+  return add_month(date.empty() ? 0 : date.month(), mode, propagation_of(prop), dist, minimum);
+}
+
+bool MonthCounts::add_month(int m, std::string_view mode, Propagation p, int dist, double minimum) {
   if (m == 0 || (p == Propagation::tr && dist < minimum)) return false;
   const schema::ModeClass mode_class = schema::mode_class(mode);
   months.add(static_cast<std::size_t>(m - 1), p);
@@ -284,47 +346,56 @@ std::vector<std::string> month_screen(const MonthCounts& counts, bool fit) {
 
 namespace {
 
-void append_padded(std::string& out, std::string_view v, std::size_t width) {
-  const std::size_t n = std::min(v.size(), width);
-  out.append(v.data(), n);
-  out.append(width - n, ' ');
-}
-
 void append_two(std::string& out, int v) {
   out += static_cast<char>('0' + v / 10 % 10);
   out += static_cast<char>('0' + v % 10);
 }
 
 // dd.mm.yy; blanks with the points in place for the empty date.
-void append_date(std::string& out, Date d) {
-  if (d.empty()) {
+void append_date(std::string& out, int ymd) {
+  if (ymd == 0) {
     out += "  .  .  ";
     return;
   }
-  append_two(out, d.day());
+  append_two(out, ymd % 100);
   out += '.';
-  append_two(out, d.month());
+  append_two(out, ymd / 100 % 100);
   out += '.';
-  append_two(out, d.year() % 100);
+  append_two(out, ymd / 10000 % 100);
+}
+
+void append_figure(std::string& out, long n, int width) {
+  char buf[24];
+  int len = 0;
+  for (long v = n < 0 ? -n : n; len == 0 || v > 0; v /= 10) buf[len++] = static_cast<char>('0' + v % 10);
+  if (n < 0) buf[len++] = '-';
+  if (len > width) {
+    out.append(static_cast<std::size_t>(width), '*');
+    return;
+  }
+  out.append(static_cast<std::size_t>(width - len), ' ');
+  while (len > 0) out += buf[--len];
 }
 
 }  // namespace
 
-void append_qso_list_line(std::string& out, const StatRecord& r) {
-  append_date(out, r.datum);
+void append_qso_list_line(std::string& out, const StatFields& f) {
+  append_date(out, f.ymd);
   out += "  ";
-  append_padded(out, r.call, 10);
+  out.append(f.call, 10);
   out += "  ";
-  append_padded(out, r.mode, 3);
+  out.append(f.mode, 3);
   out += "  ";
-  append_padded(out, r.loc, 6);
+  out.append(f.loc, 6);
   // DIST has 5 digits; the fifth takes the second blank after the
   // locator, so that nearer QSOs print as they always have.
   out += " ";
-  out += figure(r.dist, 5);
+  append_figure(out, f.dist, 5);
   out += "  ";
-  append_padded(out, r.prop, 2);
+  out.append(f.prop, 2);
 }
+
+void append_qso_list_line(std::string& out, const StatRecord& r) { append_qso_list_line(out, fields_of(r)); }
 
 std::string qso_list_line(const StatRecord& r) {
   std::string s;
@@ -333,16 +404,33 @@ std::string qso_list_line(const StatRecord& r) {
   return s;
 }
 
-bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum) {
-  if (r.dist < minimum) return false;
-  return blank(prop) || r.prop.view() == padded(prop, 2);
+bool on_qso_list(const StatFields& f, std::string_view prop, double minimum) {
+  if (f.dist < minimum) return false;
+  return blank(prop) || std::string_view(f.prop, 2) == padded(prop, 2);
+}
+
+bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum) { return on_qso_list(fields_of(r), prop, minimum); }
+
+void append_contest_line(std::string& out, int number, const StatFields& f, int width) {
+  append_figure(out, number, width);
+  out += "  ";
+  out.append(f.call, 10);
+  out += "   ";
+  append_date(out, f.ymd);
+  out += "   ";
+  out.append(f.loc, 6);
+  out += "   ";
+  out.append(f.mode, 3);
+  out += "    ";
+  out.append(f.prop, 2);
+  out += "    ";
+  append_figure(out, f.dist, 5);
 }
 
 std::string contest_line(int number, const StatRecord& r, int width) {
-  std::string date;
-  append_date(date, r.datum);
-  return figure(number, width) + "  " + padded(r.call, 10) + "   " + date + "   " + padded(r.loc, 6) + "   " +
-         padded(r.mode, 3) + "    " + padded(r.prop, 2) + "    " + figure(r.dist, 5);
+  std::string s;
+  append_contest_line(s, number, fields_of(r), width);
+  return s;
 }
 
 }  // namespace veldora::stats

@@ -9,8 +9,10 @@
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
 #include "stats/stat_record.h"
+#include "stats/stat_rows.h"
 #include "stats/stat_screens.h"
 #include "table/work_areas.h"
+#include "table/file_replacement.h"
 #include "table/work_files.h"
 #include "ui/form.h"
 #include "ui/frame.h"
@@ -28,13 +30,14 @@ enum InstallArea { calls_area = 1, qsos_area = 2, work_table_area = 3 };
 class InstallScreen : public CollectObserver {
  public:
   explicit InstallScreen(ui::Console& con) : con_(con) {}
-  void copied(const StatRecord& r) override {
+  // The terminal is brought up to date now and then, not for every line.
+  std::uint32_t line_every() const override { return 4096; }
+  void copied(const StatRecord& r, std::size_t number) override {
     line_.clear();
     line_.append(r.wae.view()).append("   ").append(r.call.view()).append("   ").append(r.loc.view());
     line_.append("  ").append(r.prop.view()).append(" ");
     con_.say(15, 20, line_);
-    // The terminal is brought up to date now and then, not for every line.
-    if (++copied_ % 4096 == 0) con_.flush();
+    if (number % line_every() == 0) con_.flush();
   }
   void beyond_usual(const StatRecord& r) override {
     ++far_;
@@ -58,9 +61,39 @@ class InstallScreen : public CollectObserver {
 
  private:
   ui::Console& con_;
-  long copied_ = 0;
   std::string line_;
 };
+
+// A new table of the statistics fields holding the rows in the given
+// order, written in one pass beside its name and renamed over it, the
+// records encoded a piece at a time, so that they are never held whole.
+void write_rows(state::Context& cx, const std::string& file, const std::vector<table::FieldDef>& fields,
+                const StatRows* rows, const std::vector<StatRow>& order) {
+  table::Layout layout = table::make_layout(fields);
+  layout.count = static_cast<std::uint32_t>(order.size());
+  const RecordEncoder enc(layout);
+  table::FileSystem& fs = cx.db->fs();
+  const std::string path = fs.resolve(file);
+  table::FileReplacement out(fs, path);
+  const std::string head = table::header_bytes(layout, Date::today());
+  int err = out.open();
+  if (!err) err = out.write(head.data(), head.size());
+  constexpr std::size_t kPiece = 1 << 14;
+  std::string bytes(std::min(order.size(), kPiece) * enc.length(), ' ');
+  StatFields f;
+  for (std::size_t at = 0; !err && at < order.size(); at += kPiece) {
+    const std::size_t n = std::min(kPiece, order.size() - at);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (at + i + StatRows::kAhead < order.size()) rows->prefetch(order[at + i + StatRows::kAhead]);
+      rows->fields(order[at + i], f);
+      enc.encode(f, bytes.data() + i * enc.length());
+    }
+    err = out.write(bytes.data(), n * enc.length());
+  }
+  if (!err) err = out.write(&table::kEndOfData, 1);
+  if (!err) err = out.commit();
+  if (err) table::raise_write_error(cx.db->site, file, path, err, out.failed_step());
+}
 
 void notice(ui::Console& con, std::string_view text) {
   ui::message(con, ui::MessageKind::notice, text);
@@ -193,41 +226,42 @@ void install_statistics(state::Context& cx) {
 
   notice(con, " scanning your VHF-DX-mainfile ...  ");
   db.select(calls_area);
-  schema::use_supplied(db, schema::with_indexes(schema::kCalls, {schema::kCallIndex}));
+  schema::use_supplied(db, schema::with_indexes(schema::kCalls, {}));
   db.select(qsos_area);
   schema::use_supplied(db, schema::kQso);
   con.cursor_on(false);
   con.box(14, 19, 16, 52, false);
   InstallScreen screen(con);
-  std::vector<StatRecord> records;
-  table::Table* calls = db.table(calls_area);
-  table::Table* qsos = db.table(qsos_area);
-  if (calls && qsos) records = collect(*calls, *qsos, cx.station.locator, *year, screen);
-  con.cursor_on(true);
-  if (table::Table* tmp = db.table(work_table_area)) {
-    RecordEncoder enc(*tmp);
-    std::string bytes(records.size() * enc.length(), ' ');
-    for (std::size_t i = 0; i < records.size(); ++i) enc.encode(records[i], bytes.data() + i * enc.length());
-    tmp->append_records(bytes.data(), static_cast<std::uint32_t>(records.size()));
-  }
-  records = {};
-  db.close_all();
-
   const std::string stat_new = new_name(schema::kStat.file), wae_new = new_name(schema::kStatWaeIndex.file);
   const std::string loc_new = new_name(schema::kStatLocIndex.file), kon_new = new_name(schema::kStatKon.file);
-  notice(con, " sorting statistics-file ... ");
-  db.use(schema::kStatTmp.file);
-  db.sort_to(stat_new, {"DATUM", "WAE", "CALL"});
-  db.close();
+  table::Table* calls = db.table(calls_area);
+  table::Table* qsos = db.table(qsos_area);
+  // The records go into STAT.DAT in its order at once, in the fields of
+  // STAT.TMP, which then has served.
+  const table::Table* work = db.table(work_table_area);
+  const std::vector<table::FieldDef> fields = work ? work->fields() : schema::kStatFields;
+  {
+    std::optional<StatRows> rows;
+    std::vector<StatRow> order, kon;
+    if (calls && qsos) rows.emplace(*calls, *qsos, cx.station.locator, *year, true, &screen);
+    con.cursor_on(true);
+    notice(con, " sorting statistics-file ... ");
+    if (rows) order = rows->in_stat_dat_order();
+    write_rows(cx, stat_new, fields, rows ? &*rows : nullptr, order);
+    // The contest file's records are taken while the log is open.
+    if (rows) kon = rows->contest_rows(order);
+    order = {};
+    write_rows(cx, kon_new, fields, rows ? &*rows : nullptr, kon);
+    cx.statistics->dx_calls = static_cast<int>(kon.size());
+  }
+  db.close_all();
   remove_if_there(cx, schema::kStatTmp.file);
 
   notice(con, " creating sort-files ... ");
   db.use(stat_new);
   db.build_indexes({{wae_new, schema::kStatWaeIndex.key}, {loc_new, schema::kStatLocIndex.key}});
   db.close();
-
   notice(con, " creating contest-file ... ");
-  cx.statistics->dx_calls = build_contest_file(cx, stat_new, kon_new);
 
   // Everything is built: the new statistics replace the old ones, each
   // file by a rename, so that whatever stops the install leaves every file

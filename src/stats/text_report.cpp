@@ -21,13 +21,6 @@ namespace veldora::stats {
 
 namespace {
 
-// Counts the QSOs whose call is not in the log; tells nothing.
-class NotInLog : public CollectObserver {
- public:
-  void not_found(const StatRecord&) override { ++n; }
-  long n = 0;
-};
-
 std::string trim(std::string_view s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string_view::npos) return {};
@@ -93,10 +86,83 @@ std::string without_country(const CountryCounts& c, long not_in_log) {
   return std::to_string(c.without_country) + " QSOs without WAE country are not counted (" + why + ")";
 }
 
-void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
-  const std::vector<StatRecord>& records = log.records;
+// The lines of the QSO list in STAT.DAT order, plain ASCII but for a call
+// in code page 437.
+void write_qso_list(const ReportRequest& a, const StatRows& rows, std::ostream& out) {
+  if (a.csv) csv_row(out, {"date", "call", "mode", "loc", "qrb", "prop"});
+  else out << "DATE      CALL       MODE  LOC      QRB PROP\n" << std::string(44, '-') << "\n";
+  std::string buf;
+  buf.reserve(1 << 20);
+  StatFields f;
+  const std::vector<StatRow> sorted = rows.in_stat_dat_order();
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    if (k + StatRows::kAhead < sorted.size()) rows.prefetch(sorted[k + StatRows::kAhead]);
+    rows.fields(sorted[k], f);
+    if (!on_qso_list(f, a.prop, a.minimum)) continue;
+    if (a.csv) {
+      const StatRecord r = record_of(f);
+      csv_row(out, {iso(r.datum), trim(r.call), trim(r.mode), trim(r.loc), std::to_string(r.dist), trim(r.prop)});
+      continue;
+    }
+    const std::size_t start = buf.size();
+    append_qso_list_line(buf, f);
+    if (std::any_of(buf.begin() + static_cast<long>(start), buf.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      const std::string line = buf.substr(start);
+      buf.resize(start);
+      add_line(buf, line);
+    } else {
+      while (buf.size() > start && buf.back() == ' ') buf.pop_back();
+      buf += '\n';
+    }
+    if (buf.size() >= (1 << 20)) {
+      out << buf;
+      buf.clear();
+    }
+  }
+  out << buf;
+}
+
+void write_contest(const ReportRequest& a, const StatRows& rows, std::ostream& out) {
+  std::vector<StatFields> kon;
+  const std::vector<StatRow> sorted = rows.in_stat_dat_order();
+  const std::vector<StatRow> picked = rows.contest_rows(sorted);
+  for (std::size_t k = 0; k < picked.size(); ++k) {
+    if (k + StatRows::kAhead < picked.size()) rows.prefetch(picked[k + StatRows::kAhead]);
+    rows.fields(picked[k], kon.emplace_back());
+  }
+  const int squares = contest_squares(square_counts(rows));
+  const long points = static_cast<long>(kon.size());
+  if (a.csv) {
+    // The log, then after an empty line the result.
+    csv_row(out, {"nr", "call", "date", "loc", "mode", "prop", "qrb"});
+    for (std::size_t i = 0; i < kon.size(); ++i) {
+      const StatRecord r = record_of(kon[i]);
+      csv_row(out, {std::to_string(i + 1), trim(r.call), iso(r.datum), trim(r.loc), trim(r.mode), trim(r.prop),
+                    std::to_string(r.dist)});
+    }
+    out << "\n";
+    csv_row(out, {"qso_points", "squares", "total_points"});
+    csv_row(out, {std::to_string(points), std::to_string(squares), std::to_string(points * squares)});
+    return;
+  }
+  write_lines(out, contest_result(static_cast<int>(points), squares, true));
+  // The running number widens the log as the calls need it.
+  const int number = std::max(3, digits(points));
+  out << "\nNR." << std::string(static_cast<std::size_t>(number - 3), ' ')
+      << "  CALL         DATE       LOC      MODE   PROP   QRB\n"
+      << std::string(static_cast<std::size_t>(53 + number), '-') << "\n";
+  std::string buf, line;
+  for (std::size_t i = 0; i < kon.size(); ++i) {
+    line.clear();
+    append_contest_line(line, static_cast<int>(i) + 1, kon[i], number);
+    add_line(buf, line);
+  }
+  out << buf;
+}
+
+void report(const ReportRequest& a, const StatRows& rows, std::ostream& out) {
   if (a.report == "countries") {
-    const CountryCounts c = country_counts(records);
+    const CountryCounts c = country_counts(rows);
     if (a.csv) {
       std::vector<std::size_t> at(c.codes.size());
       for (std::size_t i = 0; i < at.size(); ++i) at[i] = i;
@@ -106,9 +172,9 @@ void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
     const CountWidths w = fitted_country_widths(c);
     out << count_titles(" WAE", 5, w) << "\n";
     write_lines(out, country_lines(c, w));
-    if (c.without_country > 0) out << without_country(c, log.not_in_log) << "\n";
+    if (c.without_country > 0) out << without_country(c, rows.not_in_log()) << "\n";
   } else if (a.report == "squares") {
-    const SquareCounts c = square_counts(records);
+    const SquareCounts c = square_counts(rows);
     if (a.csv) {
       const std::vector<std::size_t> at = worked_squares(c);
       std::vector<std::string> names;
@@ -120,7 +186,7 @@ void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
     out << count_titles(" LOCATOR", 4, w) << "\n";
     write_lines(out, square_lines(c, w));
   } else if (a.report == "months") {
-    const MonthCounts c = month_counts(records, a.minimum);
+    const MonthCounts c = month_counts(rows, a.minimum);
     if (a.csv) {
       csv_row(out, {"month", "TR", "AU", "ES", "MS", "TOTAL"});
       for (std::size_t m = 0; m < 12; ++m) {
@@ -138,67 +204,25 @@ void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
     }
     write_lines(out, month_screen(c, true));
   } else if (a.report == "qsos") {
-    if (a.csv) csv_row(out, {"date", "call", "mode", "loc", "qrb", "prop"});
-    else out << "DATE      CALL       MODE  LOC      QRB PROP\n" << std::string(44, '-') << "\n";
-    std::string buf;
-    buf.reserve(records.size() * 46);
-    for (const auto& r : records) {
-      if (!on_qso_list(r, a.prop, a.minimum)) continue;
-      if (a.csv) {
-        csv_row(out, {iso(r.datum), trim(r.call), trim(r.mode), trim(r.loc),
-                      std::to_string(r.dist), trim(r.prop)});
-      } else {
-        // The list's lines are plain ASCII but for a call in code page 437.
-        const std::size_t start = buf.size();
-        append_qso_list_line(buf, r);
-        if (std::any_of(buf.begin() + static_cast<long>(start), buf.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-          const std::string line = buf.substr(start);
-          buf.resize(start);
-          add_line(buf, line);
-        } else {
-          while (buf.size() > start && buf.back() == ' ') buf.pop_back();
-          buf += '\n';
-        }
-      }
-    }
-    out << buf;
+    write_qso_list(a, rows, out);
   } else {
-    const std::vector<StatRecord> kon = contest_records(records);
-    const int squares = contest_squares(square_counts(records));
-    const long points = static_cast<long>(kon.size());
-    if (a.csv) {
-      // The log, then after an empty line the result.
-      csv_row(out, {"nr", "call", "date", "loc", "mode", "prop", "qrb"});
-      for (std::size_t i = 0; i < kon.size(); ++i)
-        csv_row(out, {std::to_string(i + 1), trim(kon[i].call), iso(kon[i].datum),
-                      trim(kon[i].loc), trim(kon[i].mode), trim(kon[i].prop), std::to_string(kon[i].dist)});
-      out << "\n";
-      csv_row(out, {"qso_points", "squares", "total_points"});
-      csv_row(out, {std::to_string(points), std::to_string(squares), std::to_string(points * squares)});
-      return;
-    }
-    write_lines(out, contest_result(static_cast<int>(points), squares, true));
-    // The running number widens the log as the calls need it.
-    const int number = std::max(3, digits(points));
-    out << "\nNR." << std::string(static_cast<std::size_t>(number - 3), ' ')
-        << "  CALL         DATE       LOC      MODE   PROP   QRB\n"
-        << std::string(static_cast<std::size_t>(53 + number), '-') << "\n";
-    std::string buf;
-    for (std::size_t i = 0; i < kon.size(); ++i) add_line(buf, contest_line(static_cast<int>(i) + 1, kon[i], number));
-    out << buf;
+    write_contest(a, rows, out);
   }
 }
 
-}  // namespace
+// The log's two tables, open for reading under their shared locks, beside
+// a program that writes the log: both tables as they were at one moment of
+// it. Each is checked for the fields the log has before a record is read.
+struct OpenLog {
+  std::unique_ptr<table::SharedReads> fs = std::make_unique<table::SharedReads>();
+  std::unique_ptr<table::Table> calls, qsos;
+};
 
-LogRecords stat_records_of_log(const std::string& dir, const std::string& own_locator, int year) {
-  // Read under the tables' shared locks, beside a program that writes the
-  // log: both tables as they were at one moment of it.
-  table::SharedReads fs;
+OpenLog open_log(const std::string& dir) {
+  OpenLog log;
+  table::SharedReads& fs = *log.fs;
   const Where where{"STATS", 0, {}};
   table::Site site{&where};
-  // Each of the log's tables is checked for the fields the log has before
-  // a record is read.
   auto open = [&](const schema::TableDef& def) {
     const std::string name = table::in_dir(dir, def.file), path = fs.resolve(name);
     if (!fs.exists(path)) table::raise(site, ErrorClass::open, "open error", name, ENOENT);
@@ -208,22 +232,22 @@ LogRecords stat_records_of_log(const std::string& dir, const std::string& own_lo
     schema::check_fields(*o.table, def, name, site);
     return std::move(o.table);
   };
-  auto calls = open(schema::kCalls);
-  auto qsos = open(schema::kQso);
-  NotInLog observer;
-  LogRecords out{collect(*calls, *qsos, own_locator, year, observer), 0};
-  out.not_in_log = observer.n;
-  sort_as_stat_dat(out.records);
-  return out;
+  log.calls = open(schema::kCalls);
+  log.qsos = open(schema::kQso);
+  return log;
 }
 
+}  // namespace
+
 void write_report(const ReportRequest& r, std::ostream& out) {
-  report(r, stat_records_of_log(r.dir, r.locator, r.year), out);
+  const OpenLog log = open_log(r.dir);
+  StatRows rows(*log.calls, *log.qsos, r.locator, r.year, false);
+  report(r, rows, out);
 }
 
 void write_map(const ReportRequest& r, std::ostream& out) {
-  const std::vector<StatRecord> records = stat_records_of_log(r.dir, r.locator, r.year).records;
-  const SquareMap map = square_map(records, r.locator);
+  const OpenLog log = open_log(r.dir);
+  const SquareMap map = square_map(square_counts(StatRows(*log.calls, *log.qsos, r.locator, r.year, false)), r.locator);
   write_svg_file(table::posix_file_system(), r.svg, map);
   out << "veldora: " << map.squares.size() << " worked squares drawn into " << r.svg << "\n";
 }

@@ -14,6 +14,7 @@
 #include "stats/square_map.h"
 #include "stats/square_index.h"
 #include "stats/stat_record.h"
+#include "stats/stat_rows.h"
 #include "table/faulty_file_system.h"
 #include "table/table_fixture.h"
 
@@ -194,6 +195,65 @@ TEST_F(Engine, SortKeepsEqualKeysInCopyOrder) {
     EXPECT_EQ(db.reccount(), static_cast<std::uint32_t>(n));
     db.close_all();
   }
+}
+
+// The statistics file's order from the log's rows (date, country, call,
+// equal ones in the order of copying) is that of a plain stable sort, also
+// with rows enough to be sorted in pieces side by side.
+TEST_F(Engine, RowsInStatDatOrderAsAStableSortGivesThem) {
+  table::WorkAreas db;
+  auto calls = table::Table::create(db.fs(), "CALLS.DAT", schema::kCalls.fields, db.site);
+  auto qsos = table::Table::create(db.fs(), "CALLS.QSO", schema::kQso.fields, db.site);
+  auto fill = [](table::Table& t, std::uint32_t n, auto&& set) {
+    std::string bytes;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      std::string rec = t.blank_record();
+      auto put = [&](const char* name, const std::string& v) {
+        const int f = t.field(name);
+        rec.replace(t.field_offset(f), v.size(), v);
+      };
+      set(i, put);
+      bytes += rec;
+    }
+    t.append_records(bytes.data(), n);
+  };
+  constexpr std::uint32_t kN = 90000;
+  static const char* kCountries[] = {"DL  ", "G   ", "OK  ", "    ", "I   "};
+  // Few dates, countries and calls: long runs of equal keys.
+  auto date = [](std::uint32_t i) { return i % 17 == 0 ? std::string("        ") : "199203" + std::to_string(10 + i % 7); };
+  fill(*calls, kN, [&](std::uint32_t i, auto& put) {
+    put("WAE", kCountries[i % 5]);
+    put("CALL", "DL" + std::to_string(i % 3001));
+    put("LOC", i % 4 ? "JO62QM" : "IO91WM");
+    put("DATUM", date(i));
+    put("PROP", i % 3 ? "TR" : "MS");
+  });
+  fill(*qsos, kN, [&](std::uint32_t i, auto& put) {
+    put("CALL", "DL" + std::to_string(i * 7 % 3203));
+    put("DATUM", date(i * 5));
+    put("PROP", "ES");
+  });
+  const StatRows rows(*calls, *qsos, "JN58TD", 0, false);
+  ASSERT_EQ(rows.size(), 2 * kN);
+  std::vector<StatRow> expected = rows.rows();
+  auto key = [&rows](const StatRow& r) {
+    StatFields f;
+    rows.fields(r, f);
+    return std::to_string(10000000 + f.ymd) + std::string(f.wae, 5) + std::string(f.call, 10);
+  };
+  std::vector<std::string> keys;
+  for (const auto& r : expected) keys.push_back(key(r));
+  std::vector<std::size_t> at(expected.size());
+  for (std::size_t i = 0; i < at.size(); ++i) at[i] = i;
+  std::stable_sort(at.begin(), at.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  const std::vector<StatRow> sorted = rows.in_stat_dat_order();
+  ASSERT_EQ(sorted.size(), at.size());
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < at.size(); ++i)
+    wrong += sorted[i].call != expected[at[i]].call || sorted[i].qso != expected[at[i]].qso;
+  EXPECT_EQ(wrong, 0u);
+  calls->close();
+  qsos->close();
 }
 
 // Records appended at once reach the file and every open index.
