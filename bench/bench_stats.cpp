@@ -1,4 +1,4 @@
-// The statistics on a demonstration log of 100,000 calls with 300,000
+// The statistics on a demonstration log of 1,000,000 calls with 1,500,000
 // further QSOs: the install step (both passes, the sort, both indexes and
 // the contest file), each table built from the statistics file, and
 // `veldora stats` for every report. All run headless in a temporary data
@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/demo_data.h"
+#include "bench_tables.h"
 #include "cli/commands.h"
 #include "platform/printer.h"
 #include "schema/tables.h"
@@ -99,12 +100,18 @@ void installed() {
 
 void BM_Install(benchmark::State& state) {
   StatsDirectory& d = directory();
+  double peak = 0;
   for (auto _ : state) {
+    bench::reset_peak();
     Headless h("\"0\" Enter \"y\"");
     stats::install_statistics(h.cx);
+    peak = std::max(peak, bench::peak_mb());
     state.counters["records"] = static_cast<double>(kCalls + d.qsos);
     state.counters["contest_calls"] = h.statistics.dx_calls;
   }
+  // Peak resident memory of the process while installing, the log's
+  // demonstration tables made before included.
+  state.counters["peak_MB"] = peak;
 }
 BENCHMARK(BM_Install)->Unit(benchmark::kMillisecond);
 
@@ -225,6 +232,17 @@ BENCHMARK_CAPTURE(BM_StatsCommand, squares, "squares")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_StatsCommand, months, "months")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StatsCommand, qsos, "qsos")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StatsCommand, contest, "contest")->Unit(benchmark::kMillisecond);
+
+void BM_MapCommand(benchmark::State& state) {
+  directory();
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (cli::run_map_command({".", "--year", "0", "--svg", "MAP.SVG", "--locator", kLocator}, out, err, no_env) != 0)
+      state.SkipWithError(err.str().c_str());
+  }
+  fs::remove("MAP.SVG");
+}
+BENCHMARK(BM_MapCommand)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "state/work_area.h"
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
+#include "stats/stat_file.h"
 #include "stats/stat_record.h"
 #include "stats/stat_rows.h"
 #include "stats/stat_screens.h"
@@ -188,11 +189,10 @@ int build_contest_file(state::Context& cx, const std::string& source, const std:
   // statistics file; the sort on the call keeps it first.
   std::vector<char> take(std::size_t{t->reccount()} + 2, 0);
   ContestPicker picker;
-  const int call = t->field("CALL"), dist = t->field("DIST");
+  const StatFileRecords records(*t);
   int n = 0;
-  for (t->go_top(); !t->eof(); t->skip(1))
-    if ((take[t->recno()] = picker.take(t->raw(call), static_cast<int>(table::parse_number(t->raw(dist))))))
-      ++n;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if ((take[i + 1] = picker.take(records.call(i), records.dist(i)))) ++n;
   t->set_filter([&take](const table::Table& r) { return take[r.recno()] != 0; });
   db.sort_to(target, {"CALL"});
   t->set_filter({});
