@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/cp437.h"
+#include "base/parallel.h"
 #include "schema/qso_modes.h"
 #include "stats/square_index.h"
 #include "table/key_sort.h"
@@ -42,6 +43,18 @@ void PropagationCounts::add(std::size_t row, Propagation p) {
     case Propagation::es: es[row] += 1; break;
     case Propagation::ms: ms[row] += 1; break;
     case Propagation::other: break;
+  }
+}
+
+void PropagationCounts::merge(const PropagationCounts& o) {
+  if (total.size() < o.total.size())
+    for (auto* c : {&tr, &au, &es, &ms, &total}) c->resize(o.total.size(), 0);
+  for (std::size_t i = 0; i < o.total.size(); ++i) {
+    tr[i] += o.tr[i];
+    au[i] += o.au[i];
+    es[i] += o.es[i];
+    ms[i] += o.ms[i];
+    total[i] += o.total[i];
   }
 }
 
@@ -172,11 +185,33 @@ Propagation row_propagation(const StatRows& rows, const StatRow& r) {
 
 }  // namespace
 
+namespace {
+
+// Counts of the rows made a piece each side by side, then added up: the
+// same figures as one pass, in a fraction of the time, since each row
+// waits for its call record's facts.
+template <class Counts, class Count>
+Counts counted_in_pieces(const StatRows& rows, Counts first, Count count) {
+  const std::vector<StatRow>& v = rows.rows();
+  const std::size_t pieces = piece_count(v.size(), 1 << 16);
+  std::vector<Counts> parts(pieces, first);
+  run_pieces(pieces, [&](std::size_t p) {
+    for (std::size_t i = piece_start(v.size(), pieces, p), end = piece_start(v.size(), pieces, p + 1); i < end; ++i) {
+      if (i + StatRows::kAhead < end) rows.prefetch(v[i + StatRows::kAhead]);
+      count(parts[p], v[i]);
+    }
+  });
+  for (std::size_t p = 1; p < pieces; ++p) parts[0].merge(parts[p]);
+  return std::move(parts[0]);
+}
+
+}  // namespace
+
 CountryCounts country_counts(const StatRows& rows) {
   // Counted by the countries' numbers, then put in the order of their
   // codes, as WAE.STA gives them.
-  PropagationCounts by_number(rows.countries());
-  for (const StatRow& r : rows.rows()) by_number.add(rows.country(r), row_propagation(rows, r));
+  const PropagationCounts by_number = counted_in_pieces(rows, PropagationCounts(rows.countries()),
+      [&rows](PropagationCounts& c, const StatRow& r) { c.add(rows.country(r), row_propagation(rows, r)); });
   std::vector<std::uint32_t> order;
   for (std::uint32_t i = 0; i < rows.countries(); ++i)
     if (by_number.total[i] > 0) order.push_back(i);
@@ -189,19 +224,18 @@ CountryCounts country_counts(const StatRows& rows) {
 
 SquareCounts square_counts(const StatRows& rows) {
   SquareCounts c;
-  for (const StatRow& r : rows.rows())
-    if (const int n = rows.square(r)) c.qsos.add(static_cast<std::size_t>(n - 1), row_propagation(rows, r));
+  c.qsos = counted_in_pieces(rows, PropagationCounts(kGridSquares), [&rows](PropagationCounts& q, const StatRow& r) {
+    if (const int n = rows.square(r)) q.add(static_cast<std::size_t>(n - 1), row_propagation(rows, r));
+  });
   return c;
 }
 
 MonthCounts month_counts(const StatRows& rows, double minimum) {
-  MonthCounts c;
-  for (const StatRow& r : rows.rows()) {
+  return counted_in_pieces(rows, MonthCounts(), [&rows, minimum](MonthCounts& c, const StatRow& r) {
     const int ymd = rows.ymd(r);
     c.add_month(ymd / 100 % 100, std::string_view(rows.mode(r), std::min<std::size_t>(rows.mode_width(r), 3)),
                 row_propagation(rows, r), rows.dist(r), minimum);
-  }
-  return c;
+  });
 }
 
 std::vector<std::string> country_lines(const CountryCounts& c, CountWidths w) {
@@ -262,6 +296,15 @@ constexpr int kMonthDigits[5] = {3, 3, 3, 3, 4};
 
 bool MonthCounts::add(Date date, std::string_view mode, std::string_view prop, int dist, double minimum) {
   return add_month(date.empty() ? 0 : date.month(), mode, propagation_of(prop), dist, minimum);
+}
+
+void MonthCounts::merge(const MonthCounts& o) {
+  months.merge(o.months);
+  for (std::size_t i = 0; i < cw.size(); ++i) {
+    cw[i] += o.cw[i];
+    ssb[i] += o.ssb[i];
+    all[i] += o.all[i];
+  }
 }
 
 bool MonthCounts::add_month(int m, std::string_view mode, Propagation p, int dist, double minimum) {

@@ -52,6 +52,8 @@ struct PropagationCounts {
   // One QSO more in the row: in the total, and in its propagation's column
   // unless that is `other`.
   void add(std::size_t row, Propagation p);
+  // Adds counts made apart, row by row.
+  void merge(const PropagationCounts& o);
 };
 
 // n right-aligned in width, or width asterisks when it needs more digits.
@@ -114,6 +116,8 @@ struct MonthCounts {
   bool add(const StatRecord& r, double minimum) { return add(r.datum, r.mode, r.prop, r.dist, minimum); }
   // The same by the QSO's month (0 for none) and propagation.
   bool add_month(int month, std::string_view mode, Propagation p, int dist, double minimum);
+  // Adds counts made apart.
+  void merge(const MonthCounts& o);
 };
 
 // The tables of the screens from records in STAT.DAT order.

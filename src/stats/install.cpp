@@ -243,13 +243,13 @@ void install_statistics(state::Context& cx) {
   {
     std::optional<StatRows> rows;
     std::vector<StatRow> order, kon;
-    if (calls && qsos) rows.emplace(*calls, *qsos, cx.station.locator, *year, true, &screen);
+    if (calls && qsos) rows.emplace(*calls, *qsos, cx.station.locator, *year, &screen);
     con.cursor_on(true);
     notice(con, " sorting statistics-file ... ");
     if (rows) order = rows->in_stat_dat_order();
     write_rows(cx, stat_new, fields, rows ? &*rows : nullptr, order);
     // The contest file's records are taken while the log is open.
-    if (rows) kon = rows->contest_rows(order);
+    if (rows) kon = rows->contest_rows();
     order = {};
     write_rows(cx, kon_new, fields, rows ? &*rows : nullptr, kon);
     cx.statistics->dx_calls = static_cast<int>(kon.size());

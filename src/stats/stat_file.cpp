@@ -75,15 +75,14 @@ CountryCounts country_counts(const StatFileRecords& r, std::string* last_call) {
   const std::size_t n = r.size();
   // The last record in the order of WAE.STA: the greatest country and call.
   if (last_call) {
-    last_call->clear();
-    std::string best, key;
-    for (std::size_t i = 0; i < n; ++i) {
-      key.assign(r.wae(i)).append(r.call(i));
-      if (i == 0 || key >= best) {
-        best = key;
-        *last_call = std::string(r.call(i));
-      }
-    }
+    std::size_t best = 0;
+    auto before = [&r](std::size_t a, std::size_t b) {
+      const int c = r.wae(a).compare(r.wae(b));
+      return c != 0 ? c < 0 : r.call(a) <= r.call(b);
+    };
+    for (std::size_t i = 1; i < n; ++i)
+      if (before(best, i)) best = i;
+    *last_call = n > 0 ? std::string(r.call(best)) : std::string();
   }
   // Each country's QSOs by its code, then the countries in the order of
   // their codes, as WAE.STA gives them (the table's keys order as bytes).

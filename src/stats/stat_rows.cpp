@@ -120,7 +120,7 @@ StatRows::Slot StatRows::slot(const table::Table& t, std::string_view name) {
 }
 
 StatRows::StatRows(const table::Table& calls, const table::Table& qsos, std::string_view own_locator, int year,
-                   bool call_order, CollectObserver* observer)
+                   CollectObserver* observer)
     : calls_{calls.record_bytes().data(), calls.record_length()}, qsos_{qsos.record_bytes().data(), qsos.record_length()} {
   c_wae_ = slot(calls, "WAE");
   c_call_ = slot(calls, "CALL");
@@ -135,18 +135,36 @@ StatRows::StatRows(const table::Table& calls, const table::Table& qsos, std::str
   q_prop_ = slot(qsos, "PROP");
   const std::uint32_t n = calls.reccount(), nq = qsos.reccount();
 
-  // Each call record's country, by number; the first one is the blank.
+  // Each call record's country, by number in the order of first
+  // appearance; the first one is the blank. Each piece numbers the codes
+  // it meets, then the pieces' numbers, in order, become the log's.
   facts_.resize(n);
   countries_.assign(5, ' ');
+  const std::size_t pieces = piece_count(n, kPieceOfRows);
+  std::vector<std::vector<char>> met(pieces);
+  run_pieces(pieces, [&](std::size_t p) {
+    CallMap codes(5, 256);
+    for (std::size_t i = piece_start(n, pieces, p), end = piece_start(n, pieces, p + 1); i < end; ++i) {
+      char code[5];
+      put_text(code, 5, calls_.at(static_cast<std::uint32_t>(i + 1)) + c_wae_.offset, c_wae_.len);
+      const auto [id, fresh] = codes.emplace(code, static_cast<std::uint32_t>(met[p].size() / 5));
+      if (fresh) met[p].insert(met[p].end(), code, code + 5);
+      facts_[i].country = id;
+    }
+  });
   CallMap codes(5, 256);
   codes.emplace(countries_.data(), 0);
-  for (std::uint32_t r = 1; r <= n; ++r) {
-    char code[5];
-    put_text(code, 5, calls_.at(r) + c_wae_.offset, c_wae_.len);
-    const auto [id, fresh] = codes.emplace(code, countries());
-    if (fresh) countries_.insert(countries_.end(), code, code + 5);
-    facts_[r - 1].country = id;
-  }
+  std::vector<std::vector<std::uint32_t>> number(pieces);
+  for (std::size_t p = 0; p < pieces; ++p)
+    for (std::size_t c = 0; c < met[p].size(); c += 5) {
+      const auto [id, fresh] = codes.emplace(met[p].data() + c, countries());
+      if (fresh) countries_.insert(countries_.end(), met[p].data() + c, met[p].data() + c + 5);
+      number[p].push_back(id);
+    }
+  run_pieces(pieces, [&](std::size_t p) {
+    for (std::size_t i = piece_start(n, pieces, p), end = piece_start(n, pieces, p + 1); i < end; ++i)
+      facts_[i].country = number[p][facts_[i].country];
+  });
 
   // The first record of each call, for the QSOs; and the call order.
   const std::size_t width = c_call_.len;
@@ -158,28 +176,30 @@ StatRows::StatRows(const table::Table& calls, const table::Table& qsos, std::str
               const std::uint32_t first = by_call.emplace(key, static_cast<std::uint32_t>(i + 1), h).first;
               if (!first_.empty()) first_[i] = first;
             });
-  std::vector<std::uint32_t> order;
-  if (call_order) {
-    std::vector<char> keys(std::size_t{n} * width);
-    for (std::uint32_t r = 1; r <= n; ++r) std::memcpy(keys.data() + std::size_t{r - 1} * width, calls_.at(r) + c_call_.offset, width);
-    order = table::sort_keys(keys.data(), width, n);  // equal calls keep record order, as in the call index
-  }
   std::vector<char> wanted(n, 0);
   rows_.reserve(std::size_t{n} + nq);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const std::uint32_t r = call_order ? order[i] + 1 : i + 1;
+  for (std::uint32_t r = 1; r <= n; ++r) {
     if (!in_year_ymd(stored_ymd(calls_.at(r) + c_datum_.offset), year)) continue;
     rows_.push_back({r, 0});
     wanted[r - 1] = 1;
   }
   call_rows_ = rows_.size();
-  order = {};
 
   // The QSOs of the year, each with its call's record: the whole call
   // padded to the log's width, so that DL1AB never finds DL1ABC.
   std::vector<std::uint32_t> picked;
-  for (std::uint32_t q = 1; q <= nq; ++q)
-    if (in_year_ymd(stored_ymd(qsos_.at(q) + q_datum_.offset), year)) picked.push_back(q);
+  {
+    const std::size_t parts = piece_count(nq, kPieceOfRows);
+    std::vector<std::vector<std::uint32_t>> in_year(parts);
+    run_pieces(parts, [&](std::size_t p) {
+      for (std::size_t q = piece_start(nq, parts, p) + 1, end = piece_start(nq, parts, p + 1); q <= end; ++q)
+        if (in_year_ymd(stored_ymd(qsos_.at(static_cast<std::uint32_t>(q)) + q_datum_.offset), year))
+          in_year[p].push_back(static_cast<std::uint32_t>(q));
+    });
+    if (parts == 1) picked = std::move(in_year[0]);
+    else
+      for (const auto& v : in_year) picked.insert(picked.end(), v.begin(), v.end());
+  }
   const bool as_stored = same_calls;
   std::vector<char> keys;
   if (!as_stored) {
@@ -206,19 +226,33 @@ StatRows::StatRows(const table::Table& calls, const table::Table& qsos, std::str
   measure(own_locator, wanted);
 
   if (!observer) return;
-  // What the copying showed, in its order (see Progress in the header).
-  const std::uint32_t every = observer->line_every();
-  auto shown = [&](std::size_t i) {
-    if ((every && (i + 1) % every == 0) || i + 1 == call_rows_ || i + 1 == rows_.size()) return true;
-    if (i < call_rows_) return dist(rows_[i]) > kFarthestUsual;
-    return i + 1 < rows_.size() && rows_[i + 1].call == 0;
+  // What copying the call records in call order showed: each one farther
+  // than usual, and the last one (the greatest call; of equal calls the
+  // last record).
+  auto before = [&](std::size_t a, std::size_t b) {
+    const int c = std::memcmp(calls_.at(rows_[a].call) + c_call_.offset, calls_.at(rows_[b].call) + c_call_.offset, c_call_.len);
+    return c != 0 ? c < 0 : a < b;
   };
+  std::vector<std::size_t> told;
+  std::size_t last = 0;
   for (std::size_t i = 0; i < call_rows_; ++i) {
-    if (!shown(i)) continue;
+    if (dist(rows_[i]) > kFarthestUsual) told.push_back(i);
+    if (i == 0 || !before(i, last)) last = i;
+  }
+  std::sort(told.begin(), told.end(), before);
+  if (call_rows_ > 0 && (told.empty() || told.back() != last)) told.push_back(last);
+  for (std::size_t i : told) {
     const StatRecord r = record(rows_[i]);
-    observer->copied(r, i + 1);
+    observer->copied(r, i == last ? call_rows_ : 0);
     if (r.dist > kFarthestUsual) observer->beyond_usual(r);
   }
+  // The QSOs in stored order: each record the observer asks for, the one
+  // before a QSO whose call is not in the log, and the last one.
+  const std::uint32_t every = observer->line_every();
+  auto shown = [&](std::size_t i) {
+    if ((every && (i + 1) % every == 0) || i + 1 == rows_.size()) return true;
+    return i + 1 < rows_.size() && rows_[i + 1].call == 0;
+  };
   observer->qso_pass(!picked.empty());
   for (std::size_t i = call_rows_; i < rows_.size(); ++i) {
     if (rows_[i].call == 0) observer->not_found(record(rows_[i]));
@@ -288,26 +322,33 @@ StatRecord StatRows::record(const StatRow& r) const {
   return record_of(f);
 }
 
-std::vector<StatRow> StatRows::in_stat_dat_order() const {
-  const std::size_t n = rows_.size();
-  // The countries by their codes' order.
+std::vector<std::uint32_t> StatRows::country_ranks() const {
   const std::uint32_t nc = countries();
   std::vector<std::uint32_t> by_code(nc), rank(nc);
   for (std::uint32_t i = 0; i < nc; ++i) by_code[i] = i;
   std::sort(by_code.begin(), by_code.end(),
             [this](std::uint32_t a, std::uint32_t b) { return std::memcmp(wae(a), wae(b), 5) < 0; });
   for (std::uint32_t i = 0; i < nc; ++i) rank[by_code[i]] = i;
-  // Date and country as one number that orders as they do: the empty date
-  // first, then the days, 31 to a month and 372 to a year.
+  return rank;
+}
+
+std::uint64_t StatRows::date_and_country(const StatRow& r, const std::vector<std::uint32_t>& rank) const {
+  // The empty date first, then the days, 31 to a month and 372 to a year.
+  const int v = ymd(r);
+  const std::uint64_t day =
+      v == 0 ? 0 : 1 + std::uint64_t(v / 10000) * 372 + std::uint64_t(v / 100 % 100 - 1) * 31 + std::uint64_t(v % 100 - 1);
+  return day * rank.size() + rank[country(r)];
+}
+
+std::vector<StatRow> StatRows::in_stat_dat_order() const {
+  const std::size_t n = rows_.size();
+  // Date and country as one number that orders as they do.
+  const std::vector<std::uint32_t> rank = country_ranks();
   const std::unique_ptr<Keyed[]> keyed(new Keyed[n]), spare(new Keyed[n]);
   for_each_piece(n, kPieceOfRows, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       if (i + kAhead < end) prefetch(rows_[i + kAhead]);
-      const int v = ymd(rows_[i]);
-      const std::uint64_t day = v == 0 ? 0
-                                       : 1 + std::uint64_t(v / 10000) * 372 + std::uint64_t(v / 100 % 100 - 1) * 31 +
-                                             std::uint64_t(v % 100 - 1);
-      keyed[i] = {day * nc + rank[country(rows_[i])], rows_[i]};
+      keyed[i] = {date_and_country(rows_[i], rank), rows_[i]};
     }
   });
   sort_keyed(keyed.get(), spare.get(), n);
@@ -360,6 +401,51 @@ std::vector<StatRow> StatRows::in_stat_dat_order() const {
     }
   });
   return sorted;
+}
+
+std::vector<StatRow> StatRows::contest_rows() const {
+  if (first_.empty()) return contest_rows(in_stat_dat_order());
+  // Of each call at kContestDistance or more, the row that comes first in
+  // STAT.DAT: the least date and country, then the first copied (the call
+  // is the same in all its rows).
+  const std::vector<std::uint32_t> rank = country_ranks();
+  constexpr std::size_t kNone = ~std::size_t{0};
+  constexpr std::uint32_t kNear = ~std::uint32_t{0};
+  // Each row's key and call, side by side; then the least key of each call.
+  const std::size_t n = rows_.size();
+  std::vector<std::uint64_t> keys(n);
+  std::vector<std::uint32_t> ids(n);
+  for_each_piece(n, kPieceOfRows, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      if (i + kAhead < end) prefetch(rows_[i + kAhead]);
+      const StatRow& r = rows_[i];
+      if (dist(r) < kContestDistance) {
+        ids[i] = kNear;
+        continue;
+      }
+      ids[i] = first_[r.call - 1] - 1;
+      keys[i] = date_and_country(r, rank);
+    }
+  });
+  std::vector<std::size_t> best(first_.size(), kNone);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t id = ids[i];
+    if (id == kNear) continue;
+    if (best[id] == kNone || keys[i] < keys[best[id]]) best[id] = i;
+  }
+  std::vector<StatRow> picked;
+  std::vector<char> calls;
+  char call[10];
+  for (std::size_t id = 0; id < best.size(); ++id) {
+    if (best[id] == kNone) continue;
+    picked.push_back(rows_[best[id]]);
+    copy_call(picked.back(), call);
+    calls.insert(calls.end(), call, call + 10);
+  }
+  std::vector<StatRow> out;
+  out.reserve(picked.size());
+  for (std::uint32_t i : table::sort_keys(calls.data(), 10, picked.size())) out.push_back(picked[i]);
+  return out;
 }
 
 std::vector<StatRow> StatRows::contest_rows(const std::vector<StatRow>& in_stat_dat_order) const {

@@ -6,8 +6,7 @@
 // A row is one record of the statistics file: a call record of the year,
 // or a further QSO of the year with the first call record of its call (in
 // the call index's order: equal calls by record number), or with none when
-// its call is not in the log. Its fields are those collect() gave a
-// StatRecord: country and locator from the call record (blank without
+// its call is not in the log. Its fields: country and locator from the call record (blank without
 // one), call, date, mode and propagation from the QSO or the call record,
 // the distance of the call record's locator from the own locator (0 without
 // a call record), the call record's QSL flag (blank for a QSO); texts cut
@@ -15,8 +14,8 @@
 // is measured once, on several threads when there are many.
 //
 // The rows stand in the order of copying: the call records first, then
-// the QSOs in stored order. Only the install step shows the call records
-// in call order; the statistics file's order (date, country, call, equal
+// the QSOs in stored order. The install step copies the call records in
+// call order; the statistics file's order (date, country, call, equal
 // records in the order of copying) and every count are the same with the
 // call records in record order, which costs no sort.
 #pragma once
@@ -43,14 +42,14 @@ int stored_ymd(const char* p);
 class StatRows {
  public:
   // The rows of the year (0: every year) from the log's tables, which must
-  // stay open and unchanged while the rows are used. `call_order`: the
-  // call records in the order of their calls. The observer is told what
-  // copying the records one by one would have shown at each notice: each
-  // record it asks for (line_every), the one before a QSO whose call is not
-  // in the log, each one farther than usual, the last call record and the
-  // last record.
+  // stay open and unchanged while the rows are used. The observer is told
+  // what copying the records one by one (the call records in call order)
+  // would have shown at each notice: each call record farther than usual
+  // and the last one, then of the QSOs each record it asks for
+  // (line_every), the one before a QSO whose call is not in the log, and
+  // the last record.
   StatRows(const table::Table& calls, const table::Table& qsos, std::string_view own_locator, int year,
-           bool call_order, CollectObserver* observer = nullptr);
+           CollectObserver* observer = nullptr);
 
   const std::vector<StatRow>& rows() const { return rows_; }
   std::size_t size() const { return rows_.size(); }
@@ -85,6 +84,8 @@ class StatRows {
   // The rows of the contest file from the rows in STAT.DAT order: the first
   // of each call at kContestDistance or more, in call order.
   std::vector<StatRow> contest_rows(const std::vector<StatRow>& in_stat_dat_order) const;
+  // The same without the rows in STAT.DAT order at hand.
+  std::vector<StatRow> contest_rows() const;
 
  private:
   struct Slot {
@@ -118,6 +119,10 @@ class StatRows {
   std::vector<char> countries_;         // 5 characters each; 0 is the blank one
 
   static Slot slot(const table::Table& t, std::string_view name);
+  // Each country's place in the order of the codes, by its number.
+  std::vector<std::uint32_t> country_ranks() const;
+  // Date and country of a row as one number that orders as they do.
+  std::uint64_t date_and_country(const StatRow& r, const std::vector<std::uint32_t>& rank) const;
   void copy_call(const StatRow& r, char* out10) const;
   void measure(std::string_view own_locator, const std::vector<char>& wanted);
 };

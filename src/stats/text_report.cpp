@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <ostream>
 
 #include "base/cp437.h"
 #include "base/error.h"
+#include "base/parallel.h"
 #include "base/text.h"
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
@@ -38,9 +40,37 @@ std::string csv_field(const std::string& s) {
   return q + "\"";
 }
 
+void add_csv_row(std::string& buf, const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) buf += ',';
+    buf += csv_field(utf8(fields[i]));
+  }
+  buf += '\n';
+}
+
 void csv_row(std::ostream& out, const std::vector<std::string>& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? "," : "") << csv_field(utf8(fields[i]));
-  out << "\n";
+  std::string buf;
+  add_csv_row(buf, fields);
+  out << buf;
+}
+
+// What make(i, buf) appends for each i of 0 .. n (whole lines, or
+// nothing), made a piece each side by side, and written in order; never
+// more than a few pieces are held at once.
+void write_made(std::ostream& out, std::size_t n, const std::function<void(std::size_t, std::string&)>& make) {
+  constexpr std::size_t kPiece = 1 << 15;
+  const std::size_t workers = piece_count(n, kPiece);
+  std::vector<std::string> bufs(workers);
+  for (std::size_t at = 0; at < n; at += workers * kPiece) {
+    const std::size_t round_end = std::min(n, at + workers * kPiece);
+    const std::size_t pieces = (round_end - at + kPiece - 1) / kPiece;
+    run_pieces(pieces, [&](std::size_t p) {
+      std::string& b = bufs[p];
+      b.clear();
+      for (std::size_t i = at + p * kPiece, end = std::min(round_end, at + (p + 1) * kPiece); i < end; ++i) make(i, b);
+    });
+    for (std::size_t p = 0; p < pieces; ++p) out << bufs[p];
+  }
 }
 
 // YYYY-MM-DD, or "" for the empty date.
@@ -91,18 +121,17 @@ std::string without_country(const CountryCounts& c, long not_in_log) {
 void write_qso_list(const ReportRequest& a, const StatRows& rows, std::ostream& out) {
   if (a.csv) csv_row(out, {"date", "call", "mode", "loc", "qrb", "prop"});
   else out << "DATE      CALL       MODE  LOC      QRB PROP\n" << std::string(44, '-') << "\n";
-  std::string buf;
-  buf.reserve(1 << 20);
-  StatFields f;
   const std::vector<StatRow> sorted = rows.in_stat_dat_order();
-  for (std::size_t k = 0; k < sorted.size(); ++k) {
+  const std::string prop = padded(a.prop, 2);
+  write_made(out, sorted.size(), [&](std::size_t k, std::string& buf) {
     if (k + StatRows::kAhead < sorted.size()) rows.prefetch(sorted[k + StatRows::kAhead]);
+    StatFields f;
     rows.fields(sorted[k], f);
-    if (!on_qso_list(f, a.prop, a.minimum)) continue;
+    if (!on_qso_list(f, prop, a.minimum)) return;
     if (a.csv) {
       const StatRecord r = record_of(f);
-      csv_row(out, {iso(r.datum), trim(r.call), trim(r.mode), trim(r.loc), std::to_string(r.dist), trim(r.prop)});
-      continue;
+      add_csv_row(buf, {iso(r.datum), trim(r.call), trim(r.mode), trim(r.loc), std::to_string(r.dist), trim(r.prop)});
+      return;
     }
     const std::size_t start = buf.size();
     append_qso_list_line(buf, f);
@@ -114,32 +143,27 @@ void write_qso_list(const ReportRequest& a, const StatRows& rows, std::ostream& 
       while (buf.size() > start && buf.back() == ' ') buf.pop_back();
       buf += '\n';
     }
-    if (buf.size() >= (1 << 20)) {
-      out << buf;
-      buf.clear();
-    }
-  }
-  out << buf;
+  });
 }
 
 void write_contest(const ReportRequest& a, const StatRows& rows, std::ostream& out) {
-  std::vector<StatFields> kon;
-  const std::vector<StatRow> sorted = rows.in_stat_dat_order();
-  const std::vector<StatRow> picked = rows.contest_rows(sorted);
-  for (std::size_t k = 0; k < picked.size(); ++k) {
-    if (k + StatRows::kAhead < picked.size()) rows.prefetch(picked[k + StatRows::kAhead]);
-    rows.fields(picked[k], kon.emplace_back());
-  }
+  const std::vector<StatRow> kon = rows.contest_rows();
   const int squares = contest_squares(square_counts(rows));
   const long points = static_cast<long>(kon.size());
+  auto fields = [&](std::size_t i) {
+    if (i + StatRows::kAhead < kon.size()) rows.prefetch(kon[i + StatRows::kAhead]);
+    StatFields f;
+    rows.fields(kon[i], f);
+    return f;
+  };
   if (a.csv) {
     // The log, then after an empty line the result.
     csv_row(out, {"nr", "call", "date", "loc", "mode", "prop", "qrb"});
-    for (std::size_t i = 0; i < kon.size(); ++i) {
-      const StatRecord r = record_of(kon[i]);
-      csv_row(out, {std::to_string(i + 1), trim(r.call), iso(r.datum), trim(r.loc), trim(r.mode), trim(r.prop),
-                    std::to_string(r.dist)});
-    }
+    write_made(out, kon.size(), [&](std::size_t i, std::string& buf) {
+      const StatRecord r = record_of(fields(i));
+      add_csv_row(buf, {std::to_string(i + 1), trim(r.call), iso(r.datum), trim(r.loc), trim(r.mode), trim(r.prop),
+                        std::to_string(r.dist)});
+    });
     out << "\n";
     csv_row(out, {"qso_points", "squares", "total_points"});
     csv_row(out, {std::to_string(points), std::to_string(squares), std::to_string(points * squares)});
@@ -151,13 +175,11 @@ void write_contest(const ReportRequest& a, const StatRows& rows, std::ostream& o
   out << "\nNR." << std::string(static_cast<std::size_t>(number - 3), ' ')
       << "  CALL         DATE       LOC      MODE   PROP   QRB\n"
       << std::string(static_cast<std::size_t>(53 + number), '-') << "\n";
-  std::string buf, line;
-  for (std::size_t i = 0; i < kon.size(); ++i) {
-    line.clear();
-    append_contest_line(line, static_cast<int>(i) + 1, kon[i], number);
+  write_made(out, kon.size(), [&](std::size_t i, std::string& buf) {
+    std::string line;
+    append_contest_line(line, static_cast<int>(i) + 1, fields(i), number);
     add_line(buf, line);
-  }
-  out << buf;
+  });
 }
 
 void report(const ReportRequest& a, const StatRows& rows, std::ostream& out) {
@@ -241,13 +263,13 @@ OpenLog open_log(const std::string& dir) {
 
 void write_report(const ReportRequest& r, std::ostream& out) {
   const OpenLog log = open_log(r.dir);
-  StatRows rows(*log.calls, *log.qsos, r.locator, r.year, false);
+  StatRows rows(*log.calls, *log.qsos, r.locator, r.year);
   report(r, rows, out);
 }
 
 void write_map(const ReportRequest& r, std::ostream& out) {
   const OpenLog log = open_log(r.dir);
-  const SquareMap map = square_map(square_counts(StatRows(*log.calls, *log.qsos, r.locator, r.year, false)), r.locator);
+  const SquareMap map = square_map(square_counts(StatRows(*log.calls, *log.qsos, r.locator, r.year)), r.locator);
   write_svg_file(table::posix_file_system(), r.svg, map);
   out << "veldora: " << map.squares.size() << " worked squares drawn into " << r.svg << "\n";
 }

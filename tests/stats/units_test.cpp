@@ -199,7 +199,8 @@ TEST_F(Engine, SortKeepsEqualKeysInCopyOrder) {
 
 // The statistics file's order from the log's rows (date, country, call,
 // equal ones in the order of copying) is that of a plain stable sort, also
-// with rows enough to be sorted in pieces side by side.
+// with rows enough to be sorted in pieces side by side; the contest's rows
+// are the first of each call in that order.
 TEST_F(Engine, RowsInStatDatOrderAsAStableSortGivesThem) {
   table::WorkAreas db;
   auto calls = table::Table::create(db.fs(), "CALLS.DAT", schema::kCalls.fields, db.site);
@@ -233,7 +234,7 @@ TEST_F(Engine, RowsInStatDatOrderAsAStableSortGivesThem) {
     put("DATUM", date(i * 5));
     put("PROP", "ES");
   });
-  const StatRows rows(*calls, *qsos, "JN58TD", 0, false);
+  const StatRows rows(*calls, *qsos, "JN58TD", 0);
   ASSERT_EQ(rows.size(), 2 * kN);
   std::vector<StatRow> expected = rows.rows();
   auto key = [&rows](const StatRow& r) {
@@ -252,6 +253,12 @@ TEST_F(Engine, RowsInStatDatOrderAsAStableSortGivesThem) {
   for (std::size_t i = 0; i < at.size(); ++i)
     wrong += sorted[i].call != expected[at[i]].call || sorted[i].qso != expected[at[i]].qso;
   EXPECT_EQ(wrong, 0u);
+  // The contest's rows, taken with or without that order at hand.
+  const std::vector<StatRow> kon = rows.contest_rows(), by_order = rows.contest_rows(sorted);
+  ASSERT_EQ(kon.size(), by_order.size());
+  ASSERT_FALSE(kon.empty());
+  for (std::size_t i = 0; i < kon.size(); ++i)
+    ASSERT_TRUE(kon[i].call == by_order[i].call && kon[i].qso == by_order[i].qso) << i;
   calls->close();
   qsos->close();
 }
