@@ -216,6 +216,20 @@ void BM_ContestEvaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_ContestEvaluation)->Unit(benchmark::kMillisecond);
 
+// The evaluation as it runs after an install: the contest file is there.
+void BM_ContestEvaluationAfterInstall(benchmark::State& state) {
+  installed();
+  {
+    Headless h("\"n\"");
+    stats::contest_evaluation(h.cx);  // the contest file, if an earlier run removed it
+  }
+  for (auto _ : state) {
+    Headless h("\"n\"");
+    stats::contest_evaluation(h.cx);
+  }
+}
+BENCHMARK(BM_ContestEvaluationAfterInstall)->Unit(benchmark::kMillisecond);
+
 std::optional<std::string> no_env(const char*) { return std::nullopt; }
 
 void BM_StatsCommand(benchmark::State& state, const char* report) {

@@ -255,6 +255,10 @@ void install_statistics(state::Context& cx) {
     cx.statistics->dx_calls = static_cast<int>(kon.size());
   }
   db.close_all();
+  // The indexes are built with the statistics file in memory; the log's
+  // tables are read again when next opened.
+  db.forget_kept(schema::kCalls.file);
+  db.forget_kept(schema::kQso.file);
   remove_if_there(cx, schema::kStatTmp.file);
 
   notice(con, " creating sort-files ... ");

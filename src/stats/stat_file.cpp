@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/parallel.h"
 #include "stats/call_map.h"
 #include "stats/square_index.h"
 #include "stats/stat_rows.h"
@@ -71,69 +72,119 @@ void StatFileRecords::fields(std::size_t i, StatFields& f) const {
   f.dist = dist(i);
 }
 
+namespace {
+
+// Figures of the records made a piece each side by side (the pieces in
+// order), then put together by `merge` in that order.
+template <class Part, class Count, class Merge>
+void counted_in_pieces(std::size_t n, Count count, Merge merge) {
+  const std::size_t pieces = piece_count(n, 1 << 16);
+  std::vector<Part> parts(pieces);
+  run_pieces(pieces, [&](std::size_t p) {
+    for (std::size_t i = piece_start(n, pieces, p), end = piece_start(n, pieces, p + 1); i < end; ++i) count(parts[p], i);
+  });
+  for (Part& part : parts) merge(part);
+}
+
+}  // namespace
+
 CountryCounts country_counts(const StatFileRecords& r, std::string* last_call) {
   const std::size_t n = r.size();
-  // The last record in the order of WAE.STA: the greatest country and call.
-  if (last_call) {
-    std::size_t best = 0;
-    auto before = [&r](std::size_t a, std::size_t b) {
-      const int c = r.wae(a).compare(r.wae(b));
-      return c != 0 ? c < 0 : r.call(a) <= r.call(b);
-    };
-    for (std::size_t i = 1; i < n; ++i)
-      if (before(best, i)) best = i;
-    *last_call = n > 0 ? std::string(r.call(best)) : std::string();
+  // A file of other widths is counted record by record in WAE.STA's
+  // order, which decides its countries' rows.
+  if (n > 0 && r.wae(0).size() != 5) {
+    const std::size_t ww = r.wae(0).size(), w = ww + r.call(0).size();
+    std::vector<char> keys(n * w);
+    for (std::size_t j = 0; j < n; ++j) {
+      std::memcpy(keys.data() + j * w, r.wae(j).data(), ww);
+      std::memcpy(keys.data() + j * w + ww, r.call(j).data(), r.call(j).size());
+    }
+    CountryCounter slow;
+    const std::vector<std::uint32_t> order = table::sort_keys(keys.data(), w, n);
+    for (std::uint32_t j : order) slow.add(r.wae(j), r.prop(j));
+    if (last_call) *last_call = std::string(r.call(order.back()));
+    return slow.take();
   }
-  // Each country's QSOs by its code, then the countries in the order of
-  // their codes, as WAE.STA gives them (the table's keys order as bytes).
+  // The last record in the order of WAE.STA: the greatest country and
+  // call, of equal ones the last. Each country's QSOs by its code; then
+  // the countries in the order of their codes, as WAE.STA gives them (the
+  // table's keys order as bytes).
+  auto before = [&r](std::size_t a, std::size_t b) {
+    const int c = r.wae(a).compare(r.wae(b));
+    return c != 0 ? c < 0 : r.call(a) <= r.call(b);
+  };
+  struct Part {
+    CallMap rows{5, 512};
+    std::vector<std::string> codes;
+    PropagationCounts counted;
+    std::size_t last = ~std::size_t{0};
+  };
+  CallMap rows(5, 512);
   std::vector<std::string> codes;
   PropagationCounts counted;
-  CallMap rows(5, 512);
-  CountryCounter counter;
-  char code[5];
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string_view wae = r.wae(i);
-    if (wae.size() != 5) {
-      // A file of other widths is counted record by record in WAE.STA's
-      // order, which decides its countries' rows.
-      std::vector<char> keys;
-      const std::size_t w = wae.size() + r.call(0).size();
-      keys.resize(n * w);
-      for (std::size_t j = 0; j < n; ++j) {
-        std::memcpy(keys.data() + j * w, r.wae(j).data(), wae.size());
-        std::memcpy(keys.data() + j * w + wae.size(), r.call(j).data(), r.call(j).size());
-      }
-      CountryCounter slow;
-      for (std::uint32_t j : table::sort_keys(keys.data(), w, n)) slow.add(r.wae(j), r.prop(j));
-      return slow.take();
-    }
-    std::memcpy(code, wae.data(), 5);
-    const auto [row, fresh] = rows.emplace(code, static_cast<std::uint32_t>(codes.size()));
-    if (fresh) codes.emplace_back(code, 5);
-    counted.add(row, propagation_of(r.prop(i)));
-  }
+  std::size_t last = ~std::size_t{0};
+  counted_in_pieces<Part>(
+      n,
+      [&](Part& p, std::size_t i) {
+        const std::string_view wae = r.wae(i);
+        const auto [row, fresh] = p.rows.emplace(wae.data(), static_cast<std::uint32_t>(p.codes.size()));
+        if (fresh) p.codes.emplace_back(wae);
+        p.counted.add(row, propagation_of(r.prop(i)));
+        if (last_call && (p.last == ~std::size_t{0} || before(p.last, i))) p.last = i;
+      },
+      [&](Part& p) {
+        for (std::size_t c = 0; c < p.codes.size(); ++c) {
+          const auto [row, fresh] = rows.emplace(p.codes[c].data(), static_cast<std::uint32_t>(codes.size()));
+          if (fresh) codes.push_back(p.codes[c]);
+          const PropagationCounts& q = p.counted;
+          if (counted.rows() <= row)
+            for (auto* col : {&counted.tr, &counted.au, &counted.es, &counted.ms, &counted.total}) col->resize(row + 1, 0);
+          counted.tr[row] += q.tr[c];
+          counted.au[row] += q.au[c];
+          counted.es[row] += q.es[c];
+          counted.ms[row] += q.ms[c];
+          counted.total[row] += q.total[c];
+        }
+        if (p.last != ~std::size_t{0} && (last == ~std::size_t{0} || before(last, p.last))) last = p.last;
+      });
+  if (last_call) *last_call = last == ~std::size_t{0} ? std::string() : std::string(r.call(last));
   std::vector<std::uint32_t> order(codes.size());
   for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&codes](std::uint32_t a, std::uint32_t b) { return codes[a] < codes[b]; });
+  CountryCounter counter;
   for (std::uint32_t i : order) counter.add_counted(codes[i], counted, i);
   return counter.take();
 }
 
 SquareCounts square_counts(const StatFileRecords& r, std::string* last_loc) {
+  struct Part {
+    SquareCounts c;
+    std::string_view best;
+  };
   SquareCounts c;
   std::string_view best;
-  for (std::size_t i = 0, n = r.size(); i < n; ++i) {
-    const std::string_view loc = r.loc(i);
-    if (c.add(loc, r.prop(i)) && (best.empty() || loc >= best)) best = loc;
-  }
+  counted_in_pieces<Part>(
+      r.size(),
+      [&r](Part& p, std::size_t i) {
+        const std::string_view loc = r.loc(i);
+        if (p.c.add(loc, r.prop(i)) && (p.best.empty() || loc >= p.best)) p.best = loc;
+      },
+      [&](Part& p) {
+        c.qsos.merge(p.c.qsos);
+        if (!p.best.empty() && (best.empty() || p.best >= best)) best = p.best;
+      });
   if (last_loc) *last_loc = std::string(best);
   return c;
 }
 
 MonthCounts month_counts(const StatFileRecords& r, double minimum) {
   MonthCounts c;
-  for (std::size_t i = 0, n = r.size(); i < n; ++i)
-    c.add_month(r.ymd(i) / 100 % 100, r.mode(i), propagation_of(r.prop(i)), r.dist(i), minimum);
+  counted_in_pieces<MonthCounts>(
+      r.size(),
+      [&r, minimum](MonthCounts& m, std::size_t i) {
+        m.add_month(r.ymd(i) / 100 % 100, r.mode(i), propagation_of(r.prop(i)), r.dist(i), minimum);
+      },
+      [&c](MonthCounts& m) { c.merge(m); });
   return c;
 }
 

@@ -13,6 +13,7 @@
 #include "stats/printed_report.h"
 #include "stats/square_map.h"
 #include "stats/square_index.h"
+#include "stats/stat_file.h"
 #include "stats/stat_record.h"
 #include "stats/stat_rows.h"
 #include "table/faulty_file_system.h"
@@ -261,6 +262,39 @@ TEST_F(Engine, RowsInStatDatOrderAsAStableSortGivesThem) {
     ASSERT_TRUE(kon[i].call == by_order[i].call && kon[i].qso == by_order[i].qso) << i;
   calls->close();
   qsos->close();
+}
+
+// The tables counted over a statistics file's bytes, in pieces side by
+// side, are those counted record by record.
+TEST_F(Engine, TablesOverTheBytesAsRecordByRecord) {
+  table::WorkAreas db;
+  auto t = table::Table::create(db.fs(), "STAT.DAT", schema::kStatFields, db.site);
+  RecordEncoder enc(*t);
+  constexpr int kN = 150000;
+  static const char* kCountries[] = {"OK   ", "DL   ", "MM0  ", "     ", "G    ", "I    "};
+  static const char* kLocs[] = {"JO62QM", "IO91WM", "      ", "KN22AB", "JN58TD", "RR99XX"};
+  static const char* kProps[] = {"TR", "AU", "ES", "MS", "F2"};
+  std::vector<StatRecord> records;
+  std::string bytes(static_cast<std::size_t>(kN) * enc.length(), ' ');
+  for (int i = 0; i < kN; ++i) {
+    StatRecord r{kCountries[i * 7 % 6], "DL" + std::to_string(i % 5003), kLocs[i * 11 % 6],
+                 i % 13 ? Date::from_ymd(1990 + i % 5, 1 + i % 12, 1 + i % 28).value() : Date(), i % 3 ? "CW " : "SSB",
+                 kProps[i % 5], i % 1200, " "};
+    enc.encode(r, bytes.data() + static_cast<std::size_t>(i) * enc.length());
+    records.push_back(r);
+  }
+  t->append_records(bytes.data(), kN);
+  const StatFileRecords file(*t);
+  std::string last_call, last_loc;
+  const CountryCounts countries = country_counts(file, &last_call), expected = country_counts(records);
+  EXPECT_EQ(countries.codes, expected.codes);
+  EXPECT_EQ(country_lines(countries), country_lines(expected));
+  EXPECT_EQ(countries.without_country, expected.without_country);
+  EXPECT_EQ(last_call, "DL999     ");  // the greatest call of the greatest country, OK
+  EXPECT_EQ(square_lines(square_counts(file, &last_loc)), square_lines(square_counts(records)));
+  EXPECT_EQ(last_loc, "RR99XX");
+  EXPECT_EQ(month_screen(month_counts(file, 500)), month_screen(month_counts(records, 500)));
+  t->close();
 }
 
 // Records appended at once reach the file and every open index.
