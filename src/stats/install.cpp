@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/cp437.h"
+#include "base/parallel.h"
 #include "state/work_area.h"
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
@@ -79,17 +80,25 @@ void write_rows(state::Context& cx, const std::string& file, const std::vector<t
   const std::string head = table::header_bytes(layout, Date::today());
   int err = out.open();
   if (!err) err = out.write(head.data(), head.size());
+  // Pieces of records encoded side by side, written in order.
   constexpr std::size_t kPiece = 1 << 14;
-  std::string bytes(std::min(order.size(), kPiece) * enc.length(), ' ');
-  StatFields f;
-  for (std::size_t at = 0; !err && at < order.size(); at += kPiece) {
-    const std::size_t n = std::min(kPiece, order.size() - at);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (at + i + StatRows::kAhead < order.size()) rows->prefetch(order[at + i + StatRows::kAhead]);
-      rows->fields(order[at + i], f);
-      enc.encode(f, bytes.data() + i * enc.length());
-    }
-    err = out.write(bytes.data(), n * enc.length());
+  const std::size_t workers = piece_count(order.size(), kPiece);
+  std::vector<std::string> bytes(workers);
+  for (std::size_t at = 0; !err && at < order.size(); at += workers * kPiece) {
+    const std::size_t round_end = std::min(order.size(), at + workers * kPiece);
+    const std::size_t pieces = (round_end - at + kPiece - 1) / kPiece;
+    run_pieces(pieces, [&](std::size_t p) {
+      const std::size_t begin = at + p * kPiece, end = std::min(round_end, begin + kPiece);
+      std::string& b = bytes[p];
+      b.resize((end - begin) * enc.length());
+      StatFields f;
+      for (std::size_t i = begin; i < end; ++i) {
+        if (i + StatRows::kAhead < end) rows->prefetch(order[i + StatRows::kAhead]);
+        rows->fields(order[i], f);
+        enc.encode(f, b.data() + (i - begin) * enc.length());
+      }
+    });
+    for (std::size_t p = 0; !err && p < pieces; ++p) err = out.write(bytes[p].data(), bytes[p].size());
   }
   if (!err) err = out.write(&table::kEndOfData, 1);
   if (!err) err = out.commit();
