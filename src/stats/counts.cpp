@@ -389,53 +389,71 @@ std::vector<std::string> month_screen(const MonthCounts& counts, bool fit) {
 
 namespace {
 
-void append_two(std::string& out, int v) {
-  out += static_cast<char>('0' + v / 10 % 10);
-  out += static_cast<char>('0' + v % 10);
+// The helpers write into a buffer and return the end of what they wrote:
+// a list line is a few dozen characters, made millions of times.
+char* put_two(char* out, int v) {
+  out[0] = static_cast<char>('0' + v / 10 % 10);
+  out[1] = static_cast<char>('0' + v % 10);
+  return out + 2;
 }
 
 // dd.mm.yy; blanks with the points in place for the empty date.
-void append_date(std::string& out, int ymd) {
+char* put_date(char* out, int ymd) {
   if (ymd == 0) {
-    out += "  .  .  ";
-    return;
+    std::memcpy(out, "  .  .  ", 8);
+    return out + 8;
   }
-  append_two(out, ymd % 100);
-  out += '.';
-  append_two(out, ymd / 100 % 100);
-  out += '.';
-  append_two(out, ymd / 10000 % 100);
+  out = put_two(out, ymd % 100);
+  *out++ = '.';
+  out = put_two(out, ymd / 100 % 100);
+  *out++ = '.';
+  return put_two(out, ymd / 10000 % 100);
 }
 
-void append_figure(std::string& out, long n, int width) {
+// n right-aligned in width (at most 20), or width asterisks when it needs
+// more.
+char* put_figure(char* out, long n, int width) {
   char buf[24];
   int len = 0;
   for (long v = n < 0 ? -n : n; len == 0 || v > 0; v /= 10) buf[len++] = static_cast<char>('0' + v % 10);
   if (n < 0) buf[len++] = '-';
   if (len > width) {
-    out.append(static_cast<std::size_t>(width), '*');
-    return;
+    std::memset(out, '*', static_cast<std::size_t>(width));
+    return out + width;
   }
-  out.append(static_cast<std::size_t>(width - len), ' ');
-  while (len > 0) out += buf[--len];
+  std::memset(out, ' ', static_cast<std::size_t>(width - len));
+  out += width - len;
+  while (len > 0) *out++ = buf[--len];
+  return out;
+}
+
+char* put(char* out, const char* text, std::size_t n) {
+  std::memcpy(out, text, n);
+  return out + n;
 }
 
 }  // namespace
 
-void append_qso_list_line(std::string& out, const StatFields& f) {
-  append_date(out, f.ymd);
-  out += "  ";
-  out.append(f.call, 10);
-  out += "  ";
-  out.append(f.mode, 3);
-  out += "  ";
-  out.append(f.loc, 6);
+std::size_t put_qso_list_line(char* line, const StatFields& f) {
+  char* out = put_date(line, f.ymd);
+  out = put(out, "  ", 2);
+  out = put(out, f.call, 10);
+  out = put(out, "  ", 2);
+  out = put(out, f.mode, 3);
+  out = put(out, "  ", 2);
+  out = put(out, f.loc, 6);
   // DIST has 5 digits; the fifth takes the second blank after the
   // locator, so that nearer QSOs print as they always have.
-  out += " ";
-  append_figure(out, f.dist, 5);
-  out += "  ";
-  out.append(f.prop, 2);
+  out = put(out, " ", 1);
+  out = put_figure(out, f.dist, 5);
+  out = put(out, "  ", 2);
+  out = put(out, f.prop, 2);
+  return static_cast<std::size_t>(out - line);
+}
+
+void append_qso_list_line(std::string& out, const StatFields& f) {
+  char line[kQsoListLine];
+  out.append(line, put_qso_list_line(line, f));
 }
 
 void append_qso_list_line(std::string& out, const StatRecord& r) { append_qso_list_line(out, fields_of(r)); }
@@ -455,19 +473,21 @@ bool on_qso_list(const StatFields& f, std::string_view prop, double minimum) {
 bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum) { return on_qso_list(fields_of(r), prop, minimum); }
 
 void append_contest_line(std::string& out, int number, const StatFields& f, int width) {
-  append_figure(out, number, width);
-  out += "  ";
-  out.append(f.call, 10);
-  out += "   ";
-  append_date(out, f.ymd);
-  out += "   ";
-  out.append(f.loc, 6);
-  out += "   ";
-  out.append(f.mode, 3);
-  out += "    ";
-  out.append(f.prop, 2);
-  out += "    ";
-  append_figure(out, f.dist, 5);
+  char line[96];
+  char* at = put_figure(line, number, std::min(width, 20));
+  at = put(at, "  ", 2);
+  at = put(at, f.call, 10);
+  at = put(at, "   ", 3);
+  at = put_date(at, f.ymd);
+  at = put(at, "   ", 3);
+  at = put(at, f.loc, 6);
+  at = put(at, "   ", 3);
+  at = put(at, f.mode, 3);
+  at = put(at, "    ", 4);
+  at = put(at, f.prop, 2);
+  at = put(at, "    ", 4);
+  at = put_figure(at, f.dist, 5);
+  out.append(line, static_cast<std::size_t>(at - line));
 }
 
 std::string contest_line(int number, const StatRecord& r, int width) {

@@ -175,6 +175,9 @@ std::vector<std::string> month_screen(const MonthCounts& c, bool fit = false);
 std::string qso_list_line(const StatRecord& r);
 void append_qso_list_line(std::string& out, const StatRecord& r);
 void append_qso_list_line(std::string& out, const StatFields& f);
+// The same into `line`, which holds kQsoListLine characters; its length.
+inline constexpr std::size_t kQsoListLine = 43;
+std::size_t put_qso_list_line(char* line, const StatFields& f);
 bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum);
 bool on_qso_list(const StatFields& f, std::string_view prop, double minimum);
 // A line of the contest log; `number` is its running number, in `width`

@@ -133,16 +133,17 @@ void write_qso_list(const ReportRequest& a, const StatRows& rows, std::ostream& 
       add_csv_row(buf, {iso(r.datum), trim(r.call), trim(r.mode), trim(r.loc), std::to_string(r.dist), trim(r.prop)});
       return;
     }
-    const std::size_t start = buf.size();
-    append_qso_list_line(buf, f);
-    if (std::any_of(buf.begin() + static_cast<long>(start), buf.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-      const std::string line = buf.substr(start);
-      buf.resize(start);
-      add_line(buf, line);
-    } else {
-      while (buf.size() > start && buf.back() == ' ') buf.pop_back();
-      buf += '\n';
+    char line[kQsoListLine + 1];
+    std::size_t n = put_qso_list_line(line, f);
+    bool plain = true;
+    for (std::size_t i = 0; i < n; ++i) plain = plain && static_cast<unsigned char>(line[i]) < 0x80;
+    if (!plain) {
+      add_line(buf, std::string_view(line, n));
+      return;
     }
+    while (n > 0 && line[n - 1] == ' ') --n;
+    line[n++] = '\n';
+    buf.append(line, n);
   });
 }
 
