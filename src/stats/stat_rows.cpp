@@ -32,8 +32,8 @@ constexpr std::size_t kPieceOfRows = 65536;
 // the key kAhead lookups further on asked for first. The map must not grow
 // meanwhile.
 // Halfway there, the key that slot names is asked for as well.
-template <class Key, class Use>
-void pipelined(const CallMap& map, std::size_t n, Key key, Use use) {
+template <class Map, class Key, class Use>
+void pipelined(const Map& map, std::size_t n, Key key, Use use) {
   constexpr std::size_t kAhead = 32, kHalf = kAhead / 2;
   std::uint64_t hashes[kAhead] = {};
   for (std::size_t i = 0; i < n && i < kAhead; ++i) {
@@ -51,10 +51,33 @@ void pipelined(const CallMap& map, std::size_t n, Key key, Use use) {
   }
 }
 
-// A row with the number it is sorted by.
+// Calls to their first records in eight maps by the top bits of the calls'
+// hashes (one map for a small log), each filled on a thread of its own in
+// record order, so that the first record of a call is the one a single
+// map gives; each map is small enough to stay near the core filling it.
+class ShardedCalls {
+ public:
+  ShardedCalls(std::size_t width, std::size_t expected)
+      : shift_(expected >= 2 * kPieceOfLookups ? 61 : 64), maps_(std::size_t{1} << (64 - shift_), CallMap(width, expected / (std::size_t{1} << (64 - shift_)) + 16)) {}
+  std::size_t shards() const { return maps_.size(); }
+  std::size_t shard(std::uint64_t h) const { return shift_ == 64 ? 0 : static_cast<std::size_t>(h >> shift_); }
+  CallMap& map(std::size_t s) { return maps_[s]; }
+  std::uint64_t hash(const char* key) const { return maps_[0].hash(key); }
+  void prefetch(std::uint64_t h) const { maps_[shard(h)].prefetch(h); }
+  void prefetch_key(std::uint64_t h) const { maps_[shard(h)].prefetch_key(h); }
+  std::optional<std::uint32_t> find(const char* key, std::uint64_t h) const { return maps_[shard(h)].find(key, h); }
+
+ private:
+  unsigned shift_;
+  std::vector<CallMap> maps_;
+};
+
+// A row with the number it is sorted by; left unset when made, since
+// millions of them are filled side by side at once.
 struct Keyed {
   std::uint64_t key;
-  StatRow row;
+  std::uint32_t call, qso;
+  StatRow row() const { return {call, qso}; }
 };
 
 // A stable sort of n rows by their numbers, `spare` as large: least
@@ -168,20 +191,39 @@ StatRows::StatRows(const table::Table& calls, const table::Table& qsos, std::str
 
   // The first record of each call, for the QSOs; and the call order.
   const std::size_t width = c_call_.len;
-  CallMap by_call(width, n);
   const bool same_calls = q_call_.len == width;
   if (same_calls && width <= 10) first_.resize(n);
-  pipelined(by_call, n, [&](std::size_t i) { return calls_.at(static_cast<std::uint32_t>(i + 1)) + c_call_.offset; },
-            [&](std::size_t i, const char* key, std::uint64_t h) {
-              const std::uint32_t first = by_call.emplace(key, static_cast<std::uint32_t>(i + 1), h).first;
-              if (!first_.empty()) first_[i] = first;
-            });
+  ShardedCalls by_call(width, n);
+  auto call_key = [&](std::size_t i) { return calls_.at(static_cast<std::uint32_t>(i + 1)) + c_call_.offset; };
+  {
+    std::vector<std::uint64_t> hashes(n);
+    for_each_piece(n, kPieceOfLookups, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) hashes[i] = by_call.hash(call_key(i));
+    });
+    run_pieces(by_call.shards(), [&](std::size_t s) {
+      CallMap& map = by_call.map(s);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (by_call.shard(hashes[i]) != s) continue;
+        const std::uint32_t first = map.emplace(call_key(i), static_cast<std::uint32_t>(i + 1), hashes[i]).first;
+        if (!first_.empty()) first_[i] = first;
+      }
+    });
+  }
+  // The call records of the year, a piece each side by side.
   std::vector<char> wanted(n, 0);
-  rows_.reserve(std::size_t{n} + nq);
-  for (std::uint32_t r = 1; r <= n; ++r) {
-    if (!in_year_ymd(stored_ymd(calls_.at(r) + c_datum_.offset), year)) continue;
-    rows_.push_back({r, 0});
-    wanted[r - 1] = 1;
+  {
+    const std::size_t parts = piece_count(n, kPieceOfRows);
+    std::vector<std::vector<std::uint32_t>> in_year(parts);
+    run_pieces(parts, [&](std::size_t p) {
+      for (std::size_t r = piece_start(n, parts, p) + 1, end = piece_start(n, parts, p + 1); r <= end; ++r)
+        if (in_year_ymd(stored_ymd(calls_.at(static_cast<std::uint32_t>(r)) + c_datum_.offset), year)) {
+          in_year[p].push_back(static_cast<std::uint32_t>(r));
+          wanted[r - 1] = 1;
+        }
+    });
+    rows_.reserve(std::size_t{n} + nq);
+    for (const auto& v : in_year)
+      for (std::uint32_t r : v) rows_.push_back({r, 0});
   }
   call_rows_ = rows_.size();
 
@@ -348,7 +390,7 @@ std::vector<StatRow> StatRows::in_stat_dat_order() const {
   for_each_piece(n, kPieceOfRows, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       if (i + kAhead < end) prefetch(rows_[i + kAhead]);
-      keyed[i] = {date_and_country(rows_[i], rank), rows_[i]};
+      keyed[i] = {date_and_country(rows_[i], rank), rows_[i].call, rows_[i].qso};
     }
   });
   sort_keyed(keyed.get(), spare.get(), n);
@@ -374,21 +416,21 @@ std::vector<StatRow> StatRows::in_stat_dat_order() const {
       std::size_t b = a + 1;
       while (b < n && keyed[b].key == keyed[a].key) ++b;
       if (b - a == 1) {
-        sorted[a] = keyed[a].row;
+        sorted[a] = keyed[a].row();
         a = b;
         continue;
       }
       run.resize(b - a);
       for (std::size_t i = a; i < b; ++i) {
-        if (i + kAhead < n) prefetch(keyed[i + kAhead].row);
+        if (i + kAhead < n) prefetch(keyed[i + kAhead].row());
         ByCall& c = run[i - a];
         unsigned char call[10];
-        copy_call(keyed[i].row, reinterpret_cast<char*>(call));
+        copy_call(keyed[i].row(), reinterpret_cast<char*>(call));
         c.high = 0;
         for (int j = 0; j < 8; ++j) c.high = c.high << 8 | call[j];
         c.low = static_cast<std::uint32_t>(call[8]) << 8 | call[9];
         c.at = static_cast<std::uint32_t>(i - a);
-        c.row = keyed[i].row;
+        c.row = keyed[i].row();
       }
       if (run.size() <= 16) {
         for (std::size_t i = 1; i < run.size(); ++i)
