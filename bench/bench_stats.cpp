@@ -1,8 +1,9 @@
 // The statistics on a demonstration log of 1,000,000 calls with 1,500,000
 // further QSOs: the install step (both passes, the sort, both indexes and
-// the contest file), each table built from the statistics file, and
-// `veldora stats` for every report. All run headless in a temporary data
-// directory. Beside them, the floors for the same bytes: a plain loop over
+// the contest file, with the peak memory of the process), each table built
+// from the statistics file (the contest evaluation both with its file
+// rebuilt and as after an install), `veldora stats` for every report and
+// `veldora map`. All run headless in a temporary data directory. Beside them, the floors for the same bytes: a plain loop over
 // the log's records, std::sort of the statistics file's sort keys, and one
 // pwrite of the statistics file.
 #include <benchmark/benchmark.h>

@@ -197,8 +197,8 @@ int build_contest_file(state::Context& cx, const std::string& source, const std:
   // The first record of each call at 500 km or more, in the order of the
   // statistics file; the sort on the call keeps it first.
   std::vector<char> take(std::size_t{t->reccount()} + 2, 0);
-  ContestPicker picker;
   const StatFileRecords records(*t);
+  ContestPicker picker(records.size() / 4 + 1024);
   int n = 0;
   for (std::size_t i = 0; i < records.size(); ++i)
     if ((take[i + 1] = picker.take(records.call(i), records.dist(i)))) ++n;

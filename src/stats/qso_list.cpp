@@ -59,8 +59,13 @@ void qso_list(state::Context& cx) {
   if (table::Table* t = db.table()) {
     const StatFileRecords records(*t);
     const std::string prop = padded(cx.record.prop, 2);
+    const bool any_prop = blank(prop);
     StatFields f;
     for (std::size_t i = 0; i < records.size(); ++i) {
+      // The propagation and the distance first: most records are passed
+      // over on them.
+      if (!any_prop && padded(records.prop(i), 2) != prop) continue;
+      if (records.dist(i) < minimum) continue;
       records.fields(i, f);
       if (on_qso_list(f, prop, minimum)) selected.push_back(f);
     }

@@ -47,7 +47,7 @@ void put(char* out, std::string_view v, std::size_t len) {
 
 }  // namespace
 
-ContestPicker::ContestPicker() : seen_(10, 1024) {}
+ContestPicker::ContestPicker(std::size_t expected) : seen_(10, expected) {}
 
 bool ContestPicker::take(std::string_view call, int dist) {
   if (dist < kContestDistance) return false;

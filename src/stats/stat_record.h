@@ -111,7 +111,8 @@ class CollectObserver {
 // record of each call at kContestDistance or more.
 class ContestPicker {
  public:
-  ContestPicker();
+  // `expected`: about how many calls it will take.
+  explicit ContestPicker(std::size_t expected = 1024);
   bool take(std::string_view call, int dist);
 
  private:
