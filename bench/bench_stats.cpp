@@ -1,8 +1,9 @@
-// The statistics on a demonstration log of 100,000 calls with 300,000
+// The statistics on a demonstration log of 1,000,000 calls with 1,500,000
 // further QSOs: the install step (both passes, the sort, both indexes and
-// the contest file), each table built from the statistics file, and
-// `veldora stats` for every report. All run headless in a temporary data
-// directory. Beside them, the floors for the same bytes: a plain loop over
+// the contest file, with the peak memory of the process), each table built
+// from the statistics file (the contest evaluation both with its file
+// rebuilt and as after an install), `veldora stats` for every report and
+// `veldora map`. All run headless in a temporary data directory. Beside them, the floors for the same bytes: a plain loop over
 // the log's records, std::sort of the statistics file's sort keys, and one
 // pwrite of the statistics file.
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "app/demo_data.h"
+#include "bench_tables.h"
 #include "cli/commands.h"
 #include "platform/printer.h"
 #include "schema/tables.h"
@@ -38,7 +40,7 @@ namespace {
 using namespace veldora;
 namespace fs = std::filesystem;
 
-constexpr int kCalls = 100000;
+constexpr int kCalls = 1000000;
 constexpr const char* kLocator = "JN58TD";
 
 std::string slurp(const fs::path& p) {
@@ -48,8 +50,8 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-// The log, made once per run and removed at exit; the demonstration
-// generator gives 150,000 further QSOs, which are appended once more.
+// The log, made once per run by the demonstration generator and removed at
+// exit: kCalls calls with 1.5 times as many further QSOs.
 class StatsDirectory {
  public:
   StatsDirectory() {
@@ -58,17 +60,7 @@ class StatsDirectory {
     dir_ = tmpl;
     old_ = fs::current_path();
     fs::current_path(dir_);
-    app::make_demo(dir_.string(), kCalls, 1993);
-    table::WorkAreas db;
-    db.use(schema::kQso.file);
-    table::Table* t = db.table();
-    // The records stand last in the file, before its end mark.
-    const std::string file = slurp(schema::kQso.file);
-    const std::size_t n = t->reccount() * t->record_length();
-    const std::string bytes = file.substr(file.size() - 1 - n, n);
-    t->append_records(bytes.data(), t->reccount());
-    qsos = static_cast<int>(t->reccount());
-    db.close_all();
+    qsos = app::make_demo(dir_.string(), kCalls, 1993).qsos;
   }
   ~StatsDirectory() {
     fs::current_path(old_);
@@ -109,14 +101,20 @@ void installed() {
 
 void BM_Install(benchmark::State& state) {
   StatsDirectory& d = directory();
+  double peak = 0;
   for (auto _ : state) {
+    bench::reset_peak();
     Headless h("\"0\" Enter \"y\"");
     stats::install_statistics(h.cx);
+    peak = std::max(peak, bench::peak_mb());
     state.counters["records"] = static_cast<double>(kCalls + d.qsos);
     state.counters["contest_calls"] = h.statistics.dx_calls;
   }
+  // Peak resident memory of the process while installing, the log's
+  // demonstration tables made before included.
+  state.counters["peak_MB"] = peak;
 }
-BENCHMARK(BM_Install)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Install)->Unit(benchmark::kMillisecond);
 
 // Floors of the install step: reading every byte of both log tables once,
 // sorting the statistics file's keys, writing its bytes in one call.
@@ -219,6 +217,20 @@ void BM_ContestEvaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_ContestEvaluation)->Unit(benchmark::kMillisecond);
 
+// The evaluation as it runs after an install: the contest file is there.
+void BM_ContestEvaluationAfterInstall(benchmark::State& state) {
+  installed();
+  {
+    Headless h("\"n\"");
+    stats::contest_evaluation(h.cx);  // the contest file, if an earlier run removed it
+  }
+  for (auto _ : state) {
+    Headless h("\"n\"");
+    stats::contest_evaluation(h.cx);
+  }
+}
+BENCHMARK(BM_ContestEvaluationAfterInstall)->Unit(benchmark::kMillisecond);
+
 std::optional<std::string> no_env(const char*) { return std::nullopt; }
 
 void BM_StatsCommand(benchmark::State& state, const char* report) {
@@ -235,6 +247,17 @@ BENCHMARK_CAPTURE(BM_StatsCommand, squares, "squares")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_StatsCommand, months, "months")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StatsCommand, qsos, "qsos")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StatsCommand, contest, "contest")->Unit(benchmark::kMillisecond);
+
+void BM_MapCommand(benchmark::State& state) {
+  directory();
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (cli::run_map_command({".", "--year", "0", "--svg", "MAP.SVG", "--locator", kLocator}, out, err, no_env) != 0)
+      state.SkipWithError(err.str().c_str());
+  }
+  fs::remove("MAP.SVG");
+}
+BENCHMARK(BM_MapCommand)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

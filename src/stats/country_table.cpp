@@ -5,6 +5,7 @@
 #include "schema/tables.h"
 #include "stats/counts.h"
 #include "stats/printed_report.h"
+#include "stats/stat_file.h"
 #include "stats/stat_record.h"
 #include "stats/stat_screens.h"
 #include "table/work_areas.h"
@@ -43,26 +44,25 @@ bool print_country_table(state::Context& cx) {
 
 namespace {
 
-// The countries of STAT.DAT, counted in the order of WAE.STA, each call
-// shown as it is counted.
+// The countries of STAT.DAT as counting them in the order of WAE.STA
+// gives them, counted over the file's bytes; the progress box shows the
+// call counted last in that order.
 CountryCounts count_countries(state::Context& cx) {
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   ui::message(con, ui::MessageKind::notice, "building results ... ");
   con.flush();
-  use_stat_in_order(cx, schema::kStatWaeIndex);
+  use_stat_counted(cx, schema::kStatWaeIndex);
   con.cursor_on(false);
   con.box(15, 35, 17, 46, false);
-  CountryCounter counter;
+  CountryCounts counts;
   if (table::Table* t = db.table()) {
-    const int wae = t->field("WAE"), call = t->field("CALL"), prop = t->field("PROP");
-    for (t->go_top(); !t->eof(); t->skip(1)) {
-      con.say(16, 36, t->raw(call));
-      counter.add(t->raw(wae), t->raw(prop));
-    }
+    std::string last;
+    counts = country_counts(StatFileRecords(*t), &last);
+    if (t->reccount() > 0) con.say(16, 36, last);
   }
   db.close();
-  return counter.take();
+  return counts;
 }
 
 }  // namespace

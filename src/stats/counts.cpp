@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/cp437.h"
+#include "base/parallel.h"
 #include "schema/qso_modes.h"
 #include "stats/square_index.h"
 #include "table/key_sort.h"
@@ -11,10 +12,14 @@
 namespace veldora::stats {
 
 Propagation propagation_of(std::string_view prop) {
-  static constexpr std::string_view kCodes[] = {"TR", "AU", "ES", "MS"};
-  for (std::size_t i = 0; i < std::size(kCodes); ++i)
-    if (prop.substr(0, 2) == kCodes[i]) return static_cast<Propagation>(i);
-  return Propagation::other;
+  if (prop.size() < 2) return Propagation::other;
+  switch (prop[0] << 8 | prop[1]) {
+    case 'T' << 8 | 'R': return Propagation::tr;
+    case 'A' << 8 | 'U': return Propagation::au;
+    case 'E' << 8 | 'S': return Propagation::es;
+    case 'M' << 8 | 'S': return Propagation::ms;
+    default: return Propagation::other;
+  }
 }
 
 const std::vector<long>& PropagationCounts::column(Column c) const {
@@ -38,6 +43,18 @@ void PropagationCounts::add(std::size_t row, Propagation p) {
     case Propagation::es: es[row] += 1; break;
     case Propagation::ms: ms[row] += 1; break;
     case Propagation::other: break;
+  }
+}
+
+void PropagationCounts::merge(const PropagationCounts& o) {
+  if (total.size() < o.total.size())
+    for (auto* c : {&tr, &au, &es, &ms, &total}) c->resize(o.total.size(), 0);
+  for (std::size_t i = 0; i < o.total.size(); ++i) {
+    tr[i] += o.tr[i];
+    au[i] += o.au[i];
+    es[i] += o.es[i];
+    ms[i] += o.ms[i];
+    total[i] += o.total[i];
   }
 }
 
@@ -91,6 +108,21 @@ CountWidths fitted(const PropagationCounts& c, const std::vector<std::size_t>& r
 
 }  // namespace
 
+void CountryCounter::add_counted(std::string_view wae, const PropagationCounts& counted, std::size_t row) {
+  if (wae.substr(0, 2) == "MM") return;
+  if (blank(wae)) {
+    counts_.without_country += static_cast<int>(counted.total[row]);
+    return;
+  }
+  counts_.codes.push_back(padded(wae, 5));
+  PropagationCounts& q = counts_.qsos;
+  q.tr.push_back(counted.tr[row]);
+  q.au.push_back(counted.au[row]);
+  q.es.push_back(counted.es[row]);
+  q.ms.push_back(counted.ms[row]);
+  q.total.push_back(counted.total[row]);
+}
+
 void CountryCounter::add(std::string_view wae, std::string_view prop) {
   if (wae.substr(0, 2) == "MM") return;
   if (blank(wae)) {
@@ -142,6 +174,68 @@ MonthCounts month_counts(const std::vector<StatRecord>& records, double minimum)
   MonthCounts c;
   for (const auto& r : records) c.add(r, minimum);
   return c;
+}
+
+namespace {
+
+// The propagation of a row, from its stored text.
+Propagation row_propagation(const StatRows& rows, const StatRow& r) {
+  return propagation_of(std::string_view(rows.prop(r), std::min<std::size_t>(rows.prop_width(r), 2)));
+}
+
+}  // namespace
+
+namespace {
+
+// Counts of the rows made a piece each side by side, then added up: the
+// same figures as one pass, in a fraction of the time, since each row
+// waits for its call record's facts.
+template <class Counts, class Count>
+Counts counted_in_pieces(const StatRows& rows, Counts first, Count count) {
+  const std::vector<StatRow>& v = rows.rows();
+  const std::size_t pieces = piece_count(v.size(), 1 << 16);
+  std::vector<Counts> parts(pieces, first);
+  run_pieces(pieces, [&](std::size_t p) {
+    for (std::size_t i = piece_start(v.size(), pieces, p), end = piece_start(v.size(), pieces, p + 1); i < end; ++i) {
+      if (i + StatRows::kAhead < end) rows.prefetch(v[i + StatRows::kAhead]);
+      count(parts[p], v[i]);
+    }
+  });
+  for (std::size_t p = 1; p < pieces; ++p) parts[0].merge(parts[p]);
+  return std::move(parts[0]);
+}
+
+}  // namespace
+
+CountryCounts country_counts(const StatRows& rows) {
+  // Counted by the countries' numbers, then put in the order of their
+  // codes, as WAE.STA gives them.
+  const PropagationCounts by_number = counted_in_pieces(rows, PropagationCounts(rows.countries()),
+      [&rows](PropagationCounts& c, const StatRow& r) { c.add(rows.country(r), row_propagation(rows, r)); });
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t i = 0; i < rows.countries(); ++i)
+    if (by_number.total[i] > 0) order.push_back(i);
+  std::sort(order.begin(), order.end(),
+            [&rows](std::uint32_t a, std::uint32_t b) { return std::memcmp(rows.wae(a), rows.wae(b), 5) < 0; });
+  CountryCounter counter;
+  for (std::uint32_t i : order) counter.add_counted(std::string_view(rows.wae(i), 5), by_number, i);
+  return counter.take();
+}
+
+SquareCounts square_counts(const StatRows& rows) {
+  SquareCounts c;
+  c.qsos = counted_in_pieces(rows, PropagationCounts(kGridSquares), [&rows](PropagationCounts& q, const StatRow& r) {
+    if (const int n = rows.square(r)) q.add(static_cast<std::size_t>(n - 1), row_propagation(rows, r));
+  });
+  return c;
+}
+
+MonthCounts month_counts(const StatRows& rows, double minimum) {
+  return counted_in_pieces(rows, MonthCounts(), [&rows, minimum](MonthCounts& c, const StatRow& r) {
+    const int ymd = rows.ymd(r);
+    c.add_month(ymd / 100 % 100, std::string_view(rows.mode(r), std::min<std::size_t>(rows.mode_width(r), 3)),
+                row_propagation(rows, r), rows.dist(r), minimum);
+  });
 }
 
 std::vector<std::string> country_lines(const CountryCounts& c, CountWidths w) {
@@ -201,8 +295,19 @@ constexpr int kMonthDigits[5] = {3, 3, 3, 3, 4};
 }  // namespace
 
 bool MonthCounts::add(Date date, std::string_view mode, std::string_view prop, int dist, double minimum) {
-  const int m = date.empty() ? 0 : date.month();
-  const Propagation p = propagation_of(prop);
+  return add_month(date.empty() ? 0 : date.month(), mode, propagation_of(prop), dist, minimum);
+}
+
+void MonthCounts::merge(const MonthCounts& o) {
+  months.merge(o.months);
+  for (std::size_t i = 0; i < cw.size(); ++i) {
+    cw[i] += o.cw[i];
+    ssb[i] += o.ssb[i];
+    all[i] += o.all[i];
+  }
+}
+
+bool MonthCounts::add_month(int m, std::string_view mode, Propagation p, int dist, double minimum) {
   if (m == 0 || (p == Propagation::tr && dist < minimum)) return false;
   const schema::ModeClass mode_class = schema::mode_class(mode);
   months.add(static_cast<std::size_t>(m - 1), p);
@@ -284,47 +389,74 @@ std::vector<std::string> month_screen(const MonthCounts& counts, bool fit) {
 
 namespace {
 
-void append_padded(std::string& out, std::string_view v, std::size_t width) {
-  const std::size_t n = std::min(v.size(), width);
-  out.append(v.data(), n);
-  out.append(width - n, ' ');
-}
-
-void append_two(std::string& out, int v) {
-  out += static_cast<char>('0' + v / 10 % 10);
-  out += static_cast<char>('0' + v % 10);
+// The helpers write into a buffer and return the end of what they wrote:
+// a list line is a few dozen characters, made millions of times.
+char* put_two(char* out, int v) {
+  out[0] = static_cast<char>('0' + v / 10 % 10);
+  out[1] = static_cast<char>('0' + v % 10);
+  return out + 2;
 }
 
 // dd.mm.yy; blanks with the points in place for the empty date.
-void append_date(std::string& out, Date d) {
-  if (d.empty()) {
-    out += "  .  .  ";
-    return;
+char* put_date(char* out, int ymd) {
+  if (ymd == 0) {
+    std::memcpy(out, "  .  .  ", 8);
+    return out + 8;
   }
-  append_two(out, d.day());
-  out += '.';
-  append_two(out, d.month());
-  out += '.';
-  append_two(out, d.year() % 100);
+  out = put_two(out, ymd % 100);
+  *out++ = '.';
+  out = put_two(out, ymd / 100 % 100);
+  *out++ = '.';
+  return put_two(out, ymd / 10000 % 100);
+}
+
+// n right-aligned in width (at most 20), or width asterisks when it needs
+// more.
+char* put_figure(char* out, long n, int width) {
+  char buf[24];
+  int len = 0;
+  for (long v = n < 0 ? -n : n; len == 0 || v > 0; v /= 10) buf[len++] = static_cast<char>('0' + v % 10);
+  if (n < 0) buf[len++] = '-';
+  if (len > width) {
+    std::memset(out, '*', static_cast<std::size_t>(width));
+    return out + width;
+  }
+  std::memset(out, ' ', static_cast<std::size_t>(width - len));
+  out += width - len;
+  while (len > 0) *out++ = buf[--len];
+  return out;
+}
+
+char* put(char* out, const char* text, std::size_t n) {
+  std::memcpy(out, text, n);
+  return out + n;
 }
 
 }  // namespace
 
-void append_qso_list_line(std::string& out, const StatRecord& r) {
-  append_date(out, r.datum);
-  out += "  ";
-  append_padded(out, r.call, 10);
-  out += "  ";
-  append_padded(out, r.mode, 3);
-  out += "  ";
-  append_padded(out, r.loc, 6);
+std::size_t put_qso_list_line(char* line, const StatFields& f) {
+  char* out = put_date(line, f.ymd);
+  out = put(out, "  ", 2);
+  out = put(out, f.call, 10);
+  out = put(out, "  ", 2);
+  out = put(out, f.mode, 3);
+  out = put(out, "  ", 2);
+  out = put(out, f.loc, 6);
   // DIST has 5 digits; the fifth takes the second blank after the
   // locator, so that nearer QSOs print as they always have.
-  out += " ";
-  out += figure(r.dist, 5);
-  out += "  ";
-  append_padded(out, r.prop, 2);
+  out = put(out, " ", 1);
+  out = put_figure(out, f.dist, 5);
+  out = put(out, "  ", 2);
+  out = put(out, f.prop, 2);
+  return static_cast<std::size_t>(out - line);
 }
+
+void append_qso_list_line(std::string& out, const StatFields& f) {
+  char line[kQsoListLine];
+  out.append(line, put_qso_list_line(line, f));
+}
+
+void append_qso_list_line(std::string& out, const StatRecord& r) { append_qso_list_line(out, fields_of(r)); }
 
 std::string qso_list_line(const StatRecord& r) {
   std::string s;
@@ -333,16 +465,35 @@ std::string qso_list_line(const StatRecord& r) {
   return s;
 }
 
-bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum) {
-  if (r.dist < minimum) return false;
-  return blank(prop) || r.prop.view() == padded(prop, 2);
+bool on_qso_list(const StatFields& f, std::string_view prop, double minimum) {
+  if (f.dist < minimum) return false;
+  return blank(prop) || std::string_view(f.prop, 2) == padded(prop, 2);
+}
+
+bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum) { return on_qso_list(fields_of(r), prop, minimum); }
+
+void append_contest_line(std::string& out, int number, const StatFields& f, int width) {
+  char line[96];
+  char* at = put_figure(line, number, std::min(width, 20));
+  at = put(at, "  ", 2);
+  at = put(at, f.call, 10);
+  at = put(at, "   ", 3);
+  at = put_date(at, f.ymd);
+  at = put(at, "   ", 3);
+  at = put(at, f.loc, 6);
+  at = put(at, "   ", 3);
+  at = put(at, f.mode, 3);
+  at = put(at, "    ", 4);
+  at = put(at, f.prop, 2);
+  at = put(at, "    ", 4);
+  at = put_figure(at, f.dist, 5);
+  out.append(line, static_cast<std::size_t>(at - line));
 }
 
 std::string contest_line(int number, const StatRecord& r, int width) {
-  std::string date;
-  append_date(date, r.datum);
-  return figure(number, width) + "  " + padded(r.call, 10) + "   " + date + "   " + padded(r.loc, 6) + "   " +
-         padded(r.mode, 3) + "    " + padded(r.prop, 2) + "    " + figure(r.dist, 5);
+  std::string s;
+  append_contest_line(s, number, fields_of(r), width);
+  return s;
 }
 
 }  // namespace veldora::stats

@@ -23,6 +23,7 @@
 
 #include "stats/square_index.h"
 #include "stats/stat_record.h"
+#include "stats/stat_rows.h"
 
 namespace veldora::stats {
 
@@ -51,6 +52,8 @@ struct PropagationCounts {
   // One QSO more in the row: in the total, and in its propagation's column
   // unless that is `other`.
   void add(std::size_t row, Propagation p);
+  // Adds counts made apart, row by row.
+  void merge(const PropagationCounts& o);
 };
 
 // n right-aligned in width, or width asterisks when it needs more digits.
@@ -83,6 +86,9 @@ struct CountryCounts {
 class CountryCounter {
  public:
   void add(std::string_view wae, std::string_view prop);
+  // A country's row from counts made elsewhere (row `row` of `counted`),
+  // after every row of a country whose code comes before it.
+  void add_counted(std::string_view wae, const PropagationCounts& counted, std::size_t row);
   CountryCounts take() { return std::move(counts_); }
 
  private:
@@ -108,12 +114,20 @@ struct MonthCounts {
   // the minimum).
   bool add(Date date, std::string_view mode, std::string_view prop, int dist, double minimum);
   bool add(const StatRecord& r, double minimum) { return add(r.datum, r.mode, r.prop, r.dist, minimum); }
+  // The same by the QSO's month (0 for none) and propagation.
+  bool add_month(int month, std::string_view mode, Propagation p, int dist, double minimum);
+  // Adds counts made apart.
+  void merge(const MonthCounts& o);
 };
 
 // The tables of the screens from records in STAT.DAT order.
 CountryCounts country_counts(const std::vector<StatRecord>& records);
 SquareCounts square_counts(const std::vector<StatRecord>& records);
 MonthCounts month_counts(const std::vector<StatRecord>& records, double minimum);
+// The same from the rows of a log (any order).
+CountryCounts country_counts(const StatRows& rows);
+SquareCounts square_counts(const StatRows& rows);
+MonthCounts month_counts(const StatRows& rows, double minimum);
 
 // The widths of the columns of the country and the square table: the line
 // number, each of the four propagations, the total.
@@ -160,9 +174,15 @@ std::vector<std::string> month_screen(const MonthCounts& c, bool fit = false);
 // A line of the QSO list, and whether a record is on it.
 std::string qso_list_line(const StatRecord& r);
 void append_qso_list_line(std::string& out, const StatRecord& r);
+void append_qso_list_line(std::string& out, const StatFields& f);
+// The same into `line`, which holds kQsoListLine characters; its length.
+inline constexpr std::size_t kQsoListLine = 43;
+std::size_t put_qso_list_line(char* line, const StatFields& f);
 bool on_qso_list(const StatRecord& r, std::string_view prop, double minimum);
+bool on_qso_list(const StatFields& f, std::string_view prop, double minimum);
 // A line of the contest log; `number` is its running number, in `width`
 // digits.
 std::string contest_line(int number, const StatRecord& r, int width = 3);
+void append_contest_line(std::string& out, int number, const StatFields& f, int width = 3);
 
 }  // namespace veldora::stats

@@ -5,12 +5,16 @@
 #include <optional>
 
 #include "base/cp437.h"
+#include "base/parallel.h"
 #include "state/work_area.h"
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
+#include "stats/stat_file.h"
 #include "stats/stat_record.h"
+#include "stats/stat_rows.h"
 #include "stats/stat_screens.h"
 #include "table/work_areas.h"
+#include "table/file_replacement.h"
 #include "table/work_files.h"
 #include "ui/form.h"
 #include "ui/frame.h"
@@ -28,13 +32,14 @@ enum InstallArea { calls_area = 1, qsos_area = 2, work_table_area = 3 };
 class InstallScreen : public CollectObserver {
  public:
   explicit InstallScreen(ui::Console& con) : con_(con) {}
-  void copied(const StatRecord& r) override {
+  // The terminal is brought up to date now and then, not for every line.
+  std::uint32_t line_every() const override { return 4096; }
+  void copied(const StatRecord& r, std::size_t number) override {
     line_.clear();
     line_.append(r.wae.view()).append("   ").append(r.call.view()).append("   ").append(r.loc.view());
     line_.append("  ").append(r.prop.view()).append(" ");
     con_.say(15, 20, line_);
-    // The terminal is brought up to date now and then, not for every line.
-    if (++copied_ % 4096 == 0) con_.flush();
+    if (number % line_every() == 0) con_.flush();
   }
   void beyond_usual(const StatRecord& r) override {
     ++far_;
@@ -58,9 +63,47 @@ class InstallScreen : public CollectObserver {
 
  private:
   ui::Console& con_;
-  long copied_ = 0;
   std::string line_;
 };
+
+// A new table of the statistics fields holding the rows in the given
+// order, written in one pass beside its name and renamed over it, the
+// records encoded a piece at a time, so that they are never held whole.
+void write_rows(state::Context& cx, const std::string& file, const std::vector<table::FieldDef>& fields,
+                const StatRows* rows, const std::vector<StatRow>& order) {
+  table::Layout layout = table::make_layout(fields);
+  layout.count = static_cast<std::uint32_t>(order.size());
+  const RecordEncoder enc(layout);
+  table::FileSystem& fs = cx.db->fs();
+  const std::string path = fs.resolve(file);
+  table::FileReplacement out(fs, path);
+  const std::string head = table::header_bytes(layout, Date::today());
+  int err = out.open();
+  if (!err) err = out.write(head.data(), head.size());
+  // Pieces of records encoded side by side, written in order.
+  constexpr std::size_t kPiece = 1 << 14;
+  const std::size_t workers = piece_count(order.size(), kPiece);
+  std::vector<std::string> bytes(workers);
+  for (std::size_t at = 0; !err && at < order.size(); at += workers * kPiece) {
+    const std::size_t round_end = std::min(order.size(), at + workers * kPiece);
+    const std::size_t pieces = (round_end - at + kPiece - 1) / kPiece;
+    run_pieces(pieces, [&](std::size_t p) {
+      const std::size_t begin = at + p * kPiece, end = std::min(round_end, begin + kPiece);
+      std::string& b = bytes[p];
+      b.resize((end - begin) * enc.length());
+      StatFields f;
+      for (std::size_t i = begin; i < end; ++i) {
+        if (i + StatRows::kAhead < end) rows->prefetch(order[i + StatRows::kAhead]);
+        rows->fields(order[i], f);
+        enc.encode(f, b.data() + (i - begin) * enc.length());
+      }
+    });
+    for (std::size_t p = 0; !err && p < pieces; ++p) err = out.write(bytes[p].data(), bytes[p].size());
+  }
+  if (!err) err = out.write(&table::kEndOfData, 1);
+  if (!err) err = out.commit();
+  if (err) table::raise_write_error(cx.db->site, file, path, err, out.failed_step());
+}
 
 void notice(ui::Console& con, std::string_view text) {
   ui::message(con, ui::MessageKind::notice, text);
@@ -154,12 +197,11 @@ int build_contest_file(state::Context& cx, const std::string& source, const std:
   // The first record of each call at 500 km or more, in the order of the
   // statistics file; the sort on the call keeps it first.
   std::vector<char> take(std::size_t{t->reccount()} + 2, 0);
-  ContestPicker picker;
-  const int call = t->field("CALL"), dist = t->field("DIST");
+  const StatFileRecords records(*t);
+  ContestPicker picker(records.size() / 4 + 1024);
   int n = 0;
-  for (t->go_top(); !t->eof(); t->skip(1))
-    if ((take[t->recno()] = picker.take(t->raw(call), static_cast<int>(table::parse_number(t->raw(dist))))))
-      ++n;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if ((take[i + 1] = picker.take(records.call(i), records.dist(i)))) ++n;
   t->set_filter([&take](const table::Table& r) { return take[r.recno()] != 0; });
   db.sort_to(target, {"CALL"});
   t->set_filter({});
@@ -193,41 +235,46 @@ void install_statistics(state::Context& cx) {
 
   notice(con, " scanning your VHF-DX-mainfile ...  ");
   db.select(calls_area);
-  schema::use_supplied(db, schema::with_indexes(schema::kCalls, {schema::kCallIndex}));
+  schema::use_supplied(db, schema::with_indexes(schema::kCalls, {}));
   db.select(qsos_area);
   schema::use_supplied(db, schema::kQso);
   con.cursor_on(false);
   con.box(14, 19, 16, 52, false);
   InstallScreen screen(con);
-  std::vector<StatRecord> records;
-  table::Table* calls = db.table(calls_area);
-  table::Table* qsos = db.table(qsos_area);
-  if (calls && qsos) records = collect(*calls, *qsos, cx.station.locator, *year, screen);
-  con.cursor_on(true);
-  if (table::Table* tmp = db.table(work_table_area)) {
-    RecordEncoder enc(*tmp);
-    std::string bytes(records.size() * enc.length(), ' ');
-    for (std::size_t i = 0; i < records.size(); ++i) enc.encode(records[i], bytes.data() + i * enc.length());
-    tmp->append_records(bytes.data(), static_cast<std::uint32_t>(records.size()));
-  }
-  records = {};
-  db.close_all();
-
   const std::string stat_new = new_name(schema::kStat.file), wae_new = new_name(schema::kStatWaeIndex.file);
   const std::string loc_new = new_name(schema::kStatLocIndex.file), kon_new = new_name(schema::kStatKon.file);
-  notice(con, " sorting statistics-file ... ");
-  db.use(schema::kStatTmp.file);
-  db.sort_to(stat_new, {"DATUM", "WAE", "CALL"});
-  db.close();
+  table::Table* calls = db.table(calls_area);
+  table::Table* qsos = db.table(qsos_area);
+  // The records go into STAT.DAT in its order at once, in the fields of
+  // STAT.TMP, which then has served.
+  const table::Table* work = db.table(work_table_area);
+  const std::vector<table::FieldDef> fields = work ? work->fields() : schema::kStatFields;
+  {
+    std::optional<StatRows> rows;
+    std::vector<StatRow> order, kon;
+    if (calls && qsos) rows.emplace(*calls, *qsos, cx.station.locator, *year, &screen);
+    con.cursor_on(true);
+    notice(con, " sorting statistics-file ... ");
+    if (rows) order = rows->in_stat_dat_order();
+    write_rows(cx, stat_new, fields, rows ? &*rows : nullptr, order);
+    // The contest file's records are taken while the log is open.
+    if (rows) kon = rows->contest_rows();
+    order = {};
+    write_rows(cx, kon_new, fields, rows ? &*rows : nullptr, kon);
+    cx.statistics->dx_calls = static_cast<int>(kon.size());
+  }
+  db.close_all();
+  // The indexes are built with the statistics file in memory; the log's
+  // tables are read again when next opened.
+  db.forget_kept(schema::kCalls.file);
+  db.forget_kept(schema::kQso.file);
   remove_if_there(cx, schema::kStatTmp.file);
 
   notice(con, " creating sort-files ... ");
   db.use(stat_new);
   db.build_indexes({{wae_new, schema::kStatWaeIndex.key}, {loc_new, schema::kStatLocIndex.key}});
   db.close();
-
   notice(con, " creating contest-file ... ");
-  cx.statistics->dx_calls = build_contest_file(cx, stat_new, kon_new);
 
   // Everything is built: the new statistics replace the old ones, each
   // file by a rename, so that whatever stops the install leaves every file

@@ -4,6 +4,7 @@
 #include "schema/tables.h"
 #include "stats/counts.h"
 #include "table/field.h"
+#include "stats/stat_file.h"
 #include "stats/stat_screens.h"
 #include "table/work_areas.h"
 #include "ui/form.h"
@@ -38,12 +39,7 @@ void month_table(state::Context& cx) {
   const std::vector<std::string> frame = month_frame();
   for (std::size_t i = 0; i < frame.size(); ++i) con.say(3 + static_cast<int>(i), 1, frame[i]);
   use_stat_table(cx, schema::kStat.file);
-  if (table::Table* t = db.table()) {
-    const int datum = t->field("DATUM"), mode = t->field("MODE"), prop = t->field("PROP"), dist = t->field("DIST");
-    for (t->go_top(); !t->eof(); t->skip(1))
-      counts.add(table::parse_date(t->raw(datum)), t->raw(mode), t->raw(prop),
-                 static_cast<int>(table::parse_number(t->raw(dist))), minimum);
-  }
+  if (table::Table* t = db.table()) counts = month_counts(StatFileRecords(*t), minimum);
   db.close();
   // Figures only grow, so writing each one when its count is done shows
   // what writing it at every change would; one that stays 0 is never written.

@@ -10,6 +10,7 @@
 // through the printer layer: CR LF, the left margin, the text.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,5 +30,9 @@ struct PageRules {
 // printer.finish()). Returns the final line counter.
 int print_report(platform::Printer& printer, const std::vector<std::string>& header,
                  const std::vector<std::string>& lines, const PageRules& rules);
+// The same with `count` entry lines, each made into `line` by make(i,
+// line) when it is sent: for reports of many lines, never held all at once.
+int print_report(platform::Printer& printer, const std::vector<std::string>& header, std::size_t count,
+                 const std::function<void(std::size_t, std::string&)>& make, const PageRules& rules);
 
 }  // namespace veldora::stats

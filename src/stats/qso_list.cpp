@@ -5,6 +5,7 @@
 #include "schema/tables.h"
 #include "stats/counts.h"
 #include "stats/printed_report.h"
+#include "stats/stat_file.h"
 #include "stats/stat_screens.h"
 #include "table/work_areas.h"
 #include "ui/form.h"
@@ -14,19 +15,17 @@
 
 namespace veldora::stats {
 
-void print_qso_list(state::Context& cx, const std::vector<StatRecord>& selected) {
+void print_qso_list(state::Context& cx, const std::vector<StatFields>& selected) {
   if (!cx.printer) return;
   cx.printer->set_margin(10);
-  std::vector<std::string> lines;
-  lines.reserve(selected.size());
-  for (const auto& r : selected) lines.push_back(qso_list_line(r));
   PageRules rules;
   rules.limit = 65;
   rules.page_gap = 7;
   rules.next_title = "VHF - DX - STATISTICS               QSO-LIST";
   print_report(*cx.printer,
                report_header(44, "VHF - DX - STATISTICS             QSO - LIST", "DATE      CALL       MODE  LOC      QRB PROP", 44),
-               lines, rules);
+               selected.size(), [&selected](std::size_t i, std::string& line) { append_qso_list_line(line, selected[i]); },
+               rules);
   finish_report(cx);
 }
 
@@ -56,12 +55,19 @@ void qso_list(state::Context& cx) {
     return;
   }
   use_stat_table(cx, schema::kStat.file);
-  std::vector<StatRecord> selected;
+  std::vector<StatFields> selected;
   if (table::Table* t = db.table()) {
-    RecordReader reader(*t);
-    for (t->go_top(); !t->eof(); t->skip(1)) {
-      StatRecord r = reader.read();
-      if (on_qso_list(r, cx.record.prop, minimum)) selected.push_back(std::move(r));
+    const StatFileRecords records(*t);
+    const std::string prop = padded(cx.record.prop, 2);
+    const bool any_prop = blank(prop);
+    StatFields f;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      // The propagation and the distance first: most records are passed
+      // over on them.
+      if (!any_prop && padded(records.prop(i), 2) != prop) continue;
+      if (records.dist(i) < minimum) continue;
+      records.fields(i, f);
+      if (on_qso_list(f, prop, minimum)) selected.push_back(f);
     }
   }
   if (ui::message(con, ui::MessageKind::ask_yn, " ready for printing ? ")) print_qso_list(cx, selected);

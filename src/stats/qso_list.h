@@ -12,6 +12,6 @@ namespace veldora::stats {
 
 void qso_list(state::Context& cx);
 // Prints the list of these records (margin 10 from then on).
-void print_qso_list(state::Context& cx, const std::vector<StatRecord>& selected);
+void print_qso_list(state::Context& cx, const std::vector<StatFields>& selected);
 
 }  // namespace veldora::stats

@@ -53,23 +53,24 @@ std::string map_square_of(std::string_view loc) {
   return std::string(loc.substr(0, 4));
 }
 
-SquareMap square_map(const std::vector<StatRecord>& records, const std::string& own) {
-  std::map<std::string, MapSquare> by_name;
-  for (const auto& r : records) {
-    const std::string sq = map_square_of(r.loc);
-    if (sq.empty()) continue;
-    MapSquare& m = by_name[sq];
-    m.name = sq;
-    ++m.qsos[static_cast<std::size_t>(propagation_of(r.prop))];
-  }
+SquareMap square_map(const SquareCounts& counts, const std::string& own) {
   SquareMap map;
   map.own = own;
-  for (auto& [name, m] : by_name) {
+  for (std::size_t i : worked_squares(counts)) {
+    MapSquare m;
+    m.name = grid_square_name(static_cast<int>(i) + 1);
+    const PropagationCounts& c = counts.qsos;
+    m.qsos = {static_cast<int>(c.tr[i]), static_cast<int>(c.au[i]), static_cast<int>(c.es[i]), static_cast<int>(c.ms[i]),
+              static_cast<int>(c.total[i] - c.tr[i] - c.au[i] - c.es[i] - c.ms[i])};
     const auto best = std::max_element(m.qsos.begin(), m.qsos.end());  // the first of equal counts
     m.prop = static_cast<Propagation>(best - m.qsos.begin());
     map.squares.push_back(m);
   }
   return map;
+}
+
+SquareMap square_map(const std::vector<StatRecord>& records, const std::string& own) {
+  return square_map(square_counts(records), own);
 }
 
 std::string svg(const SquareMap& map) {

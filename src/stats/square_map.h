@@ -38,6 +38,7 @@ struct SquareMap {
 std::string map_square_of(std::string_view loc);
 
 SquareMap square_map(const std::vector<StatRecord>& records, const std::string& own);
+SquareMap square_map(const SquareCounts& counts, const std::string& own);
 std::string svg(const SquareMap& map);
 // Writes the picture beside the file and renames it over it, so that a
 // failure leaves the old picture whole; a failure is an Error naming the

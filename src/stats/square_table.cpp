@@ -6,6 +6,7 @@
 #include "stats/country_table.h"
 #include "stats/counts.h"
 #include "stats/printed_report.h"
+#include "stats/stat_file.h"
 #include "stats/stat_screens.h"
 #include "table/work_areas.h"
 #include "ui/frame.h"
@@ -37,16 +38,15 @@ SquareCounts count_squares(state::Context& cx, int top, int left, int row, int c
   ui::Console& con = cx.con;
   table::WorkAreas& db = *cx.db;
   SquareCounts counts;
-  use_stat_in_order(cx, schema::kStatLocIndex);
+  use_stat_counted(cx, schema::kStatLocIndex);
   if (table::Table* t = db.table()) {
-    const int loc = t->field("LOC"), prop = t->field("PROP");
-    t->go_top();
-    // Blank locators come first in locator order.
-    while (!t->eof() && blank(t->raw(loc))) t->skip(1);
+    // Counted over the file's bytes; the box shows the locator counted last
+    // in the order of LOC.STA.
+    std::string last;
+    counts = square_counts(StatFileRecords(*t), &last);
     con.cursor_on(false);
     con.box(top, left, top + 2, left + 7, false);
-    for (; !t->eof(); t->skip(1))
-      if (counts.add(t->raw(loc), t->raw(prop))) con.say(row, col, t->raw(loc));
+    if (!last.empty()) con.say(row, col, last);
   }
   con.cursor_on(true);
   db.close();

@@ -7,6 +7,7 @@
 #include "geo/qrb.h"
 #include "stats/call_map.h"
 #include "table/key_sort.h"
+#include "table/dbf_layout.h"
 #include "table/field.h"
 
 namespace veldora::stats {
@@ -18,115 +19,11 @@ std::string padded(std::string_view text, std::size_t width) {
   return s;
 }
 
-namespace {
-
-// Most QSOs share their locator with other QSOs of the same call, so each
-// locator is measured once.
-class Distances {
- public:
-  explicit Distances(std::string_view own_locator) : own_(own_locator), known_(6, 4096) {}
-  // loc is 6 characters.
-  int operator()(const FixedText<6>& loc) {
-    if (auto d = known_.find(loc.data())) return static_cast<int>(*d);
-    const int d = stat_distance(own_, loc.view());
-    known_.emplace(loc.data(), static_cast<std::uint32_t>(d));
-    return d;
-  }
-
- private:
-  std::string own_;
-  CallMap known_;
-};
-
-}  // namespace
-
 int stat_distance(std::string_view own_locator, std::string_view loc) { return blank(loc) ? 0 : geo::qrb(own_locator, loc); }
 
 bool in_year(Date d, int year) { return year == 0 || (!d.empty() && d.year() == year); }
 
 bool statistics_year(int year) { return year == 0 || (year >= kFirstLogYear && year <= Date::today().year()); }
-
-std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::string_view own_locator, int year,
-                                CollectObserver& observer) {
-  std::vector<StatRecord> out;
-  out.reserve(std::size_t{calls.reccount()} + qsos.reccount());
-  Distances distance(own_locator);
-  const int c_wae = calls.field("WAE"), c_call = calls.field("CALL"), c_loc = calls.field("LOC");
-  const int c_datum = calls.field("DATUM"), c_mode = calls.field("MODE"), c_prop = calls.field("PROP");
-  const int c_qsl = calls.field("QSL");
-
-  // The call order, as the call index gives it (equal calls in record
-  // order), and each call's first record for the lookup of the QSO pass;
-  // taken from the table itself, so that no index file is needed.
-  const std::uint32_t n = calls.reccount();
-  const std::size_t call_width = calls.raw(c_call).size();
-  std::vector<char> keys(std::size_t{n} * call_width);
-  for (std::uint32_t r = 1; r <= n; ++r) {
-    calls.go_to(r);
-    std::memcpy(keys.data() + std::size_t{r - 1} * call_width, calls.raw(c_call).data(), call_width);
-  }
-  // Equal calls keep record order, as in the call index.
-  const std::vector<std::uint32_t> order = table::sort_keys(keys.data(), call_width, n);
-  CallMap by_call(call_width, n);
-  for (std::uint32_t r = 0; r < n; ++r) by_call.emplace(keys.data() + std::size_t{r} * call_width, r + 1);
-
-  for (std::uint32_t i : order) {
-    calls.go_to(i + 1);
-    const Date d = table::parse_date(calls.raw(c_datum));
-    if (!in_year(d, year)) continue;
-    StatRecord r;
-    r.wae = calls.raw(c_wae);
-    r.call = calls.raw(c_call);
-    r.loc = calls.raw(c_loc);
-    r.datum = d;
-    r.mode = calls.raw(c_mode);
-    r.prop = calls.raw(c_prop);
-    r.dist = distance(r.loc);
-    r.qsl = calls.raw(c_qsl);
-    observer.copied(r);
-    if (r.dist > kFarthestUsual) observer.beyond_usual(r);
-    out.push_back(std::move(r));
-  }
-
-  const int q_call = qsos.field("CALL"), q_datum = qsos.field("DATUM");
-  const int q_mode = qsos.field("MODE"), q_prop = qsos.field("PROP");
-  const std::uint32_t nq = qsos.reccount();
-  bool any = false;
-  for (std::uint32_t q = 1; q <= nq && !any; ++q) {
-    qsos.go_to(q);
-    any = in_year(table::parse_date(qsos.raw(q_datum)), year);
-  }
-  observer.qso_pass(any);
-  std::string key(call_width, ' ');
-  for (std::uint32_t q = 1; any && q <= nq; ++q) {
-    qsos.go_to(q);
-    const Date d = table::parse_date(qsos.raw(q_datum));
-    if (!in_year(d, year)) continue;
-    StatRecord r;
-    r.call = qsos.raw(q_call);
-    r.datum = d;
-    r.mode = qsos.raw(q_mode);
-    r.prop = qsos.raw(q_prop);
-    r.qsl = " ";
-    // The whole padded call, so that DL1AB never finds DL1ABC.
-    const std::string_view qc = qsos.raw(q_call);
-    key.assign(call_width, ' ');
-    key.replace(0, std::min(qc.size(), call_width), qc.substr(0, std::min(qc.size(), call_width)));
-    if (const auto found = by_call.find(key.data())) {
-      calls.go_to(*found);
-      r.wae = calls.raw(c_wae);
-      r.loc = calls.raw(c_loc);
-    } else {
-      r.wae = "";
-      r.loc = "";
-      observer.not_found(r);
-    }
-    r.dist = distance(r.loc);
-    observer.copied(r);
-    out.push_back(std::move(r));
-  }
-  return out;
-}
 
 namespace {
 
@@ -150,17 +47,7 @@ void put(char* out, std::string_view v, std::size_t len) {
 
 }  // namespace
 
-void sort_as_stat_dat(std::vector<StatRecord>& records) {
-  // Date (its day number, big-endian: the empty date 0 first), country, call.
-  sort_by(records, 19, [](const StatRecord& r, char* k) {
-    const auto d = static_cast<std::uint32_t>(r.datum.serial());
-    for (int i = 0; i < 4; ++i) k[i] = static_cast<char>(d >> (24 - 8 * i));
-    put(k + 4, r.wae, 5);
-    put(k + 9, r.call, 10);
-  });
-}
-
-ContestPicker::ContestPicker() : seen_(10, 1024) {}
+ContestPicker::ContestPicker(std::size_t expected) : seen_(10, expected) {}
 
 bool ContestPicker::take(std::string_view call, int dist) {
   if (dist < kContestDistance) return false;
@@ -202,10 +89,11 @@ StatRecord RecordReader::read() const {
   return r;
 }
 
-RecordEncoder::RecordEncoder(const table::Table& t) : blank_(t.blank_record()) {
-  auto slot = [&t](const char* name) {
-    const int f = t.field(name);
-    return Slot{t.field_offset(f), static_cast<std::size_t>(t.fields()[static_cast<std::size_t>(f)].len)};
+RecordEncoder::RecordEncoder(const table::Layout& l) : blank_(l.record_len, ' ') {
+  auto slot = [&l](std::string_view name) {
+    for (std::size_t f = 0; f < l.fields.size(); ++f)
+      if (l.fields[f].name == name) return Slot{l.offsets[f], static_cast<std::size_t>(l.fields[f].len)};
+    return Slot{0, 0};
   };
   wae_ = slot("WAE");
   call_ = slot("CALL");
@@ -217,30 +105,61 @@ RecordEncoder::RecordEncoder(const table::Table& t) : blank_(t.blank_record()) {
   qsl_ = slot("QSL");
 }
 
-void RecordEncoder::encode(const StatRecord& r, char* out) const {
+RecordEncoder::RecordEncoder(const table::Table& t) : RecordEncoder(table::make_layout(t.fields())) {}
+
+void RecordEncoder::encode(const StatRecord& r, char* out) const { encode(fields_of(r), out); }
+
+void RecordEncoder::encode(const StatFields& f, char* out) const {
   std::memcpy(out, blank_.data(), blank_.size());
-  auto put = [out](const Slot& s, std::string_view v) { std::memcpy(out + s.offset, v.data(), std::min(v.size(), s.len)); };
-  put(wae_, r.wae);
-  put(call_, r.call);
-  put(loc_, r.loc);
-  put(mode_, r.mode);
-  put(prop_, r.prop);
-  put(qsl_, r.qsl);
+  auto put = [out](const Slot& s, const char* v, std::size_t len) { std::memcpy(out + s.offset, v, std::min(len, s.len)); };
+  put(wae_, f.wae, 5);
+  put(call_, f.call, 10);
+  put(loc_, f.loc, 6);
+  put(mode_, f.mode, 3);
+  put(prop_, f.prop, 2);
+  put(qsl_, f.qsl, 1);
   // Dates and whole distances by hand: formatting them through the C
   // library would cost more than all the rest of a record.
-  if (!r.datum.empty() && datum_.len == 8) {
+  if (f.ymd != 0 && datum_.len == 8) {
     char* d = out + datum_.offset;
-    int v = r.datum.year() * 10000 + r.datum.month() * 100 + r.datum.day();
+    int v = f.ymd;
     for (int i = 7; i >= 0; --i, v /= 10) d[i] = static_cast<char>('0' + v % 10);
   }
+  if (dist_.len == 0) return;
   char* n = out + dist_.offset;
-  int v = r.dist < 0 ? 0 : r.dist;
+  int v = f.dist < 0 ? 0 : f.dist;
   std::size_t i = dist_.len;
   do {
     n[--i] = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v > 0 && i > 0);
   if (v > 0) std::memset(n, '*', dist_.len);
+}
+
+StatFields fields_of(const StatRecord& r) {
+  StatFields f;
+  std::memcpy(f.wae, r.wae.data(), 5);
+  std::memcpy(f.call, r.call.data(), 10);
+  std::memcpy(f.loc, r.loc.data(), 6);
+  std::memcpy(f.mode, r.mode.data(), 3);
+  std::memcpy(f.prop, r.prop.data(), 2);
+  f.qsl[0] = r.qsl.data()[0];
+  f.ymd = r.datum.empty() ? 0 : r.datum.year() * 10000 + r.datum.month() * 100 + r.datum.day();
+  f.dist = r.dist;
+  return f;
+}
+
+StatRecord record_of(const StatFields& f) {
+  StatRecord r;
+  r.wae = std::string_view(f.wae, 5);
+  r.call = std::string_view(f.call, 10);
+  r.loc = std::string_view(f.loc, 6);
+  if (f.ymd != 0) r.datum = *Date::from_ymd(f.ymd / 10000, f.ymd / 100 % 100, f.ymd % 100);
+  r.mode = std::string_view(f.mode, 3);
+  r.prop = std::string_view(f.prop, 2);
+  r.dist = f.dist;
+  r.qsl = std::string_view(f.qsl, 1);
+  return r;
 }
 
 }  // namespace veldora::stats

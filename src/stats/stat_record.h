@@ -4,14 +4,9 @@
 // A StatRecord holds the fields of STAT.DAT as stored: texts padded to
 // their widths (WAE 5, CALL 10, LOC 6, MODE 3, PROP 2, QSL 1), the date,
 // and the distance in km from the own locator (0 for a blank locator or
-// one that counts as the own). collect() runs the two passes of the
-// install step over the log: every call record of the year in call order
-// (carrying its first QSO and its QSL flag), then every further QSO of the
-// year in stored order with the country and locator of its call; a QSO
-// whose call is not in the log gets a blank country and locator. The
-// records come out in that order of copying; sort_as_stat_dat() puts them
-// into the order of STAT.DAT (date, country, call; equal keys keep their
-// order of copying), and contest_records() gives the contest file.
+// one that counts as the own). The log's records become rows of the
+// statistics file in stat_rows.h; contest_records() gives the contest file
+// from records in the order of STAT.DAT.
 #pragma once
 
 #include <array>
@@ -23,6 +18,7 @@
 #include "base/text.h"
 #include "base/date.h"
 #include "stats/call_map.h"
+#include "table/dbf_layout.h"
 #include "table/table.h"
 
 namespace veldora::stats {
@@ -52,6 +48,14 @@ class FixedText {
     for (std::size_t i = 0; i < n; ++i) c_[i] = v[i];
     for (std::size_t i = n; i < N; ++i) c_[i] = ' ';
   }
+};
+
+// The fields of a record as the statistics file stores them: texts at
+// their widths, the date as yyyymmdd (0: empty), the distance in km.
+struct StatFields {
+  char wae[5], call[10], loc[6], mode[3], prop[2], qsl[1];
+  int ymd = 0;
+  int dist = 0;
 };
 
 struct StatRecord {
@@ -88,32 +92,27 @@ bool in_year(Date d, int year);
 bool statistics_year(int year);
 inline constexpr int kFirstLogYear = 1961;
 
-// What collect() reports while it copies, for the progress box and the
-// notices of the install step.
+// What the install step reports while it copies the log's records into
+// the statistics file, for the progress box and the notices. `number`
+// counts the records copied, from 1; a progress line is asked for every
+// line_every() records (0: none), and for the records the screen shows at
+// a notice (stat_rows.h).
 class CollectObserver {
  public:
   virtual ~CollectObserver() = default;
-  virtual void copied(const StatRecord&) {}
+  virtual std::uint32_t line_every() const { return 0; }
+  virtual void copied(const StatRecord&, std::size_t number) { (void)number; }
   virtual void beyond_usual(const StatRecord&) {}  // a call record farther than kFarthestUsual
   virtual void qso_pass(bool any_in_year) { (void)any_in_year; }
   virtual void not_found(const StatRecord&) {}
 };
 
-// The two passes over the log, in record order of the tables (the call
-// order is taken from the calls themselves, so no index file is read or
-// written); the tables' positions move. Fields are read by name.
-std::vector<StatRecord> collect(table::Table& calls, table::Table& qsos, std::string_view own_locator, int year,
-                                CollectObserver& observer);
-
-// The stored order of STAT.DAT: date, then country, then call, ascending;
-// a stable sort.
-void sort_as_stat_dat(std::vector<StatRecord>& records);
-
 // Chooses the contest file's records in the order of STAT.DAT: the first
 // record of each call at kContestDistance or more.
 class ContestPicker {
  public:
-  ContestPicker();
+  // `expected`: about how many calls it will take.
+  explicit ContestPicker(std::size_t expected = 1024);
   bool take(std::string_view call, int dist);
 
  private:
@@ -123,6 +122,10 @@ class ContestPicker {
 // The contest file from records in STAT.DAT order: one record per call at
 // 500 km or more, in call order.
 std::vector<StatRecord> contest_records(const std::vector<StatRecord>& stat_dat);
+
+// A record's fields as stored, and back.
+StatFields fields_of(const StatRecord& r);
+StatRecord record_of(const StatFields& f);
 
 // Reads the current record of a table with the statistics fields.
 class RecordReader {
@@ -139,8 +142,10 @@ class RecordReader {
 // fields (whole records, flag byte first).
 class RecordEncoder {
  public:
+  explicit RecordEncoder(const table::Layout& l);
   explicit RecordEncoder(const table::Table& t);
   void encode(const StatRecord& r, char* out) const;
+  void encode(const StatFields& f, char* out) const;
   std::size_t length() const { return blank_.size(); }
 
  private:

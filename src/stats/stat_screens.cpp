@@ -33,6 +33,11 @@ void use_stat_in_order(state::Context& cx, const table::IndexFile& index) {
   use_stat_table(cx, schema::kStat.file, {index});
 }
 
+void use_stat_counted(state::Context& cx, const table::IndexFile& index) {
+  if (!cx.db->exists(index.file)) use_stat_in_order(cx, index);
+  else use_stat_table(cx, schema::kStat.file);
+}
+
 void list_help(ui::Console& con, const std::string& tail) {
   std::string help(24, ' ');
   help += '\x18';

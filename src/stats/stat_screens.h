@@ -39,6 +39,9 @@ void use_stat_table(state::Context& cx, const std::string& file, const std::vect
 // Opens the statistics file in the order of `index`, building the index
 // first when its file is missing.
 void use_stat_in_order(state::Context& cx, const table::IndexFile& index);
+// Opens the statistics file for a pass over all its records in any order:
+// without `index`, which is built first only when its file is missing.
+void use_stat_counted(state::Context& cx, const table::IndexFile& index);
 
 // The key help under a scrolling list: 24 blanks, the arrows, then `tail`.
 void list_help(ui::Console& con, const std::string& tail);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <ostream>
 
 #include "base/cp437.h"
 #include "base/error.h"
+#include "base/parallel.h"
 #include "base/text.h"
 #include "schema/supplied_table.h"
 #include "schema/tables.h"
@@ -20,13 +22,6 @@
 namespace veldora::stats {
 
 namespace {
-
-// Counts the QSOs whose call is not in the log; tells nothing.
-class NotInLog : public CollectObserver {
- public:
-  void not_found(const StatRecord&) override { ++n; }
-  long n = 0;
-};
 
 std::string trim(std::string_view s) {
   const auto b = s.find_first_not_of(' ');
@@ -45,9 +40,37 @@ std::string csv_field(const std::string& s) {
   return q + "\"";
 }
 
+void add_csv_row(std::string& buf, const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) buf += ',';
+    buf += csv_field(utf8(fields[i]));
+  }
+  buf += '\n';
+}
+
 void csv_row(std::ostream& out, const std::vector<std::string>& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? "," : "") << csv_field(utf8(fields[i]));
-  out << "\n";
+  std::string buf;
+  add_csv_row(buf, fields);
+  out << buf;
+}
+
+// What make(i, buf) appends for each i of 0 .. n (whole lines, or
+// nothing), made a piece each side by side, and written in order; never
+// more than a few pieces are held at once.
+void write_made(std::ostream& out, std::size_t n, const std::function<void(std::size_t, std::string&)>& make) {
+  constexpr std::size_t kPiece = 1 << 15;
+  const std::size_t workers = piece_count(n, kPiece);
+  std::vector<std::string> bufs(workers);
+  for (std::size_t at = 0; at < n; at += workers * kPiece) {
+    const std::size_t round_end = std::min(n, at + workers * kPiece);
+    const std::size_t pieces = (round_end - at + kPiece - 1) / kPiece;
+    run_pieces(pieces, [&](std::size_t p) {
+      std::string& b = bufs[p];
+      b.clear();
+      for (std::size_t i = at + p * kPiece, end = std::min(round_end, at + (p + 1) * kPiece); i < end; ++i) make(i, b);
+    });
+    for (std::size_t p = 0; p < pieces; ++p) out << bufs[p];
+  }
 }
 
 // YYYY-MM-DD, or "" for the empty date.
@@ -93,10 +116,76 @@ std::string without_country(const CountryCounts& c, long not_in_log) {
   return std::to_string(c.without_country) + " QSOs without WAE country are not counted (" + why + ")";
 }
 
-void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
-  const std::vector<StatRecord>& records = log.records;
+// The lines of the QSO list in STAT.DAT order, plain ASCII but for a call
+// in code page 437.
+void write_qso_list(const ReportRequest& a, const StatRows& rows, std::ostream& out) {
+  if (a.csv) csv_row(out, {"date", "call", "mode", "loc", "qrb", "prop"});
+  else out << "DATE      CALL       MODE  LOC      QRB PROP\n" << std::string(44, '-') << "\n";
+  const std::vector<StatRow> sorted = rows.in_stat_dat_order();
+  const std::string prop = padded(a.prop, 2);
+  write_made(out, sorted.size(), [&](std::size_t k, std::string& buf) {
+    if (k + StatRows::kAhead < sorted.size()) rows.prefetch(sorted[k + StatRows::kAhead]);
+    StatFields f;
+    rows.fields(sorted[k], f);
+    if (!on_qso_list(f, prop, a.minimum)) return;
+    if (a.csv) {
+      const StatRecord r = record_of(f);
+      add_csv_row(buf, {iso(r.datum), trim(r.call), trim(r.mode), trim(r.loc), std::to_string(r.dist), trim(r.prop)});
+      return;
+    }
+    char line[kQsoListLine + 1];
+    std::size_t n = put_qso_list_line(line, f);
+    bool plain = true;
+    for (std::size_t i = 0; i < n; ++i) plain = plain && static_cast<unsigned char>(line[i]) < 0x80;
+    if (!plain) {
+      add_line(buf, std::string_view(line, n));
+      return;
+    }
+    while (n > 0 && line[n - 1] == ' ') --n;
+    line[n++] = '\n';
+    buf.append(line, n);
+  });
+}
+
+void write_contest(const ReportRequest& a, const StatRows& rows, std::ostream& out) {
+  const std::vector<StatRow> kon = rows.contest_rows();
+  const int squares = contest_squares(square_counts(rows));
+  const long points = static_cast<long>(kon.size());
+  auto fields = [&](std::size_t i) {
+    if (i + StatRows::kAhead < kon.size()) rows.prefetch(kon[i + StatRows::kAhead]);
+    StatFields f;
+    rows.fields(kon[i], f);
+    return f;
+  };
+  if (a.csv) {
+    // The log, then after an empty line the result.
+    csv_row(out, {"nr", "call", "date", "loc", "mode", "prop", "qrb"});
+    write_made(out, kon.size(), [&](std::size_t i, std::string& buf) {
+      const StatRecord r = record_of(fields(i));
+      add_csv_row(buf, {std::to_string(i + 1), trim(r.call), iso(r.datum), trim(r.loc), trim(r.mode), trim(r.prop),
+                        std::to_string(r.dist)});
+    });
+    out << "\n";
+    csv_row(out, {"qso_points", "squares", "total_points"});
+    csv_row(out, {std::to_string(points), std::to_string(squares), std::to_string(points * squares)});
+    return;
+  }
+  write_lines(out, contest_result(static_cast<int>(points), squares, true));
+  // The running number widens the log as the calls need it.
+  const int number = std::max(3, digits(points));
+  out << "\nNR." << std::string(static_cast<std::size_t>(number - 3), ' ')
+      << "  CALL         DATE       LOC      MODE   PROP   QRB\n"
+      << std::string(static_cast<std::size_t>(53 + number), '-') << "\n";
+  write_made(out, kon.size(), [&](std::size_t i, std::string& buf) {
+    std::string line;
+    append_contest_line(line, static_cast<int>(i) + 1, fields(i), number);
+    add_line(buf, line);
+  });
+}
+
+void report(const ReportRequest& a, const StatRows& rows, std::ostream& out) {
   if (a.report == "countries") {
-    const CountryCounts c = country_counts(records);
+    const CountryCounts c = country_counts(rows);
     if (a.csv) {
       std::vector<std::size_t> at(c.codes.size());
       for (std::size_t i = 0; i < at.size(); ++i) at[i] = i;
@@ -106,9 +195,9 @@ void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
     const CountWidths w = fitted_country_widths(c);
     out << count_titles(" WAE", 5, w) << "\n";
     write_lines(out, country_lines(c, w));
-    if (c.without_country > 0) out << without_country(c, log.not_in_log) << "\n";
+    if (c.without_country > 0) out << without_country(c, rows.not_in_log()) << "\n";
   } else if (a.report == "squares") {
-    const SquareCounts c = square_counts(records);
+    const SquareCounts c = square_counts(rows);
     if (a.csv) {
       const std::vector<std::size_t> at = worked_squares(c);
       std::vector<std::string> names;
@@ -120,7 +209,7 @@ void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
     out << count_titles(" LOCATOR", 4, w) << "\n";
     write_lines(out, square_lines(c, w));
   } else if (a.report == "months") {
-    const MonthCounts c = month_counts(records, a.minimum);
+    const MonthCounts c = month_counts(rows, a.minimum);
     if (a.csv) {
       csv_row(out, {"month", "TR", "AU", "ES", "MS", "TOTAL"});
       for (std::size_t m = 0; m < 12; ++m) {
@@ -138,67 +227,25 @@ void report(const ReportRequest& a, const LogRecords& log, std::ostream& out) {
     }
     write_lines(out, month_screen(c, true));
   } else if (a.report == "qsos") {
-    if (a.csv) csv_row(out, {"date", "call", "mode", "loc", "qrb", "prop"});
-    else out << "DATE      CALL       MODE  LOC      QRB PROP\n" << std::string(44, '-') << "\n";
-    std::string buf;
-    buf.reserve(records.size() * 46);
-    for (const auto& r : records) {
-      if (!on_qso_list(r, a.prop, a.minimum)) continue;
-      if (a.csv) {
-        csv_row(out, {iso(r.datum), trim(r.call), trim(r.mode), trim(r.loc),
-                      std::to_string(r.dist), trim(r.prop)});
-      } else {
-        // The list's lines are plain ASCII but for a call in code page 437.
-        const std::size_t start = buf.size();
-        append_qso_list_line(buf, r);
-        if (std::any_of(buf.begin() + static_cast<long>(start), buf.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-          const std::string line = buf.substr(start);
-          buf.resize(start);
-          add_line(buf, line);
-        } else {
-          while (buf.size() > start && buf.back() == ' ') buf.pop_back();
-          buf += '\n';
-        }
-      }
-    }
-    out << buf;
+    write_qso_list(a, rows, out);
   } else {
-    const std::vector<StatRecord> kon = contest_records(records);
-    const int squares = contest_squares(square_counts(records));
-    const long points = static_cast<long>(kon.size());
-    if (a.csv) {
-      // The log, then after an empty line the result.
-      csv_row(out, {"nr", "call", "date", "loc", "mode", "prop", "qrb"});
-      for (std::size_t i = 0; i < kon.size(); ++i)
-        csv_row(out, {std::to_string(i + 1), trim(kon[i].call), iso(kon[i].datum),
-                      trim(kon[i].loc), trim(kon[i].mode), trim(kon[i].prop), std::to_string(kon[i].dist)});
-      out << "\n";
-      csv_row(out, {"qso_points", "squares", "total_points"});
-      csv_row(out, {std::to_string(points), std::to_string(squares), std::to_string(points * squares)});
-      return;
-    }
-    write_lines(out, contest_result(static_cast<int>(points), squares, true));
-    // The running number widens the log as the calls need it.
-    const int number = std::max(3, digits(points));
-    out << "\nNR." << std::string(static_cast<std::size_t>(number - 3), ' ')
-        << "  CALL         DATE       LOC      MODE   PROP   QRB\n"
-        << std::string(static_cast<std::size_t>(53 + number), '-') << "\n";
-    std::string buf;
-    for (std::size_t i = 0; i < kon.size(); ++i) add_line(buf, contest_line(static_cast<int>(i) + 1, kon[i], number));
-    out << buf;
+    write_contest(a, rows, out);
   }
 }
 
-}  // namespace
+// The log's two tables, open for reading under their shared locks, beside
+// a program that writes the log: both tables as they were at one moment of
+// it. Each is checked for the fields the log has before a record is read.
+struct OpenLog {
+  std::unique_ptr<table::SharedReads> fs = std::make_unique<table::SharedReads>();
+  std::unique_ptr<table::Table> calls, qsos;
+};
 
-LogRecords stat_records_of_log(const std::string& dir, const std::string& own_locator, int year) {
-  // Read under the tables' shared locks, beside a program that writes the
-  // log: both tables as they were at one moment of it.
-  table::SharedReads fs;
+OpenLog open_log(const std::string& dir) {
+  OpenLog log;
+  table::SharedReads& fs = *log.fs;
   const Where where{"STATS", 0, {}};
   table::Site site{&where};
-  // Each of the log's tables is checked for the fields the log has before
-  // a record is read.
   auto open = [&](const schema::TableDef& def) {
     const std::string name = table::in_dir(dir, def.file), path = fs.resolve(name);
     if (!fs.exists(path)) table::raise(site, ErrorClass::open, "open error", name, ENOENT);
@@ -208,22 +255,22 @@ LogRecords stat_records_of_log(const std::string& dir, const std::string& own_lo
     schema::check_fields(*o.table, def, name, site);
     return std::move(o.table);
   };
-  auto calls = open(schema::kCalls);
-  auto qsos = open(schema::kQso);
-  NotInLog observer;
-  LogRecords out{collect(*calls, *qsos, own_locator, year, observer), 0};
-  out.not_in_log = observer.n;
-  sort_as_stat_dat(out.records);
-  return out;
+  log.calls = open(schema::kCalls);
+  log.qsos = open(schema::kQso);
+  return log;
 }
 
+}  // namespace
+
 void write_report(const ReportRequest& r, std::ostream& out) {
-  report(r, stat_records_of_log(r.dir, r.locator, r.year), out);
+  const OpenLog log = open_log(r.dir);
+  StatRows rows(*log.calls, *log.qsos, r.locator, r.year);
+  report(r, rows, out);
 }
 
 void write_map(const ReportRequest& r, std::ostream& out) {
-  const std::vector<StatRecord> records = stat_records_of_log(r.dir, r.locator, r.year).records;
-  const SquareMap map = square_map(records, r.locator);
+  const OpenLog log = open_log(r.dir);
+  const SquareMap map = square_map(square_counts(StatRows(*log.calls, *log.qsos, r.locator, r.year)), r.locator);
   write_svg_file(table::posix_file_system(), r.svg, map);
   out << "veldora: " << map.squares.size() << " worked squares drawn into " << r.svg << "\n";
 }

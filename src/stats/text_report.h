@@ -35,14 +35,4 @@ void write_report(const ReportRequest& r, std::ostream& out);
 // a table of the log cannot be read or the picture cannot be written.
 void write_map(const ReportRequest& r, std::ostream& out);
 
-// The statistics file's records of a log in memory, in STAT.DAT order,
-// and how many of them are QSOs whose call is not in the log, read under
-// the shared locks of the tables (table/shared_reads.h), so beside a
-// program that writes the log. Throws Error when a table cannot be read.
-struct LogRecords {
-  std::vector<StatRecord> records;
-  long not_in_log = 0;
-};
-LogRecords stat_records_of_log(const std::string& dir, const std::string& own_locator, int year);
-
 }  // namespace veldora::stats

@@ -170,6 +170,11 @@ class Table {
   std::size_t record_length() const { return s_->record_length(); }
   std::size_t field_offset(int field) const { return s_->field_offset(field); }
   const std::string& blank_record() const { return s_->blank_record(); }
+  // Every record as stored, one after the other (reccount() times
+  // record_length() bytes, each from its flag byte): for a pass over all
+  // of them that reads fields at their offsets, without moving the
+  // position. Valid until the table changes or closes.
+  std::string_view record_bytes() const { return s_->record_bytes(); }
   // Appends one record per row in one write (and one of the count), with
   // the text fields `names` holding the row's values (padded or cut) and
   // every other field empty; every open index follows. The last record

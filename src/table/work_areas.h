@@ -61,6 +61,9 @@ class WorkAreas {
            Versions versions = Versions::dbase3);
   void close();
   void close_all();  // area 1 becomes current
+  // Lets go of the records kept of a closed table (the next use reads the
+  // file again): for a step that needs the memory more than the table.
+  void forget_kept(const std::string& file) { kept_.forget(fs_.resolve(file)); }
   // switch_first_byte (work_files.h) on a file that may be kept closed
   // here: the kept table follows the program's own switch.
   std::optional<ErrorReport> switch_first_byte(const std::string& file, bool in_use,

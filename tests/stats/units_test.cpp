@@ -13,7 +13,9 @@
 #include "stats/printed_report.h"
 #include "stats/square_map.h"
 #include "stats/square_index.h"
+#include "stats/stat_file.h"
 #include "stats/stat_record.h"
+#include "stats/stat_rows.h"
 #include "table/faulty_file_system.h"
 #include "table/table_fixture.h"
 
@@ -194,6 +196,105 @@ TEST_F(Engine, SortKeepsEqualKeysInCopyOrder) {
     EXPECT_EQ(db.reccount(), static_cast<std::uint32_t>(n));
     db.close_all();
   }
+}
+
+// The statistics file's order from the log's rows (date, country, call,
+// equal ones in the order of copying) is that of a plain stable sort, also
+// with rows enough to be sorted in pieces side by side; the contest's rows
+// are the first of each call in that order.
+TEST_F(Engine, RowsInStatDatOrderAsAStableSortGivesThem) {
+  table::WorkAreas db;
+  auto calls = table::Table::create(db.fs(), "CALLS.DAT", schema::kCalls.fields, db.site);
+  auto qsos = table::Table::create(db.fs(), "CALLS.QSO", schema::kQso.fields, db.site);
+  auto fill = [](table::Table& t, std::uint32_t n, auto&& set) {
+    std::string bytes;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      std::string rec = t.blank_record();
+      auto put = [&](const char* name, const std::string& v) {
+        const int f = t.field(name);
+        rec.replace(t.field_offset(f), v.size(), v);
+      };
+      set(i, put);
+      bytes += rec;
+    }
+    t.append_records(bytes.data(), n);
+  };
+  constexpr std::uint32_t kN = 90000;
+  static const char* kCountries[] = {"DL  ", "G   ", "OK  ", "    ", "I   "};
+  // Few dates, countries and calls: long runs of equal keys.
+  auto date = [](std::uint32_t i) { return i % 17 == 0 ? std::string("        ") : "199203" + std::to_string(10 + i % 7); };
+  fill(*calls, kN, [&](std::uint32_t i, auto& put) {
+    put("WAE", kCountries[i % 5]);
+    put("CALL", "DL" + std::to_string(i % 3001));
+    put("LOC", i % 4 ? "JO62QM" : "IO91WM");
+    put("DATUM", date(i));
+    put("PROP", i % 3 ? "TR" : "MS");
+  });
+  fill(*qsos, kN, [&](std::uint32_t i, auto& put) {
+    put("CALL", "DL" + std::to_string(i * 7 % 3203));
+    put("DATUM", date(i * 5));
+    put("PROP", "ES");
+  });
+  const StatRows rows(*calls, *qsos, "JN58TD", 0);
+  ASSERT_EQ(rows.size(), 2 * kN);
+  std::vector<StatRow> expected = rows.rows();
+  auto key = [&rows](const StatRow& r) {
+    StatFields f;
+    rows.fields(r, f);
+    return std::to_string(10000000 + f.ymd) + std::string(f.wae, 5) + std::string(f.call, 10);
+  };
+  std::vector<std::string> keys;
+  for (const auto& r : expected) keys.push_back(key(r));
+  std::vector<std::size_t> at(expected.size());
+  for (std::size_t i = 0; i < at.size(); ++i) at[i] = i;
+  std::stable_sort(at.begin(), at.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  const std::vector<StatRow> sorted = rows.in_stat_dat_order();
+  ASSERT_EQ(sorted.size(), at.size());
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < at.size(); ++i)
+    wrong += sorted[i].call != expected[at[i]].call || sorted[i].qso != expected[at[i]].qso;
+  EXPECT_EQ(wrong, 0u);
+  // The contest's rows, taken with or without that order at hand.
+  const std::vector<StatRow> kon = rows.contest_rows(), by_order = rows.contest_rows(sorted);
+  ASSERT_EQ(kon.size(), by_order.size());
+  ASSERT_FALSE(kon.empty());
+  for (std::size_t i = 0; i < kon.size(); ++i)
+    ASSERT_TRUE(kon[i].call == by_order[i].call && kon[i].qso == by_order[i].qso) << i;
+  calls->close();
+  qsos->close();
+}
+
+// The tables counted over a statistics file's bytes, in pieces side by
+// side, are those counted record by record.
+TEST_F(Engine, TablesOverTheBytesAsRecordByRecord) {
+  table::WorkAreas db;
+  auto t = table::Table::create(db.fs(), "STAT.DAT", schema::kStatFields, db.site);
+  RecordEncoder enc(*t);
+  constexpr int kN = 150000;
+  static const char* kCountries[] = {"OK   ", "DL   ", "MM0  ", "     ", "G    ", "I    "};
+  static const char* kLocs[] = {"JO62QM", "IO91WM", "      ", "KN22AB", "JN58TD", "RR99XX"};
+  static const char* kProps[] = {"TR", "AU", "ES", "MS", "F2"};
+  std::vector<StatRecord> records;
+  std::string bytes(static_cast<std::size_t>(kN) * enc.length(), ' ');
+  for (int i = 0; i < kN; ++i) {
+    StatRecord r{kCountries[i * 7 % 6], "DL" + std::to_string(i % 5003), kLocs[i * 11 % 6],
+                 i % 13 ? Date::from_ymd(1990 + i % 5, 1 + i % 12, 1 + i % 28).value() : Date(), i % 3 ? "CW " : "SSB",
+                 kProps[i % 5], i % 1200, " "};
+    enc.encode(r, bytes.data() + static_cast<std::size_t>(i) * enc.length());
+    records.push_back(r);
+  }
+  t->append_records(bytes.data(), kN);
+  const StatFileRecords file(*t);
+  std::string last_call, last_loc;
+  const CountryCounts countries = country_counts(file, &last_call), expected = country_counts(records);
+  EXPECT_EQ(countries.codes, expected.codes);
+  EXPECT_EQ(country_lines(countries), country_lines(expected));
+  EXPECT_EQ(countries.without_country, expected.without_country);
+  EXPECT_EQ(last_call, "DL999     ");  // the greatest call of the greatest country, OK
+  EXPECT_EQ(square_lines(square_counts(file, &last_loc)), square_lines(square_counts(records)));
+  EXPECT_EQ(last_loc, "RR99XX");
+  EXPECT_EQ(month_screen(month_counts(file, 500)), month_screen(month_counts(records, 500)));
+  t->close();
 }
 
 // Records appended at once reach the file and every open index.

@@ -117,6 +117,7 @@ class TableState {
   std::size_t record_length() const { return layout_.record_len; }
   std::size_t field_offset(int field) const { return layout_.offsets[static_cast<std::size_t>(field)]; }
   const std::string& blank_record() const { return blank_; }
+  std::string_view record_bytes() const { return {records_.data(), std::size_t{layout_.count} * layout_.record_len}; }
   void append_texts(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows);
   void mark_deleted();
   void pack();
