@@ -105,6 +105,10 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
   state::CallRecord record;
   std::vector<Qso> further;
   std::unordered_map<std::string, std::vector<std::size_t>> by_call;
+  // CALLS.DAT is opened first: beside a writer, a reader takes the log's
+  // locks in the order the imports hold them (CALLS.DAT, then CALLS.QSO).
+  db.select(1);
+  table::Table& calls = logbook::open_log_table(db, table::in_dir(opt.dir, schema::kCalls.file), schema::kCalls);
   db.select(2);
   {
     table::Table& t = logbook::open_log_table(db, table::in_dir(opt.dir, schema::kQso.file), schema::kQso);
@@ -123,7 +127,7 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
   std::vector<bool> written(further.size());
   db.select(1);
   {
-    table::Table& t = logbook::open_log_table(db, table::in_dir(opt.dir, schema::kCalls.file), schema::kCalls);
+    table::Table& t = calls;
     r.text.reserve(r.text.size() + (t.reccount() + further.size()) * 200);
     for (db.go_top(); !db.eof(); db.skip()) {
       logbook::load_call(t, record);

@@ -1,5 +1,6 @@
 #include "log/import/qso_import.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/text.h"
@@ -104,13 +105,6 @@ void put_padded(std::array<char, N>& out, std::size_t at, std::string_view v, st
   for (std::size_t i = 0; i < width; ++i) out[at + i] = i < v.size() ? v[i] : ' ';
 }
 
-template <std::size_t N>
-std::uint64_t fnv1a(const std::array<char, N>& bytes) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return h;
-}
-
 }  // namespace
 
 QsoImport::CallKey QsoImport::call_key(std::string_view call) {
@@ -120,17 +114,17 @@ QsoImport::CallKey QsoImport::call_key(std::string_view call) {
 }
 
 QsoImport::QsoKey QsoImport::key_of(const state::CallRecord& r) {
-  QsoKey k{{}, r.date.serial()};
+  QsoKey k{{}, static_cast<std::int32_t>(r.date.serial())};
   put_padded(k.text, 0, r.call, 10);
   put_padded(k.text, 10, r.mode, 3);
   put_padded(k.text, 13, r.prop, 2);
   return k;
 }
 
-std::size_t QsoImport::KeyHash::operator()(const CallKey& k) const { return static_cast<std::size_t>(fnv1a(k)); }
+std::uint64_t QsoImport::KeyHash::operator()(const CallKey& k) const { return mix_bytes(k.data(), k.size()); }
 
-std::size_t QsoImport::KeyHash::operator()(const QsoKey& k) const {
-  return static_cast<std::size_t>((fnv1a(k.text) ^ static_cast<std::uint64_t>(k.day)) * 1099511628211ull);
+std::uint64_t QsoImport::KeyHash::operator()(const QsoKey& k) const {
+  return mix_bytes(k.text.data(), k.text.size(), static_cast<std::uint64_t>(k.day));
 }
 
 void QsoImport::open() {
@@ -138,39 +132,73 @@ void QsoImport::open() {
   std::vector<table::IndexFile> indexes;
   if (!settings_.dry_run) {
     db_.select(1);
-    std::vector<table::IndexFile> missing;  // built together, in one pass over the log
     for (const table::IndexFile& ix : schema::kCalls.indexes) {
       const std::string file = table::in_dir(settings_.dir, ix.file);
-      if (!db_.exists(file)) missing.emplace_back(file, ix.key);
+      if (!db_.exists(file)) missing_.emplace_back(file, ix.key);
       indexes.emplace_back(file, ix.key);
     }
-    if (!missing.empty()) {
-      open_log_table(db_, calls, schema::kCalls);
-      db_.build_indexes(missing);
+    index_files_ = indexes;
+    const table::Table& plain = open_log_table(db_, calls, schema::kCalls);
+    rebuild_indexes_ = settings_.expected_qsos > 0 && settings_.expected_qsos / 4 >= plain.reccount();
+    if (rebuild_indexes_) {
+      indexes.clear();
+    } else if (!missing_.empty()) {
+      db_.build_indexes(missing_);  // built together, in one pass over the log
+      missing_.clear();
     }
   }
   prefixes_ = std::make_unique<prefix::PrefixLookup>(read_prefix_lookup(db_, settings_.dir));
   db_.select(2);
   qsos_ = &open_log_table(db_, table::in_dir(settings_.dir, schema::kQso.file), schema::kQso);
+  in_log_.reserve(qsos_->reccount());
   for (db_.go_top(); !db_.eof(); db_.skip()) {
     load_qso(*qsos_, record_);
     ++in_log_[key_of(record_)];
   }
   db_.select(1);
-  calls_ = &open_log_table(db_, calls, schema::kCalls, indexes);
+  // Taken as it was opened above when no index is to follow.
+  calls_ = rebuild_indexes_ && db_.table() ? db_.table() : &open_log_table(db_, calls, schema::kCalls, indexes);
+  worked_.reserve(calls_->reccount() + static_cast<std::size_t>(std::max(0L, settings_.expected_qsos)) / 2);
+  in_log_.reserve(in_log_.size() + calls_->reccount());
   for (calls_->go_top(); !calls_->eof(); calls_->skip()) {
     if (calls_->deleted()) continue;
     load_call(*calls_, record_);
-    worked_.insert(call_key(record_.call));
+    ++worked_[call_key(record_.call)];
     ++in_log_[key_of(record_)];
   }
+}
+
+void QsoImport::hold_tables() {
+  if (!open_ || settings_.dry_run) return;
+  calls_->hold_lock();
+  qsos_->hold_lock();
+}
+
+void QsoImport::release_tables() {
+  if (!open_ || settings_.dry_run) return;
+  qsos_->release_lock();
+  calls_->release_lock();
 }
 
 void QsoImport::finish() {
   if (!open_) return;
   open_ = false;
-  calls_ = qsos_ = nullptr;
   std::optional<Error> first;
+  if (rebuild_indexes_) {
+    // Built over the records as they stand, also after a failure: what
+    // went in is whole and indexed.
+    try {
+      db_.select(1);
+      calls_->release_lock();
+      if (counts_.calls_added > 0)
+        db_.build_indexes(index_files_);
+      else if (!missing_.empty())
+        db_.build_indexes(missing_);
+    } catch (const Error& e) {
+      first = e;
+    }
+  }
+  calls_ = qsos_ = nullptr;
   for (int area : {2, 1}) {
     try {
       db_.select(area);
@@ -196,13 +224,13 @@ Judgement QsoImport::add(const IncomingQso& q, std::string* reason) {
   // The log holds no times, so two QSOs of one call, day, mode and
   // propagation are both real: each one the log held before the session
   // stands for one QSO given, and the rest go in.
-  if (auto i = in_log_.find(key_of(record_)); i != in_log_.end() && i->second > 0) {
-    --i->second;
+  if (int* n = in_log_.find(key_of(record_)); n && *n > 0) {
+    --*n;
     ++counts_.duplicates;
     return Judgement::duplicate;
   }
   const bool later = batching_ && !settings_.dry_run;  // counted when written
-  if (worked_.count(call_key(record_.call))) {
+  if (worked_.contains(call_key(record_.call))) {
     if (later) {
       batch_qsos_.push_back(record_);
       return Judgement::qso_added;
@@ -212,7 +240,7 @@ Judgement QsoImport::add(const IncomingQso& q, std::string* reason) {
     return Judgement::qso_added;
   }
   fill_station(q);
-  worked_.insert(call_key(record_.call));
+  ++worked_[call_key(record_.call)];
   if (later) {
     batch_calls_.push_back(record_);
     return Judgement::call_added;
@@ -231,7 +259,7 @@ void QsoImport::take_qso(const IncomingQso& q) {
 
 void QsoImport::match(const IncomingQso& q) {
   take_qso(q);
-  if (auto i = in_log_.find(key_of(record_)); i != in_log_.end() && i->second > 0) --i->second;
+  if (int* n = in_log_.find(key_of(record_)); n && *n > 0) --*n;
 }
 
 void QsoImport::add(std::span<const IncomingQso> qsos) {

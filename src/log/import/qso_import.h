@@ -56,11 +56,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "base/date.h"
+#include "log/import/flat_counts.h"
 #include "state/call_record.h"
 #include "table/dir_lock.h"
 #include "table/work_areas.h"
@@ -100,6 +99,12 @@ struct ImportSettings {
   std::string dir;  // the data directory, "" for the current one
   bool dry_run = false;
   Date today = Date::today();
+  // About how many QSOs the session will be given, 0 when not known. When
+  // that is a quarter of the log or more, the five indexes of CALLS.DAT
+  // do not follow each new call but are built anew in one pass when the
+  // session closes (and only those missing when no call went in): cheaper
+  // for a big import, and the same indexes.
+  long expected_qsos = 0;
 };
 
 class QsoImport {
@@ -129,6 +134,14 @@ class QsoImport {
   void skip(const std::string& reason) { ++counts_.skipped[reason]; }
   // Closes the log's tables (Errors of the last writes come from here).
   void finish();
+  // For a caller that adds many QSOs one after the other: holds the
+  // exclusive locks of CALLS.DAT and then CALLS.QSO (the order readers
+  // take them in) over a run of adds, so that each write takes no lock of
+  // its own; release_tables() lets waiting readers in between two runs,
+  // and finish() releases them too. A reader then sees the tables as they
+  // stand between two runs, every record whole.
+  void hold_tables();
+  void release_tables();
 
  private:
   void open();
@@ -139,6 +152,9 @@ class QsoImport {
   ImportSettings settings_;
   ImportCounts& counts_;
   bool open_ = false;
+  bool rebuild_indexes_ = false;  // the indexes are built when the session closes
+  std::vector<table::IndexFile> index_files_;  // the five, in the data directory
+  std::vector<table::IndexFile> missing_;      // those missing at the start
   state::CallRecord record_;
   table::Table* calls_ = nullptr;
   table::Table* qsos_ = nullptr;
@@ -148,19 +164,19 @@ class QsoImport {
   using CallKey = std::array<char, 10>;
   struct QsoKey {
     std::array<char, 15> text;
-    long day;
+    std::int32_t day;
     bool operator==(const QsoKey&) const = default;
   };
   struct KeyHash {
-    std::size_t operator()(const CallKey& k) const;
-    std::size_t operator()(const QsoKey& k) const;
+    std::uint64_t operator()(const CallKey& k) const;
+    std::uint64_t operator()(const QsoKey& k) const;
   };
   static CallKey call_key(std::string_view call);
   static QsoKey key_of(const state::CallRecord& r);
   // The call, date, mode and propagation of q into record_, as stored.
   void take_qso(const IncomingQso& q);
-  std::unordered_set<CallKey, KeyHash> worked_;
-  std::unordered_map<QsoKey, int, KeyHash> in_log_;  // QSOs of the log not yet matched
+  FlatCounts<CallKey, KeyHash> worked_;
+  FlatCounts<QsoKey, KeyHash> in_log_;  // QSOs of the log not yet matched
   // A batch's records, written when it ends.
   bool batching_ = false;
   std::vector<state::CallRecord> batch_calls_, batch_qsos_;
