@@ -158,6 +158,8 @@ void QsoImport::open() {
   db_.select(1);
   // Taken as it was opened above when no index is to follow.
   calls_ = rebuild_indexes_ && db_.table() ? db_.table() : &open_log_table(db_, calls, schema::kCalls, indexes);
+  call_records_.emplace(*calls_, RecordMaker::Kind::call);
+  qso_records_.emplace(*qsos_, RecordMaker::Kind::qso);
   worked_.reserve(calls_->reccount() + static_cast<std::size_t>(std::max(0L, settings_.expected_qsos)) / 2);
   in_log_.reserve(in_log_.size() + calls_->reccount());
   for (calls_->go_top(); !calls_->eof(); calls_->skip()) {
@@ -235,7 +237,12 @@ Judgement QsoImport::add(const IncomingQso& q, std::string* reason) {
       batch_qsos_.push_back(record_);
       return Judgement::qso_added;
     }
-    if (!settings_.dry_run) append_qso(*qsos_, record_);
+    if (!settings_.dry_run) {
+      if (qso_records_->fits())
+        qsos_->append_records(qso_records_->image(record_), 1);
+      else
+        append_qso(*qsos_, record_);
+    }
     ++counts_.qsos_added;
     return Judgement::qso_added;
   }
@@ -245,7 +252,12 @@ Judgement QsoImport::add(const IncomingQso& q, std::string* reason) {
     batch_calls_.push_back(record_);
     return Judgement::call_added;
   }
-  if (!settings_.dry_run) append_call(*calls_, record_);
+  if (!settings_.dry_run) {
+    if (call_records_->fits())
+      calls_->append_records(call_records_->image(record_), 1);
+    else
+      append_call(*calls_, record_);
+  }
   ++counts_.calls_added;
   return Judgement::call_added;
 }

@@ -53,12 +53,14 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/date.h"
+#include "log/call_buffers.h"
 #include "log/import/flat_counts.h"
 #include "state/call_record.h"
 #include "table/dir_lock.h"
@@ -159,6 +161,7 @@ class QsoImport {
   table::Table* calls_ = nullptr;
   table::Table* qsos_ = nullptr;
   std::unique_ptr<prefix::PrefixLookup> prefixes_;
+  std::optional<RecordMaker> call_records_, qso_records_;  // what a single add appends
   // A call as stored (10 positions), and what identifies a QSO: call, mode
   // and propagation as stored, and the day; held without a heap block each.
   using CallKey = std::array<char, 10>;
