@@ -49,7 +49,8 @@ class Importer {
     held_since_ = std::chrono::steady_clock::now();
   }
 
-  void record(const RecordQso& q, std::size_t offset, int line) {
+  // A record as the rules made it, with its QSO prepared for the log.
+  void record(const RecordQso& q, const logbook::PreparedQso& prepared, std::size_t offset, int line) {
     ++s_.records;
     switch (q.outcome) {
       case RecordQso::Outcome::damaged:
@@ -59,10 +60,12 @@ class Importer {
         log_.skip(q.why);
         return;
       case RecordQso::Outcome::qso:
-        log_.add(q.qso);
+        log_.add(prepared);
         return;
     }
   }
+
+  const logbook::QsoImport& log() const { return log_; }
 
   void finish() { log_.finish(); }
 
@@ -142,16 +145,19 @@ struct Parsed {
   std::vector<formats::adif::Problem> problems;
   bool has_record = false;
   RecordQso qso;
+  logbook::PreparedQso prepared;  // of qso.qso when it is one
   std::size_t offset = 0;
   int line = 0;
 };
 
-// Reads the file and applies the rules on a thread of its own, a batch of
-// records ahead of the one that judges and writes them: the work is the
-// same and in the same order, so the result is that of one thread.
+// Reads the file, applies the rules and prepares the QSOs on a thread of
+// its own, a batch of records ahead of the one that judges and writes
+// them: the work is the same and in the same order, so the result is that
+// of one thread.
 class ParsedQueue {
  public:
-  ParsedQueue(std::string_view bytes, const ImportOptions& opt) : bytes_(bytes), opt_(opt) {
+  ParsedQueue(std::string_view bytes, const ImportOptions& opt, const logbook::QsoImport& log)
+      : bytes_(bytes), opt_(opt), log_(log) {
     thread_ = std::thread([this] { produce(); });
   }
   ~ParsedQueue() {
@@ -191,6 +197,7 @@ class ParsedQueue {
       while (reader.next(rec, p.problems)) {
         p.has_record = true;
         p.qso = qso_of_record(rec, opt_);
+        if (p.qso.outcome == RecordQso::Outcome::qso) p.prepared = log_.prepare(p.qso.qso);
         p.offset = rec.offset;
         p.line = rec.line;
         batch.push_back(std::move(p));
@@ -221,6 +228,7 @@ class ParsedQueue {
 
   std::string_view bytes_;
   const ImportOptions& opt_;
+  const logbook::QsoImport& log_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::vector<Parsed>> ready_;
@@ -234,7 +242,7 @@ class ParsedQueue {
 void import_adif(table::WorkAreas& db, std::string_view bytes, const ImportOptions& opt, ImportSummary& s) {
   // A record takes a hundred bytes or more: enough to tell a big import.
   Importer imp(db, opt, s, static_cast<long>(bytes.size() / 128));
-  ParsedQueue parsed(bytes, opt);
+  ParsedQueue parsed(bytes, opt, imp.log());
   std::vector<Parsed> batch;
   std::size_t next_report = 0;
   while (parsed.next(batch)) {
@@ -242,7 +250,7 @@ void import_adif(table::WorkAreas& db, std::string_view bytes, const ImportOptio
       s.unreadable += static_cast<long>(p.problems.size());
       for (formats::adif::Problem& pr : p.problems) s.damaged.push_back(std::move(pr));
       if (!p.has_record) continue;
-      imp.record(p.qso, p.offset, p.line);
+      imp.record(p.qso, p.prepared, p.offset, p.line);
       imp.next_run();
       if (opt.progress && p.offset >= next_report) {
         opt.progress(p.offset, bytes.size());

@@ -186,12 +186,15 @@ void QsoImport::finish() {
   if (!open_) return;
   open_ = false;
   std::optional<Error> first;
-  if (rebuild_indexes_) {
+  // No table lock is held while index files are written: a reader may
+  // hold an index file's lock while it waits for a table.
+  if (qsos_) qsos_->release_lock();
+  if (calls_) calls_->release_lock();
+  if (rebuild_indexes_ && calls_) {
     // Built over the records as they stand, also after a failure: what
     // went in is whole and indexed.
     try {
       db_.select(1);
-      calls_->release_lock();
       if (counts_.calls_added > 0)
         db_.build_indexes(index_files_);
       else if (!missing_.empty())
@@ -212,65 +215,91 @@ void QsoImport::finish() {
   if (first) throw *first;
 }
 
-Judgement QsoImport::add(const IncomingQso& q, std::string* reason) {
-  std::string why = call_refusal(q.call);
+PreparedQso QsoImport::prepare(const IncomingQso& q) const {
+  PreparedQso p;
+  std::string& why = p.refusal;
+  why = call_refusal(q.call);
   if (why.empty()) why = date_refusal(q.date, settings_.today);
   if (why.empty() && !schema::valid_mode(q.mode)) why = "mode " + shown(q.mode) + " not in the log";
   if (why.empty() && !schema::valid_prop(pad_or_cut(q.prop, 2))) why = "propagation " + shown(q.prop) + " not in the log";
-  if (!why.empty()) {
-    skip(why);
-    if (reason) *reason = std::move(why);
+  if (!why.empty()) return p;
+  state::CallRecord& r = p.record;
+  take_qso(q, r);
+  // The station, which counts only when the call is new.
+  const std::string wae = wae_code(q.wae);
+  p.wae_from_prefixes = wae.empty();
+  r.wae = pad_or_cut(wae, 4);
+  r.name = pad_or_cut(trim(q.name), 14);
+  const std::string loc = log_locator(q.locator);
+  p.locator_left_blank = loc.empty() && !trim(q.locator).empty();
+  r.locator = pad_or_cut(loc, 6);
+  r.dok = pad_or_cut(trim(q.dok), 6);
+  r.qsl = q.qsl ? "Y" : "N";
+  return p;
+}
+
+Judgement QsoImport::add(const PreparedQso& p, std::string* reason) {
+  if (!p.refusal.empty()) {
+    skip(p.refusal);
+    if (reason) *reason = p.refusal;
     return Judgement::skipped;
   }
-  take_qso(q);
+  const state::CallRecord& r = p.record;
   // The log holds no times, so two QSOs of one call, day, mode and
   // propagation are both real: each one the log held before the session
   // stands for one QSO given, and the rest go in.
-  if (int* n = in_log_.find(key_of(record_)); n && *n > 0) {
+  if (int* n = in_log_.find(key_of(r)); n && *n > 0) {
     --*n;
     ++counts_.duplicates;
     return Judgement::duplicate;
   }
   const bool later = batching_ && !settings_.dry_run;  // counted when written
-  if (worked_.contains(call_key(record_.call))) {
+  const CallKey call = call_key(r.call);
+  if (worked_.contains(call)) {
     if (later) {
-      batch_qsos_.push_back(record_);
+      batch_qsos_.push_back(r);
       return Judgement::qso_added;
     }
     if (!settings_.dry_run) {
       if (qso_records_->fits())
-        qsos_->append_records(qso_records_->image(record_), 1);
+        qsos_->append_records(qso_records_->image(r), 1);
       else
-        append_qso(*qsos_, record_);
+        append_qso(*qsos_, r);
     }
     ++counts_.qsos_added;
     return Judgement::qso_added;
   }
-  fill_station(q);
-  ++worked_[call_key(record_.call)];
+  const state::CallRecord* station = &r;
+  if (p.wae_from_prefixes) {
+    record_ = r;
+    record_.wae = pad_or_cut(prefixes_->country(trimmed(r.call)), 4);
+    station = &record_;
+  }
+  if (p.locator_left_blank) ++counts_.locators_left_blank;
+  ++worked_[call];
   if (later) {
-    batch_calls_.push_back(record_);
+    batch_calls_.push_back(*station);
     return Judgement::call_added;
   }
   if (!settings_.dry_run) {
     if (call_records_->fits())
-      calls_->append_records(call_records_->image(record_), 1);
+      calls_->append_records(call_records_->image(*station), 1);
     else
-      append_call(*calls_, record_);
+      append_call(*calls_, *station);
   }
   ++counts_.calls_added;
   return Judgement::call_added;
 }
 
-void QsoImport::take_qso(const IncomingQso& q) {
-  record_.call = pad_or_cut(q.call, 10);
-  record_.date = q.date;
-  record_.mode = pad_or_cut(trimmed(q.mode), 3);
-  record_.prop = pad_or_cut(q.prop, 2);
+void QsoImport::take_qso(const IncomingQso& q, state::CallRecord& r) {
+  r.call = pad_or_cut(q.call, 10);
+  r.date = q.date;
+  r.mode = pad_or_cut(trimmed(q.mode), 3);
+  r.prop = pad_or_cut(q.prop, 2);
 }
 
 void QsoImport::match(const IncomingQso& q) {
-  take_qso(q);
+  take_qso(q, record_);
   if (int* n = in_log_.find(key_of(record_)); n && *n > 0) --*n;
 }
 
@@ -297,17 +326,6 @@ void QsoImport::write_batch() {
   counts_.calls_added += static_cast<long>(calls.size());
   append_qsos(*qsos_, qsos);
   counts_.qsos_added += static_cast<long>(qsos.size());
-}
-
-void QsoImport::fill_station(const IncomingQso& q) {
-  const std::string wae = wae_code(q.wae);
-  record_.wae = pad_or_cut(wae.empty() ? prefixes_->country(q.call) : wae, 4);
-  record_.name = pad_or_cut(trim(q.name), 14);
-  const std::string loc = log_locator(q.locator);
-  if (loc.empty() && !trim(q.locator).empty()) ++counts_.locators_left_blank;
-  record_.locator = pad_or_cut(loc, 6);
-  record_.dok = pad_or_cut(trim(q.dok), 6);
-  record_.qsl = q.qsl ? "Y" : "N";
 }
 
 }  // namespace veldora::logbook

@@ -97,6 +97,16 @@ struct ImportCounts {
 
 enum class Judgement { call_added, qso_added, duplicate, skipped };
 
+// A QSO checked and made into the records it may become (QsoImport::
+// prepare): the part of the work that needs nothing of the session's
+// state, so that a source may do it on a thread of its own.
+struct PreparedQso {
+  std::string refusal;              // why the log cannot hold it, or ""
+  state::CallRecord record;         // as stored: call, date, mode, prop and the station
+  bool wae_from_prefixes = false;   // the WAE code is the prefix table's, taken when the call is new
+  bool locator_left_blank = false;  // a locator in no form the log holds
+};
+
 struct ImportSettings {
   std::string dir;  // the data directory, "" for the current one
   bool dry_run = false;
@@ -122,7 +132,12 @@ class QsoImport {
 
   // Judges one QSO, writes it when it goes in, counts it. For a skipped
   // QSO, reason (when given) receives why.
-  Judgement add(const IncomingQso& q, std::string* reason = nullptr);
+  Judgement add(const IncomingQso& q, std::string* reason = nullptr) { return add(prepare(q), reason); }
+  // The same in two steps: prepare() may run on another thread beside
+  // add() (it reads only what the session was opened with), add() then
+  // judges and writes in the order of the QSOs.
+  PreparedQso prepare(const IncomingQso& q) const;
+  Judgement add(const PreparedQso& p, std::string* reason = nullptr);
   // Judges the QSOs in their order and writes what goes in, in two writes.
   void add(std::span<const IncomingQso> qsos);
   // A QSO the source handed in an earlier session, which went in then or
@@ -147,7 +162,7 @@ class QsoImport {
 
  private:
   void open();
-  void fill_station(const IncomingQso& q);
+
   void write_batch();
 
   table::WorkAreas& db_;
@@ -176,8 +191,8 @@ class QsoImport {
   };
   static CallKey call_key(std::string_view call);
   static QsoKey key_of(const state::CallRecord& r);
-  // The call, date, mode and propagation of q into record_, as stored.
-  void take_qso(const IncomingQso& q);
+  // The call, date, mode and propagation of q into r, as stored.
+  static void take_qso(const IncomingQso& q, state::CallRecord& r);
   FlatCounts<CallKey, KeyHash> worked_;
   FlatCounts<QsoKey, KeyHash> in_log_;  // QSOs of the log not yet matched
   // A batch's records, written when it ends.
