@@ -36,15 +36,18 @@ class Importer {
     held_since_ = std::chrono::steady_clock::now();
   }
 
-  // The tables' locks are held over runs of a few milliseconds: each
+  // The tables' locks are held over runs of some 50 milliseconds: each
   // record still reaches its table when it is judged, and a reader waits
-  // for at most one run.
+  // for about one run. Between two runs the import pauses a moment, so
+  // that a reader woken by the release takes its lock before the next run
+  // would take them again (then the import waits while it reads).
   void next_run() {
     if (++since_check_ < 256) return;
     since_check_ = 0;
     const auto now = std::chrono::steady_clock::now();
-    if (now - held_since_ < std::chrono::milliseconds(20)) return;
+    if (now - held_since_ < std::chrono::milliseconds(50)) return;
     log_.release_tables();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
     log_.hold_tables();
     held_since_ = std::chrono::steady_clock::now();
   }
