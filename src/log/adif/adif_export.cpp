@@ -155,7 +155,9 @@ FurtherOfCalls match_calls(const Calls& calls, const Calls& further) {
 
 }  // namespace
 
-ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
+ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) { return export_log(db, opt, nullptr); }
+
+ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt, const TextSink& put) {
   state::CallRecord record;
   std::vector<Qso> further;
   Calls further_calls, calls_of_records;
@@ -184,8 +186,15 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
   const FurtherOfCalls m = match_calls(calls_of_records, further_calls);
 
   ExportResult r;
-  r.text = header(opt);
-  r.text.reserve(r.text.size() + (calls.reccount() + further.size()) * 150);
+  // Handed on piece by piece, or held whole.
+  auto emit = [&r, &put](std::string_view text) {
+    if (put)
+      put(text);
+    else
+      r.text += text;
+  };
+  if (!put) r.text.reserve(header(opt).size() + (calls.reccount() + further.size()) * 150);
+  emit(header(opt));
   std::vector<char> written(further.size(), 0);
   // The text is made a batch of call records at a time on threads beside
   // this one, and the batches are put together in their order: the file
@@ -206,8 +215,8 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
     }
     return part;
   };
-  auto take = [&r](ExportResult part) {
-    r.text += part.text;
+  auto take = [&r, &emit](ExportResult part) {
+    emit(part.text);
     r.qsos += part.qsos;
     for (const auto& [what, n] : part.left_out) r.left_out[what] += n;
   };
@@ -231,9 +240,11 @@ ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
   db.close();
   for (auto& f : running) take(f.get());
   take(write_batch(batch));
-  Writer w(opt, r);
+  ExportResult rest;
+  Writer w(opt, rest);
   for (std::size_t k = 0; k < further.size(); ++k)
     if (!written[k]) w.qso(record, further[k], false, false);
+  take(std::move(rest));
   return r;
 }
 
