@@ -1,14 +1,19 @@
-// Exporting a demonstration log of 100,000 QSOs (40,000 call records and
-// 60,000 further QSOs) as ADIF, and importing that file into an empty log
-// with its five indexes open. Beside them the floors: one pwrite of the
-// exported bytes, a plain loop over the file's bytes, and one pwrite of
-// the tables the import writes.
+// Exporting a demonstration log as ADIF, and importing that file into an
+// empty log, at 100,000 QSOs (argument 40000: 40,000 call records and
+// 60,000 further QSOs) and at 1,000,000 (argument 400000). Beside them the
+// floors at the same size: one pwrite of the exported bytes, a plain loop
+// over the file's bytes, one pwrite of the tables the import writes, and
+// the two pwrites per record (the record, then the count) that writing
+// each record as it is judged costs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "app/demo_data.h"
@@ -26,19 +31,17 @@ using namespace veldora;
 namespace fs = std::filesystem;
 using bench::pwrite_once;
 
-constexpr int kCalls = 40000;  // the generator adds 3/2 as many further QSOs
-
 // The demonstration log in "demo/", its export, and an empty log in
 // "empty/" whose tables the import benchmark puts back before each run.
 class Directory {
  public:
-  Directory() {
+  explicit Directory(int calls) {  // the generator adds 3/2 as many further QSOs
     char tmpl[] = "/tmp/veldora-bench-adif-XXXXXX";
     if (!::mkdtemp(tmpl)) std::abort();
     dir_ = tmpl;
     fs::create_directory(dir_ / "demo");
     fs::create_directory(dir_ / "empty");
-    app::make_demo((dir_ / "demo").string(), kCalls, 1992);
+    app::make_demo((dir_ / "demo").string(), calls, 1992);
     adif = export_once().text;
     table::WorkAreas db;
     for (const schema::TableDef* t : {&schema::kCalls, &schema::kQso, &schema::kPrefix})
@@ -74,13 +77,17 @@ class Directory {
   std::string adif, empty_calls, empty_qsos;
 };
 
-Directory& directory() {
-  static Directory d;
-  return d;
+Directory& directory(int calls) {
+  static std::map<int, std::unique_ptr<Directory>> made;
+  auto& d = made[calls];
+  if (!d) d = std::make_unique<Directory>(calls);
+  return *d;
 }
 
-void BM_Export100kQsos(benchmark::State& state) {
-  const Directory& d = directory();
+void sizes(benchmark::internal::Benchmark* b) { b->Arg(40000)->Arg(400000)->Unit(benchmark::kMillisecond); }
+
+void BM_ExportQsos(benchmark::State& state) {
+  const Directory& d = directory(static_cast<int>(state.range(0)));
   long qsos = 0;
   for (auto _ : state) {
     adif::ExportResult r = d.export_once();
@@ -89,18 +96,18 @@ void BM_Export100kQsos(benchmark::State& state) {
   }
   state.counters["qsos"] = static_cast<double>(qsos);
 }
-BENCHMARK(BM_Export100kQsos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportQsos)->Apply(sizes);
 
 void BM_ExportFloor_OnePwrite(benchmark::State& state) {
-  const Directory& d = directory();
+  const Directory& d = directory(static_cast<int>(state.range(0)));
   const std::string path = d.in("demo", "floor.adi");
   for (auto _ : state) pwrite_once(path, d.adif);
   state.counters["bytes"] = static_cast<double>(d.adif.size());
 }
-BENCHMARK(BM_ExportFloor_OnePwrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportFloor_OnePwrite)->Apply(sizes);
 
-void BM_Import100kQsos(benchmark::State& state) {
-  const Directory& d = directory();
+void BM_ImportQsos(benchmark::State& state) {
+  const Directory& d = directory(static_cast<int>(state.range(0)));
   adif::ImportOptions opt;
   opt.dir = (d.dir_ / "empty").string();
   adif::ImportSummary s;
@@ -115,27 +122,55 @@ void BM_Import100kQsos(benchmark::State& state) {
   state.counters["calls"] = static_cast<double>(s.calls_added);
   state.counters["qsos"] = static_cast<double>(s.qsos_added);
 }
-BENCHMARK(BM_Import100kQsos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportQsos)->Apply(sizes)->Iterations(3);
 
 void BM_ImportFloor_LoopOverTheBytes(benchmark::State& state) {
-  const Directory& d = directory();
+  const Directory& d = directory(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     long tags = 0;
     for (char c : d.adif) tags += c == '<';
     benchmark::DoNotOptimize(tags);
   }
 }
-BENCHMARK(BM_ImportFloor_LoopOverTheBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportFloor_LoopOverTheBytes)->Apply(sizes);
 
 void BM_ImportFloor_OnePwriteOfTheTables(benchmark::State& state) {
-  const Directory& d = directory();
+  const Directory& d = directory(static_cast<int>(state.range(0)));
   const std::string calls = Directory::slurp(d.in("demo", schema::kCalls.file)) +
                             Directory::slurp(d.in("demo", schema::kQso.file));
   const std::string path = d.in("demo", "floor.dat");
   for (auto _ : state) pwrite_once(path, calls);
   state.counters["bytes"] = static_cast<double>(calls.size());
 }
-BENCHMARK(BM_ImportFloor_OnePwriteOfTheTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportFloor_OnePwriteOfTheTables)->Apply(sizes);
+
+// Each record of both tables written as the import writes it: its bytes
+// at the end of its file, then the count in the header.
+void BM_ImportFloor_TwoPwritesPerRecord(benchmark::State& state) {
+  const Directory& d = directory(static_cast<int>(state.range(0)));
+  const std::string calls = Directory::slurp(d.in("demo", schema::kCalls.file));
+  const std::string qsos = Directory::slurp(d.in("demo", schema::kQso.file));
+  long records = 0;
+  for (auto _ : state) {
+    records = 0;
+    for (const std::string* t : {&calls, &qsos}) {
+      const std::size_t header = static_cast<unsigned char>((*t)[8]) | static_cast<std::size_t>(static_cast<unsigned char>((*t)[9])) << 8;
+      const std::size_t length = static_cast<unsigned char>((*t)[10]) | static_cast<std::size_t>(static_cast<unsigned char>((*t)[11])) << 8;
+      const int fd = ::open(d.in("demo", "floor.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || ::pwrite(fd, t->data(), header, 0) != static_cast<ssize_t>(header)) std::abort();
+      std::uint32_t n = 0;
+      for (std::size_t at = header; at + length < t->size(); at += length, ++n) {
+        if (::pwrite(fd, t->data() + at, length + 1, static_cast<off_t>(at)) != static_cast<ssize_t>(length + 1) ||
+            ::pwrite(fd, &n, 4, 4) != 4)
+          std::abort();
+      }
+      ::close(fd);
+      records += n;
+    }
+  }
+  state.counters["records"] = static_cast<double>(records);
+}
+BENCHMARK(BM_ImportFloor_TwoPwritesPerRecord)->Apply(sizes)->Iterations(3);
 
 }  // namespace
 

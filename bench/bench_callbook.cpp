@@ -241,25 +241,26 @@ void BM_LoopOverLogFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopOverLogFloor)->Unit(benchmark::kMillisecond);
 
-// 100,000 new calls (X, a letter, 9, three letters: i in base 26) with a
+// n new calls (X, a letter, 9, four letters: i in base 26) with a
 // locator, a WAE code and QRV flags.
-std::string import_csv() {
+std::string import_csv(int n) {
   std::string s = "CALL,WAE,LOCNEU,QRV2MS,QRV6\n";
   const char* fields = "ABCDEFGHIJKLMNOPQR";
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < n; ++i) {
     char line[64];
-    std::snprintf(line, sizeof line, "X%c9%c%c%c,DL,%c%c%02d%c%c,%s,\n", 'A' + i / 17576 % 26, 'A' + i / 676 % 26,
-                  'A' + i / 26 % 26, 'A' + i % 26, fields[i % 18], fields[i / 18 % 18], i % 100, 'A' + i % 24,
-                  'A' + i / 24 % 24, i % 3 ? "" : "Y");
+    std::snprintf(line, sizeof line, "X%c9%c%c%c%c,DL,%c%c%02d%c%c,%s,\n", 'A' + i / 456976 % 26,
+                  'A' + i / 17576 % 26, 'A' + i / 676 % 26, 'A' + i / 26 % 26, 'A' + i % 26, fields[i % 18],
+                  fields[i / 18 % 18], i % 100, 'A' + i % 24, 'A' + i / 24 % 24, i % 3 ? "" : "Y");
     s += line;
   }
   return s;
 }
 
-void BM_ImportCsv100000(benchmark::State& state) {
+// argument: the rows of the file, all new calls in an empty callbook.
+void BM_ImportCsv(benchmark::State& state) {
   directory();
   fs::create_directories("import");
-  const std::string csv = import_csv();
+  const std::string csv = import_csv(static_cast<int>(state.range(0)));
   { std::ofstream("import/rows.csv", std::ios::binary) << csv; }
   for (auto _ : state) {
     state.PauseTiming();
@@ -277,19 +278,20 @@ void BM_ImportCsv100000(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ImportCsv100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(100000)->Arg(1000000);
 
-// Floor of the import: one pwrite of the bytes the callbook ends up with.
+// Floor of the import: one pwrite of the bytes the callbook ends up with,
+// CALLBOOK.DAT (27 bytes a record) and its indexes (14 and 10 an entry).
 void BM_OnePwriteFloor(benchmark::State& state) {
   directory();
-  const std::string bytes(100000 * 27 + 226, ' ');
+  const std::string bytes(static_cast<std::size_t>(state.range(0)) * 51 + 226, ' ');
   for (auto _ : state) {
     int fd = ::open("floor.bin", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     benchmark::DoNotOptimize(::pwrite(fd, bytes.data(), bytes.size(), 0));
     ::close(fd);
   }
 }
-BENCHMARK(BM_OnePwriteFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePwriteFloor)->Unit(benchmark::kMillisecond)->Arg(100000)->Arg(1000000);
 
 }  // namespace
 

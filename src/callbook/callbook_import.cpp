@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "base/text.h"
 #include "callbook/callbook_record.h"
@@ -78,13 +79,13 @@ std::string check_offer(Offer& o) {
 
 namespace {
 
-void keep(Offer& o, std::vector<Offer>& offers, std::vector<Rejection>& rejected) {
+void keep(Offer& o, std::vector<PackedOffer>& offers, std::vector<Rejection>& rejected) {
   std::string why = check_offer(o);
-  if (why.empty()) offers.push_back(std::move(o));
+  if (why.empty()) offers.push_back(pack(o));
   else rejected.push_back({o.line, std::move(why)});
 }
 
-std::string read_csv(std::string_view bytes, std::vector<Offer>& offers, std::vector<Rejection>& rejected) {
+std::string read_csv(std::string_view bytes, std::vector<PackedOffer>& offers, std::vector<Rejection>& rejected) {
   formats::CsvRows rows(bytes);
   auto col = [&rows](std::initializer_list<std::string_view> names) -> std::optional<std::size_t> {
     for (auto n : names)
@@ -98,7 +99,9 @@ std::string read_csv(std::string_view bytes, std::vector<Offer>& offers, std::ve
   if (!loc && !locneu) return "the header line names no locator column (LOCNEU, GRIDSQUARE, LOCATOR or LOC)";
   const std::size_t width = rows.header().size();
   std::vector<std::string> f;
+  Offer o;
   int line = 0;
+  offers.reserve(offers.size() + bytes.size() / 24);
   while (rows.next(f, line)) {
     bool extra = false;
     for (std::size_t i = width; i < f.size(); ++i) extra = extra || !trim(f[i]).empty();
@@ -106,14 +109,23 @@ std::string read_csv(std::string_view bytes, std::vector<Offer>& offers, std::ve
       rejected.push_back({line, std::to_string(f.size()) + " fields where the header names " + std::to_string(width)});
       continue;
     }
-    auto get = [&f](std::optional<std::size_t> c) { return c && *c < f.size() ? f[*c] : std::string(); };
-    Offer o{line, get(call), get(wae), get(loc), get(locneu), get(qrv2ms), get(qrv6)};
+    auto get = [&f](std::optional<std::size_t> c, std::string& to) {
+      if (c && *c < f.size()) to.swap(f[*c]);
+      else to.clear();
+    };
+    o.line = line;
+    get(call, o.call);
+    get(wae, o.wae);
+    get(loc, o.loc);
+    get(locneu, o.locneu);
+    get(qrv2ms, o.qrv2ms);
+    get(qrv6, o.qrv6);
     keep(o, offers, rejected);
   }
   return "";
 }
 
-void read_adif(std::string_view bytes, std::vector<Offer>& offers, std::vector<Rejection>& rejected) {
+void read_adif(std::string_view bytes, std::vector<PackedOffer>& offers, std::vector<Rejection>& rejected) {
   formats::adif::Reader reader(bytes);
   formats::adif::Record r;
   std::vector<formats::adif::Problem> problems;
@@ -129,7 +141,7 @@ void read_adif(std::string_view bytes, std::vector<Offer>& offers, std::vector<R
 
 // The stations of a list; what the reader refused and the stations
 // without a locator are refused by line.
-void read_call3(std::string_view bytes, std::vector<Offer>& offers, std::vector<Rejection>& rejected) {
+void read_call3(std::string_view bytes, std::vector<PackedOffer>& offers, std::vector<Rejection>& rejected) {
   formats::call3::List list = formats::call3::read_list(bytes);
   const std::size_t first_rejection = rejected.size();
   for (formats::call3::Problem& p : list.problems) rejected.push_back({p.line, std::move(p.what)});
@@ -151,7 +163,7 @@ void read_call3(std::string_view bytes, std::vector<Offer>& offers, std::vector<
 
 }  // namespace
 
-std::string read_offers(std::string_view bytes, Format format, std::vector<Offer>& offers,
+std::string read_offers(std::string_view bytes, Format format, std::vector<PackedOffer>& offers,
                         std::vector<Rejection>& rejected) {
   switch (format) {
     case Format::csv: return read_csv(bytes, offers, rejected);
@@ -170,56 +182,81 @@ bool takes_place(std::string_view stored, std::string_view offered, bool locator
   return extends || (replace && !shortens);
 }
 
-namespace {
-
-// The callbook's fields in the order of its definition, which is the order
-// of the rows appended in bulk.
-const std::vector<std::string>& field_names() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (const auto& f : schema::kCallbook.fields) n.push_back(f.name);
-    return n;
-  }();
-  return names;
+std::string_view PackedOffer::value(std::size_t i) const {
+  std::string_view v(bytes.data() + kAt[i], kWidth[i]);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return v;
 }
 
-// What an offer says for a callbook field (CALL included).
-const std::string& offered(const Offer& o, std::string_view field) {
-  static const std::string none;
-  if (field == "CALL") return o.call;
-  if (field == "WAE") return o.wae;
-  if (field == "LOC") return o.loc;
-  if (field == "LOCNEU") return o.locneu;
-  if (field == "QRV2MS") return o.qrv2ms;
-  if (field == "QRV6") return o.qrv6;
-  return none;
+void PackedOffer::set(std::size_t i, std::string_view v) {
+  char* at = bytes.data() + kAt[i];
+  const std::size_t n = std::min(v.size(), kWidth[i]);
+  std::memcpy(at, v.data(), n);
+  std::memset(at + n, ' ', kWidth[i] - n);
+}
+
+PackedOffer pack(const Offer& o) {
+  PackedOffer p;
+  const std::string* values[] = {&o.call, &o.wae, &o.loc, &o.locneu, &o.qrv2ms, &o.qrv6};
+  for (std::size_t i = 0; i < PackedOffer::kFields; ++i) p.set(i, *values[i]);
+  return p;
+}
+
+namespace {
+
+constexpr std::size_t kLocneu = 3;
+
+// The padded call of a packed offer, 10 bytes, mixed to 64 bits.
+std::uint64_t call_hash(const char* call) {
+  std::uint64_t a, b = 0;
+  std::memcpy(&a, call, 8);
+  std::memcpy(&b, call + 8, 2);
+  std::uint64_t h = a ^ (b << 48 | b >> 16) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+  return h ^ (h >> 31);
 }
 
 }  // namespace
 
-void Merge::take(const Offer& o) {
-  const auto& names = field_names();
+Merge::Merge(table::Table& book, bool replace, std::vector<PackedOffer>& offers)
+    : book_(book), replace_(replace), offers_(offers) {
+  for (std::size_t i = 0; i < PackedOffer::kFields; ++i) fields_[i] = book_.field(schema::kCallbook.fields[i].name);
+  std::size_t n = 16;
+  while (n < offers.size() * 2) n *= 2;
+  slots_.assign(n, 0);
+}
+
+std::size_t Merge::slot_of(const char* call) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t s = call_hash(call) & mask;; s = (s + 1) & mask) {
+    const std::uint32_t r = slots_[s];
+    if (r == 0 || std::memcmp(offers_[r - 1].bytes.data(), call, PackedOffer::kWidth[0]) == 0) return s;
+  }
+}
+
+void Merge::take(std::size_t i) {
+  const PackedOffer& o = offers_[i];
   bool changed = false;
-  if (auto it = new_calls_.find(o.call); it != new_calls_.end()) {
-    auto& row = new_rows_[it->second];
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (takes_place(row[i], offered(o, names[i]), names[i] == "LOCNEU", replace_)) {
-        row[i] = offered(o, names[i]);
+  const std::size_t slot = slot_of(o.bytes.data());
+  if (slots_[slot] != 0) {
+    PackedOffer& row = offers_[slots_[slot] - 1];
+    for (std::size_t f = 0; f < PackedOffer::kFields; ++f)
+      if (takes_place(row.value(f), o.value(f), f == kLocneu, replace_)) {
+        row.set(f, o.value(f));
         changed = true;
       }
-  } else if (book_.seek(fit(o.call, "CALL"))) {
+  } else if (book_.reccount() > 0 && book_.seek(fit(o.call(), "CALL"))) {
     // Every field that changes, in one write of the record.
     std::vector<table::FieldValue> changes;
-    for (const auto& name : names)
-      if (takes_place(trim(book_.view(name)), offered(o, name), name == "LOCNEU", replace_))
-        changes.emplace_back(name, offered(o, name));
+    for (std::size_t f = 0; f < PackedOffer::kFields; ++f)
+      if (takes_place(trim(book_.raw(fields_[f])), o.value(f), f == kLocneu, replace_))
+        changes.emplace_back(schema::kCallbook.fields[f].name, o.value(f));
     changed = !changes.empty();
     if (changed) book_.replace_fields(changes);
   } else {
-    new_calls_.emplace(o.call, new_rows_.size());
-    std::vector<std::string> row;
-    for (const auto& name : names) row.push_back(offered(o, name));
-    new_rows_.push_back(std::move(row));
+    slots_[slot] = static_cast<std::uint32_t>(i + 1);
+    new_.push_back(static_cast<std::uint32_t>(i));
     ++counts_.added;
     return;
   }
@@ -227,10 +264,28 @@ void Merge::take(const Offer& o) {
   else ++counts_.unchanged;
 }
 
-void Merge::finish() {
-  book_.append_texts(field_names(), new_rows_);
-  new_rows_.clear();
-  new_calls_.clear();
+std::string Merge::new_records(std::uint32_t& n) {
+  std::vector<std::uint32_t>().swap(slots_);
+  const std::size_t rl = book_.record_length();
+  std::size_t at[PackedOffer::kFields], width[PackedOffer::kFields];
+  for (std::size_t i = 0; i < PackedOffer::kFields; ++i) {
+    at[i] = book_.field_offset(fields_[i]);
+    width[i] = static_cast<std::size_t>(book_.fields()[static_cast<std::size_t>(fields_[i])].len);
+  }
+  std::string images(new_.size() * rl, ' ');
+  const std::string& blank = book_.blank_record();
+  for (std::size_t k = 0; k < new_.size(); ++k) {
+    const std::uint32_t r = new_[k];
+    const std::size_t base = k * rl;
+    std::memcpy(images.data() + base, blank.data(), rl);
+    for (std::size_t i = 0; i < PackedOffer::kFields; ++i) {
+      const std::string_view v = offers_[r].value(i);
+      std::memcpy(images.data() + base + at[i], v.data(), std::min(width[i], v.size()));
+    }
+  }
+  n = static_cast<std::uint32_t>(new_.size());
+  std::vector<std::uint32_t>().swap(new_);
+  return images;
 }
 
 }  // namespace veldora::callbook

@@ -14,10 +14,11 @@
 // Only the six callbook fields are written; further fields stay untouched.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "table/table.h"
@@ -40,11 +41,29 @@ enum class Format { csv, adif, call3 };
 // comment line or a line CALL,LOCATOR (formats/call3.h); CSV otherwise.
 Format guess_format(std::string_view file_name, std::string_view bytes);
 
+// A fit offer packed into the six callbook fields, each blank padded to
+// its width in the order of the callbook's definition (CALL, WAE, LOC,
+// LOCNEU, QRV2MS, QRV6): a row of a million-row file costs 26 bytes and
+// no heap block.
+struct PackedOffer {
+  static constexpr std::size_t kFields = 6;
+  static constexpr std::size_t kWidth[kFields] = {10, 3, 5, 6, 1, 1};
+  static constexpr std::size_t kAt[kFields] = {0, 10, 13, 18, 24, 25};
+  static constexpr std::size_t kSize = 26;
+  std::array<char, kSize> bytes;
+  // The value of field i without its padding.
+  std::string_view value(std::size_t i) const;
+  void set(std::size_t i, std::string_view v);
+  std::string_view call() const { return value(0); }
+};
+// A checked offer (check_offer) packed.
+PackedOffer pack(const Offer& o);
+
 // The offers of a file in their order (a station list's without a WAE
 // code: that is the prefix table's); rows that are refused go to
 // `rejected`, in the order of their lines. Returns "" or the reason the file as a whole cannot be read
 // (a CSV header without CALL or without a locator column).
-std::string read_offers(std::string_view bytes, Format format, std::vector<Offer>& offers,
+std::string read_offers(std::string_view bytes, Format format, std::vector<PackedOffer>& offers,
                         std::vector<Rejection>& rejected);
 
 // Capitals, the 6-character form of a longer grid locator; "" when the
@@ -61,21 +80,29 @@ bool takes_place(std::string_view stored, std::string_view offered, bool locator
 
 // Puts offers into a callbook table that is open with CALL.VHF controlling.
 // Calls already in the table are merged at once; new calls are gathered
-// (a call offered twice is merged in memory) and appended in one go by
-// finish().
+// (a call offered twice is merged in memory, into the offer that brought
+// it first) and made into records by new_records(), for one append.
 class Merge {
  public:
-  Merge(table::Table& book, bool replace) : book_(book), replace_(replace) {}
-  void take(const Offer& o);
-  void finish();
+  Merge(table::Table& book, bool replace, std::vector<PackedOffer>& offers);
+  // Merges offers[i].
+  void take(std::size_t i);
+  // The records of the new calls as the table stores them, in the order
+  // the calls came; `n` receives their number. The offers may go then.
+  std::string new_records(std::uint32_t& n);
   const MergeCounts& counts() const { return counts_; }
 
  private:
+  // The slot of the call among the new ones: where it is, or the free one where it would go.
+  std::size_t slot_of(const char* call) const;
+
   table::Table& book_;
   bool replace_;
+  std::vector<PackedOffer>& offers_;
   MergeCounts counts_;
-  std::vector<std::vector<std::string>> new_rows_;  // in the callbook definition's field order
-  std::unordered_map<std::string, std::size_t> new_calls_;
+  int fields_[PackedOffer::kFields];  // the table's field of each packed one
+  std::vector<std::uint32_t> new_;    // the offers that brought a new call, in their order
+  std::vector<std::uint32_t> slots_;  // open addressing over new_: its offer + 1, 0 free
 };
 
 }  // namespace veldora::callbook

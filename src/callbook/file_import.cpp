@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "base/command_failure.h"
 #include "base/cp437.h"
@@ -62,16 +61,21 @@ int import_callbook_file(const std::string& file, const std::string& dir, bool r
                          std::ostream& err, bool tty, table::FileSystem& fs) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw CommandFailure{"cannot read " + file + ": " + std::strerror(errno)};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string bytes = ss.str();
+  // Read in pieces into one string: a file given as a pipe has no size.
+  std::string bytes;
+  if (in.seekg(0, std::ios::end); in && in.tellg() > 0) bytes.reserve(static_cast<std::size_t>(in.tellg()));
+  in.clear();
+  in.seekg(0);
+  for (char piece[1 << 16]; in.read(piece, sizeof piece) || in.gcount() > 0;)
+    bytes.append(piece, static_cast<std::size_t>(in.gcount()));
   if (in.bad()) throw CommandFailure{"cannot read " + file + ": " + std::strerror(errno)};
 
-  std::vector<Offer> offers;
+  std::vector<PackedOffer> offers;
   std::vector<Rejection> rejected;
   const Format format = guess_format(file, bytes);
   if (std::string why = read_offers(bytes, format, offers, rejected); !why.empty())
     throw CommandFailure{file + ": " + why};
+  std::string().swap(bytes);  // the offers hold what the merge needs
 
   // The callbook's files lie in the data directory given.
   CallbookDirectory directory(dir, fs);
@@ -85,7 +89,7 @@ int import_callbook_file(const std::string& file, const std::string& dir, bool r
     // the callbook's 3 positions as the entry screen takes it.
     if (format == Format::call3) {
       const prefix::PrefixLookup prefixes = logbook::read_prefix_lookup(db, "");
-      for (Offer& o : offers) o.wae = prefixes.country(o.call).substr(0, field_width("WAE"));
+      for (PackedOffer& o : offers) o.set(1, prefixes.country(o.call()).substr(0, field_width("WAE")));
     }
     table::AtRestUse use(db, book_file, schema::kCallbook.fields);
     if (const auto missing = missing_indexes(db); !missing.empty()) {
@@ -94,15 +98,33 @@ int import_callbook_file(const std::string& file, const std::string& dir, bool r
     }
     db.use(book_file, schema::kCallbook.indexes);
     if (table::Table* book = db.table()) {
-      Merge merge(*book, replace);
-      Progress bar(err, tty, offers.size());
-      for (std::size_t i = 0; i < offers.size(); ++i) {
-        merge.take(offers[i]);
-        bar.at(i + 1);
+      std::uint32_t n = 0;
+      std::string records;
+      {
+        Merge merge(*book, replace, offers);
+        Progress bar(err, tty, offers.size());
+        for (std::size_t i = 0; i < offers.size(); ++i) {
+          merge.take(i);
+          bar.at(i + 1);
+        }
+        records = merge.new_records(n);
+        bar.done();
+        counts = merge.counts();
       }
-      merge.finish();
-      bar.done();
-      counts = merge.counts();
+      std::vector<PackedOffer>().swap(offers);
+      if (n > 0 && std::uint64_t{n} * 4 >= book->reccount()) {
+        // Many new calls: the indexes are built anew over all records in
+        // one pass, cheaper than following each append.
+        db.use(book_file);
+        if ((book = db.table())) {
+          book->append_records(records.data(), n);
+          db.build_indexes(schema::kCallbook.indexes);
+        } else {
+          failure = book_file + ": not a table";
+        }
+      } else if (n > 0) {
+        book->append_records(records.data(), n);
+      }
     } else {
       failure = book_file + ": not a table";
     }

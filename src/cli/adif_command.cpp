@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <iostream>
 #include <new>
+#include <optional>
+#include <string_view>
 
 #include "base/command_failure.h"
 #include "base/text.h"
@@ -110,22 +112,33 @@ int run_export(const std::vector<std::string>& args, std::ostream& out, std::ost
   opt.created = utc_timestamp();
 
   // Only read, under the tables' shared locks, beside a program that
-  // writes the log; the locks go before the file is written.
+  // writes the log. A file gets the text as it is made, beside itself
+  // (FileReplacement), and is flushed and put in place once the locks are
+  // gone; standard output gets it whole, once the log is read.
   need_log(opt.dir);
+  const bool to_stdout = file.empty() || file == "-";
+  std::optional<table::FileReplacement> replacement;
+  int write_error = 0;
   const adif::ExportResult r = [&] {
     table::SharedReads reads;
     table::WorkAreas db(reads);
     db.where.routine = "ADIF_EXPORT";
-    return adif::export_log(db, opt);
+    if (to_stdout) return adif::export_log(db, opt);
+    return adif::export_log(db, opt, [&](std::string_view text) {
+      if (!replacement) {
+        replacement.emplace(table::posix_file_system(), file);
+        write_error = replacement->open();
+      }
+      if (!write_error) write_error = replacement->write(text.data(), text.size());
+    });
   }();
-  const bool to_stdout = file.empty() || file == "-";
   if (to_stdout) {
     out << r.text;
     out.flush();
     if (!out) throw CommandFailure{"cannot write to standard output"};
   } else {
-    if (int e = table::replace_whole_file(table::posix_file_system(), file, r.text))
-      throw CommandFailure{"cannot write " + file + ": " + std::strerror(e)};
+    if (!write_error) write_error = replacement->commit();
+    if (write_error) throw CommandFailure{"cannot write " + file + ": " + std::strerror(write_error)};
   }
   err << "veldora: adif export: " << r.qsos << " QSOs written to " << (to_stdout ? "standard output" : file);
   if (r.left_out.empty()) {

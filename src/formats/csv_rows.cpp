@@ -67,7 +67,16 @@ bool CsvRows::read_record(std::vector<std::string>& fields) {
       ++line_;
       break;
     } else if (c != '\r') {
+      // The plain run up to the next byte that means something, at once.
+      std::size_t end = pos_;
+      while (end < bytes_.size()) {
+        const char d = bytes_[end];
+        if (d == sep_ || d == '\n' || d == '\r' || d == '"') break;
+        ++end;
+      }
       cur += c;
+      cur.append(bytes_.data() + pos_, end - pos_);
+      pos_ = end;
     }
   }
   fields.push_back(std::move(cur));

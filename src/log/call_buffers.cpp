@@ -1,5 +1,8 @@
 #include "log/call_buffers.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -91,5 +94,53 @@ void load_qso(const table::Table& t, state::CallRecord& r) {
 
 void store_qso(table::Table& t, const state::CallRecord& r) { t.replace_fields(qso_fields(r)); }
 void append_qso(table::Table& t, const state::CallRecord& r) { t.append(qso_fields(r)); }
+
+RecordMaker::RecordMaker(const table::Table& t, Kind kind) : kind_(kind), blank_(t.blank_record()) {
+  bytes_ = blank_;
+  auto place = [&](std::string_view name, char type, Place& p) {
+    const std::optional<int> f = t.find_field(name);
+    if (!f) {
+      fits_ = false;
+      return;
+    }
+    const table::FieldDef& d = t.fields()[static_cast<std::size_t>(*f)];
+    fits_ = fits_ && d.type == type;
+    p = {t.field_offset(*f), static_cast<std::size_t>(d.len)};
+  };
+  place("CALL", 'C', call_);
+  place("DATUM", 'D', datum_);
+  place("MODE", 'C', mode_);
+  place("PROP", 'C', prop_);
+  if (kind == Kind::call) {
+    place("WAE", 'C', wae_);
+    place("NAME", 'C', name_);
+    place("LOC", 'C', loc_);
+    place("DOK", 'C', dok_);
+    place("QSL", 'C', qsl_);
+  }
+}
+
+void RecordMaker::put(const Place& p, std::string_view text) {
+  char* at = bytes_.data() + p.at;
+  const std::size_t n = std::min(p.width, text.size());
+  std::memcpy(at, text.data(), n);
+  std::memset(at + n, ' ', p.width - n);
+}
+
+const char* RecordMaker::image(const state::CallRecord& r) {
+  std::memcpy(bytes_.data(), blank_.data(), blank_.size());
+  put(call_, r.call);
+  put(datum_, r.date.ymd());
+  put(mode_, r.mode);
+  put(prop_, r.prop);
+  if (kind_ == Kind::call) {
+    put(wae_, r.wae);
+    put(name_, r.name);
+    put(loc_, r.locator);
+    put(dok_, r.dok);
+    put(qsl_, r.qsl == "Y" ? "QSL" : "   ");
+  }
+  return bytes_.data();
+}
 
 }  // namespace veldora::logbook

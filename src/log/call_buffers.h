@@ -9,6 +9,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "state/call_record.h"
 #include "table/table.h"
@@ -34,5 +36,29 @@ void append_qso(table::Table& t, const state::CallRecord& r);
 // every open index follows.
 void append_calls(table::Table& t, std::span<const state::CallRecord> rs);
 void append_qsos(table::Table& t, std::span<const state::CallRecord> rs);
+
+// The records of one log table made as it stores them, with every field
+// found once, for an import that appends a million one after the other
+// (append_records of one record is then the whole cost of a save). When a
+// field has another type than the log writes, fits() is false and
+// append_call or append_qso must be used: they tell what is wrong.
+class RecordMaker {
+ public:
+  enum class Kind { call, qso };
+  RecordMaker(const table::Table& t, Kind kind);
+  bool fits() const { return fits_; }
+  // r as a record of the table: the bytes stay valid until the next call.
+  const char* image(const state::CallRecord& r);
+
+ private:
+  struct Place {
+    std::size_t at = 0, width = 0;
+  };
+  void put(const Place& p, std::string_view text);
+  Kind kind_;
+  bool fits_ = true;
+  std::string bytes_, blank_;
+  Place call_, wae_, name_, loc_, datum_, mode_, prop_, dok_, qsl_;
+};
 
 }  // namespace veldora::logbook

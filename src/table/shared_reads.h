@@ -5,9 +5,11 @@
 // command. It opens every file on a SharedReads file system: for reading
 // only, under the file's shared lock, which it keeps until the file system
 // ends. The writer holds the exclusive lock of a file for the moment of
-// each change (table/file_system.h), so the reader sees every table whole:
-// records and their count agree. Since every lock is kept once taken and a
-// writer changes one file at a time, in order, the tables read together
+// each change (table/file_system.h), or over a run of changes
+// (Table::hold_lock: an import holds CALLS.DAT and then CALLS.QSO, and a
+// reader of both opens them in that order), so the reader sees every table
+// whole: records and their count agree. Since every lock is kept once
+// taken and a writer changes its files in order, the tables read together
 // are those of one moment of the writer: a further QSO is never read
 // without the call record written before it.
 //

@@ -182,6 +182,12 @@ class Table {
   void append_texts(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows) {
     s_->append_texts(names, rows);
   }
+  // Holds the table file's exclusive lock over the changes that follow,
+  // until release_lock() or close(): a run of appends takes it once, and a
+  // reader (shared_reads.h) waits for the run, not for each of its steps.
+  // Nothing where files have no locks.
+  void hold_lock() { s_->hold_lock(); }
+  void release_lock() { s_->release_lock(); }
   void mark_deleted() { s_->mark_deleted(); }
   void pack() { s_->pack(); }
   // Removes the current record, and with it every record marked deleted,

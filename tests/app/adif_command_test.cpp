@@ -56,6 +56,25 @@ bool same(const std::vector<formats::adif::Field>& a, const std::vector<formats:
   return true;
 }
 
+// A log big enough to be written in several batches keeps its order: the
+// first QSOs follow CALLS.DAT record by record.
+TEST_F(AdifCommand, ABigLogIsExportedInTheOrderOfItsCallRecords) {
+  std::filesystem::create_directory("station");
+  const app::DemoResult demo = app::make_demo("station", 20000, 3);
+  ASSERT_EQ(run({"export", "big.adi", "--dir", "station"}), 0) << err.str();
+  std::vector<std::string> firsts;
+  long n = 0;
+  for (const auto& rec : records(slurp("big.adi"))) {
+    ++n;
+    for (const formats::adif::Field& f : rec)
+      if (f.name == "QSL_RCVD") firsts.push_back(rec[0].value);
+  }
+  EXPECT_EQ(n, demo.calls + demo.qsos);
+  table::WorkAreas db;
+  db.use("station/CALLS.DAT");
+  EXPECT_EQ(firsts, table::testing::column(db, "CALL"));
+}
+
 TEST_F(AdifCommand, ExportImportIntoAnEmptyLogAndExportAgainGiveTheSameQsos) {
   std::filesystem::create_directory("station");
   const app::DemoResult demo = app::make_demo("station", 400, 7);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/dbfread_check.h"
@@ -174,6 +175,35 @@ TEST_F(Import, AFailingWriteLeavesWholeRecordsAndTheCallbookAtRest) {
   EXPECT_EQ(err.str(), "veldora: callbook import: cannot write CALLBOOK.DAT: No space left on device\n");
   EXPECT_EQ(first(schema::kCallbook.file), 0);
   EXPECT_EQ(book(), before);
+}
+
+// A few new calls follow the open indexes; many (a quarter of the book or
+// more) go in with the indexes built anew: either way both indexes hold
+// every record in order, and a call offered twice is one record.
+TEST_F(Import, NewCallsFewOrManyLeaveBothIndexesInOrder) {
+  for (const int new_calls : {1, 9}) {
+    SCOPED_TRACE(std::to_string(new_calls) + " new calls");
+    Rows eight;
+    for (int i = 0; i < 8; ++i)
+      eight.push_back({"DL" + std::to_string(9 - i) + "OLD", "DL", "", "JO" + std::to_string(10 + i) + "AA", "", ""});
+    write_callbook(eight);
+    std::string csv = "CALL,LOCNEU\n";
+    for (int i = 0; i < new_calls; ++i) csv += "PA" + std::to_string(9 - i) + "NEW,JN" + std::to_string(20 + i) + "\n";
+    csv += "PA9NEW,JN20AB\nDL9OLD,JO10AA\n";
+    EXPECT_EQ(import("rows.csv", csv), 0) << err.str();
+    EXPECT_EQ(out.str(), "CALLBOOK.DAT: " + std::to_string(new_calls) + " added, 1 completed, 1 unchanged, 0 rejected\n");
+    const Rows b = book();
+    ASSERT_EQ(b.size(), 8u + static_cast<std::size_t>(new_calls));
+    EXPECT_EQ(b[8], (std::vector<std::string>{"PA9NEW", "", "", "JN20AB", "", ""}));
+    for (const auto& [ix, col] : {std::pair{schema::kCallbookCallIndex, 0}, std::pair{schema::kCallbookLocIndex, 3}}) {
+      std::vector<std::pair<std::string, std::string>> keyed;
+      for (const auto& r : b) keyed.emplace_back(r[static_cast<std::size_t>(col)], r[0]);
+      std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+      std::vector<std::string> want;
+      for (const auto& k : keyed) want.push_back(k.second);
+      EXPECT_EQ(in_order(ix, "CALL"), want) << ix.file;
+    }
+  }
 }
 
 // The WW-locator takes what the log keeps (the log's own test).

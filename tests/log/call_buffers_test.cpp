@@ -125,5 +125,45 @@ TEST_F(CallRecords, MissingFieldIsAnUndefinedIdentifier) {
   }
 }
 
+// What an import appends through a RecordMaker is byte for byte what
+// append_call and append_qso write, in the creation layout and in another
+// one with a field the log does not know; a field of another type leaves
+// the maker unfit, so that the append that tells why is used.
+TEST_F(CallRecords, MadeRecordsAreTheOnesAppendWrites) {
+  std::vector<FieldDef> other = schema::kCalls.fields;
+  std::reverse(other.begin(), other.end());
+  other.insert(other.begin() + 2, FieldDef{"REMARK", 'C', 20, 0});
+  state::CallRecord cut = record;
+  cut.name = "A NAME LONGER THAN ITS FIELD";
+  cut.qsl = "N";
+  cut.dok = "";
+  for (const auto& fields : {schema::kCalls.fields, other}) {
+    auto t = table::Table::create(db.fs(), schema::kCalls.file, fields, db.site);
+    RecordMaker maker(*t, RecordMaker::Kind::call);
+    ASSERT_TRUE(maker.fits());
+    for (const state::CallRecord& r : {record, cut}) {
+      append_call(*t, r);
+      const std::string written(t->raw(0).data() - t->field_offset(0), t->record_length());
+      t->append_records(maker.image(r), 1);
+      EXPECT_EQ(std::string(t->raw(0).data() - t->field_offset(0), t->record_length()), written);
+    }
+    t->close();
+  }
+  auto q = table::Table::create(db.fs(), schema::kQso.file, schema::kQso.fields, db.site);
+  RecordMaker qsos(*q, RecordMaker::Kind::qso);
+  append_qso(*q, record);
+  const std::string written(q->raw(0).data() - q->field_offset(0), q->record_length());
+  q->append_records(qsos.image(record), 1);
+  EXPECT_EQ(std::string(q->raw(0).data() - q->field_offset(0), q->record_length()), written);
+  q->close();
+
+  std::vector<FieldDef> text_date = schema::kQso.fields;
+  for (FieldDef& f : text_date)
+    if (f.name == "DATUM") f.type = 'C';
+  auto odd = table::Table::create(db.fs(), "ODD.DAT", text_date, db.site);
+  EXPECT_FALSE(RecordMaker(*odd, RecordMaker::Kind::qso).fits());
+  odd->close();
+}
+
 }  // namespace
 }  // namespace veldora::logbook

@@ -1,6 +1,11 @@
 #include "log/adif/adif_export.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "formats/adif_writer.h"
@@ -12,6 +17,7 @@
 #include "log/call_buffers.h"
 #include "schema/tables.h"
 #include "table/file_system.h"
+#include "table/key_sort.h"
 
 namespace veldora::adif {
 
@@ -101,45 +107,144 @@ class Writer {
 
 }  // namespace
 
-ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) {
+namespace {
+
+// The calls of a table one after the other, each in its stored width.
+struct Calls {
+  std::size_t width = 0;
+  std::string bytes;
+  void add(const std::string& call) {
+    if (bytes.empty()) width = call.size();
+    bytes += call;
+  }
+  std::size_t size() const { return width ? bytes.size() / width : 0; }
+};
+
+// For each call record, the further QSOs of its call in the order of the
+// QSO table, found by sorting both tables' calls and merging them: a call
+// stored twice gets them with its first record only.
+struct FurtherOfCalls {
+  std::vector<std::uint32_t> qsos;            // QSO positions, grouped by call
+  std::vector<std::uint32_t> begin, end;      // each call record's range in qsos
+};
+
+FurtherOfCalls match_calls(const Calls& calls, const Calls& further) {
+  FurtherOfCalls m;
+  m.begin.assign(calls.size(), 0);
+  m.end.assign(calls.size(), 0);
+  // Calls of other widths are never equal (as stored, padding and all).
+  if (calls.size() == 0 || further.size() == 0 || calls.width != further.width) return m;
+  const std::size_t w = calls.width;
+  m.qsos = table::sort_keys(further.bytes.data(), w, further.size());
+  const std::vector<std::uint32_t> by_call = table::sort_keys(calls.bytes.data(), w, calls.size());
+  auto call_at = [&](std::uint32_t i) { return calls.bytes.data() + std::size_t{i} * w; };
+  auto qso_at = [&](std::uint32_t k) { return further.bytes.data() + std::size_t{k} * w; };
+  std::size_t j = 0;
+  for (std::size_t c = 0; c < by_call.size(); ++c) {
+    // Equal calls keep record order: the first of a run takes the QSOs.
+    if (c > 0 && std::memcmp(call_at(by_call[c]), call_at(by_call[c - 1]), w) == 0) continue;
+    const char* call = call_at(by_call[c]);
+    while (j < m.qsos.size() && std::memcmp(qso_at(m.qsos[j]), call, w) < 0) ++j;
+    const std::size_t from = j;
+    while (j < m.qsos.size() && std::memcmp(qso_at(m.qsos[j]), call, w) == 0) ++j;
+    m.begin[by_call[c]] = static_cast<std::uint32_t>(from);
+    m.end[by_call[c]] = static_cast<std::uint32_t>(j);
+  }
+  return m;
+}
+
+}  // namespace
+
+ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt) { return export_log(db, opt, nullptr); }
+
+ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt, const TextSink& put) {
   state::CallRecord record;
   std::vector<Qso> further;
-  std::unordered_map<std::string, std::vector<std::size_t>> by_call;
+  Calls further_calls, calls_of_records;
+  // CALLS.DAT is opened first: beside a writer, a reader takes the log's
+  // locks in the order the imports hold them (CALLS.DAT, then CALLS.QSO).
+  db.select(1);
+  table::Table& calls = logbook::open_log_table(db, table::in_dir(opt.dir, schema::kCalls.file), schema::kCalls);
   db.select(2);
   {
     table::Table& t = logbook::open_log_table(db, table::in_dir(opt.dir, schema::kQso.file), schema::kQso);
     further.reserve(t.reccount());
+    further_calls.bytes.reserve(std::size_t{t.reccount()} * 10);
     for (db.go_top(); !db.eof(); db.skip()) {
       logbook::load_qso(t, record);
-      by_call[record.call].push_back(further.size());
       further.push_back({record.call, record.date, record.mode, record.prop});
+      further_calls.add(record.call);
     }
   }
   db.close();
+  db.select(1);
+  calls_of_records.bytes.reserve(std::size_t{calls.reccount()} * 10);
+  for (db.go_top(); !db.eof(); db.skip()) {
+    logbook::load_call(calls, record);
+    calls_of_records.add(record.call);
+  }
+  const FurtherOfCalls m = match_calls(calls_of_records, further_calls);
 
   ExportResult r;
-  r.text = header(opt);
-  Writer w(opt, r);
-  std::vector<bool> written(further.size());
-  db.select(1);
-  {
-    table::Table& t = logbook::open_log_table(db, table::in_dir(opt.dir, schema::kCalls.file), schema::kCalls);
-    r.text.reserve(r.text.size() + (t.reccount() + further.size()) * 200);
-    for (db.go_top(); !db.eof(); db.skip()) {
-      logbook::load_call(t, record);
-      w.qso(record, {record.call, record.date, record.mode, record.prop}, true, true);
-      auto i = by_call.find(record.call);
-      if (i == by_call.end()) continue;
-      for (std::size_t k : i->second) {
-        w.qso(record, further[k], false, true);
-        written[k] = true;
-      }
-      by_call.erase(i);  // a call stored twice gets its further QSOs once
+  // Handed on piece by piece, or held whole.
+  auto emit = [&r, &put](std::string_view text) {
+    if (put)
+      put(text);
+    else
+      r.text += text;
+  };
+  if (!put) r.text.reserve(header(opt).size() + (calls.reccount() + further.size()) * 150);
+  emit(header(opt));
+  std::vector<char> written(further.size(), 0);
+  // The text is made a batch of call records at a time on threads beside
+  // this one, and the batches are put together in their order: the file
+  // is the one a single thread writes.
+  struct Batch {
+    std::vector<state::CallRecord> records;
+    std::uint32_t first = 0;  // the position of records[0] among the call records
+  };
+  auto write_batch = [&opt, &m, &further](const Batch& b) {
+    ExportResult part;
+    part.text.reserve(b.records.size() * 300);
+    Writer w(opt, part);
+    for (std::size_t n = 0; n < b.records.size(); ++n) {
+      const state::CallRecord& rec = b.records[n];
+      w.qso(rec, {rec.call, rec.date, rec.mode, rec.prop}, true, true);
+      const std::size_t i = b.first + n;
+      for (std::uint32_t j = m.begin[i]; j < m.end[i]; ++j) w.qso(rec, further[m.qsos[j]], false, true);
     }
+    return part;
+  };
+  auto take = [&r, &emit](ExportResult part) {
+    emit(part.text);
+    r.qsos += part.qsos;
+    for (const auto& [what, n] : part.left_out) r.left_out[what] += n;
+  };
+  const std::size_t ahead = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::deque<std::future<ExportResult>> running;
+  Batch batch;
+  std::uint32_t i = 0;
+  for (db.go_top(); !db.eof(); db.skip(), ++i) {
+    if (batch.records.empty()) batch.first = i;
+    logbook::load_call(calls, record);
+    batch.records.push_back(record);
+    for (std::uint32_t j = m.begin[i]; j < m.end[i]; ++j) written[m.qsos[j]] = 1;
+    if (batch.records.size() < 8192) continue;
+    if (running.size() >= ahead) {
+      take(running.front().get());
+      running.pop_front();
+    }
+    running.push_back(std::async(std::launch::async, write_batch, std::move(batch)));
+    batch = Batch{};
   }
   db.close();
+  for (auto& f : running) take(f.get());
+  take(write_batch(batch));
+  ExportResult rest;
+  Writer w(opt, rest);
   for (std::size_t k = 0; k < further.size(); ++k)
     if (!written[k]) w.qso(record, further[k], false, false);
+  take(std::move(rest));
   return r;
 }
 

@@ -18,9 +18,11 @@
 // as left out whole.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "table/work_areas.h"
 
@@ -47,5 +49,11 @@ struct ExportResult {
 // Reads CALLS.DAT and CALLS.QSO of opt.dir through db (areas 1 and 2, both
 // closed again). Table failures are Errors.
 ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt);
+// The same, handing the file's text to `put` piece by piece in its order
+// (the first piece once both tables are read) instead of holding it:
+// the result's text stays empty. A failure part way leaves the pieces
+// handed on so far for the caller to drop.
+using TextSink = std::function<void(std::string_view)>;
+ExportResult export_log(table::WorkAreas& db, const ExportOptions& opt, const TextSink& put);
 
 }  // namespace veldora::adif

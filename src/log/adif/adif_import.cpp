@@ -1,5 +1,12 @@
 #include "log/adif/adif_import.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 #include "formats/adif_bands.h"
 #include "log/adif/adif_text.h"
 #include "table/field.h"
@@ -23,24 +30,45 @@ std::string text_of(const std::string* v) { return v ? *v : std::string(); }
 
 class Importer {
  public:
-  Importer(table::WorkAreas& db, const ImportOptions& opt, ImportSummary& s)
-      : opt_(opt), s_(s), log_(db, {opt.dir, opt.dry_run, opt.today}, s) {}
+  Importer(table::WorkAreas& db, const ImportOptions& opt, ImportSummary& s, long expected)
+      : opt_(opt), s_(s), log_(db, {opt.dir, opt.dry_run, opt.today, expected}, s) {
+    log_.hold_tables();
+    held_since_ = std::chrono::steady_clock::now();
+  }
 
-  void record(const formats::adif::Record& r) {
+  // The tables' locks are held over runs of some 50 milliseconds: each
+  // record still reaches its table when it is judged, and a reader waits
+  // for about one run. Between two runs the import pauses a moment, so
+  // that a reader woken by the release takes its lock before the next run
+  // would take them again (then the import waits while it reads).
+  void next_run() {
+    if (++since_check_ < 256) return;
+    since_check_ = 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - held_since_ < std::chrono::milliseconds(50)) return;
+    log_.release_tables();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    log_.hold_tables();
+    held_since_ = std::chrono::steady_clock::now();
+  }
+
+  // A record as the rules made it, with its QSO prepared for the log.
+  void record(const RecordQso& q, const logbook::PreparedQso& prepared, std::size_t offset, int line) {
     ++s_.records;
-    const RecordQso q = qso_of_record(r, opt_);
     switch (q.outcome) {
       case RecordQso::Outcome::damaged:
-        s_.damaged.push_back({r.offset, r.line, q.why});
+        s_.damaged.push_back({offset, line, q.why});
         return;
       case RecordQso::Outcome::skipped:
         log_.skip(q.why);
         return;
       case RecordQso::Outcome::qso:
-        log_.add(q.qso);
+        log_.add(prepared);
         return;
     }
   }
+
+  const logbook::QsoImport& log() const { return log_; }
 
   void finish() { log_.finish(); }
 
@@ -48,6 +76,8 @@ class Importer {
   const ImportOptions& opt_;
   ImportSummary& s_;
   logbook::QsoImport log_;
+  std::chrono::steady_clock::time_point held_since_;
+  int since_check_ = 0;
 };
 
 }  // namespace
@@ -110,24 +140,127 @@ RecordQso qso_of_record(const formats::adif::Record& r, const ImportOptions& opt
   return out;
 }
 
-void import_adif(table::WorkAreas& db, std::string_view bytes, const ImportOptions& opt, ImportSummary& s) {
-  Importer imp(db, opt, s);
-  formats::adif::Reader reader(bytes);
-  formats::adif::Record rec;
+namespace {
+
+// What the reader and the rules made of the file, in file order: the
+// problems met before a record, then the record (none after the last).
+struct Parsed {
   std::vector<formats::adif::Problem> problems;
+  bool has_record = false;
+  RecordQso qso;
+  logbook::PreparedQso prepared;  // of qso.qso when it is one
+  std::size_t offset = 0;
+  int line = 0;
+};
+
+// Reads the file, applies the rules and prepares the QSOs on a thread of
+// its own, a batch of records ahead of the one that judges and writes
+// them: the work is the same and in the same order, so the result is that
+// of one thread.
+class ParsedQueue {
+ public:
+  ParsedQueue(std::string_view bytes, const ImportOptions& opt, const logbook::QsoImport& log)
+      : bytes_(bytes), opt_(opt), log_(log) {
+    thread_ = std::thread([this] { produce(); });
+  }
+  ~ParsedQueue() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  ParsedQueue(const ParsedQueue&) = delete;
+  ParsedQueue& operator=(const ParsedQueue&) = delete;
+
+  // The next batch in order; false once the file is done.
+  bool next(std::vector<Parsed>& batch) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !ready_.empty() || done_; });
+    if (ready_.empty()) {
+      if (failure_) std::rethrow_exception(failure_);
+      return false;
+    }
+    batch.swap(ready_.front());
+    ready_.pop_front();
+    changed_.notify_all();
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 2048, kAhead = 8;
+
+  void produce() {
+    try {
+      formats::adif::Reader reader(bytes_);
+      formats::adif::Record rec;
+      std::vector<Parsed> batch;
+      Parsed p;
+      while (reader.next(rec, p.problems)) {
+        p.has_record = true;
+        p.qso = qso_of_record(rec, opt_);
+        if (p.qso.outcome == RecordQso::Outcome::qso) p.prepared = log_.prepare(p.qso.qso);
+        p.offset = rec.offset;
+        p.line = rec.line;
+        batch.push_back(std::move(p));
+        p = Parsed{};
+        if (batch.size() == kBatch && !hand_over(batch)) return;
+      }
+      if (!p.problems.empty()) batch.push_back(std::move(p));
+      if (!batch.empty() && !hand_over(batch)) return;
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      failure_ = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+    changed_.notify_all();
+  }
+
+  bool hand_over(std::vector<Parsed>& batch) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return ready_.size() < kAhead || stop_; });
+    if (stop_) return false;
+    ready_.push_back(std::move(batch));
+    batch.clear();
+    batch.reserve(kBatch);
+    changed_.notify_all();
+    return true;
+  }
+
+  std::string_view bytes_;
+  const ImportOptions& opt_;
+  const logbook::QsoImport& log_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::vector<Parsed>> ready_;
+  bool done_ = false, stop_ = false;
+  std::exception_ptr failure_;
+  std::thread thread_;
+};
+
+}  // namespace
+
+void import_adif(table::WorkAreas& db, std::string_view bytes, const ImportOptions& opt, ImportSummary& s) {
+  // A record takes a hundred bytes or more: enough to tell a big import.
+  Importer imp(db, opt, s, static_cast<long>(bytes.size() / 128));
+  ParsedQueue parsed(bytes, opt, imp.log());
+  std::vector<Parsed> batch;
   std::size_t next_report = 0;
-  while (reader.next(rec, problems)) {
-    s.unreadable += static_cast<long>(problems.size());
-    for (formats::adif::Problem& p : problems) s.damaged.push_back(std::move(p));
-    problems.clear();
-    imp.record(rec);
-    if (opt.progress && rec.offset >= next_report) {
-      opt.progress(rec.offset, bytes.size());
-      next_report = rec.offset + bytes.size() / 100 + 1;
+  while (parsed.next(batch)) {
+    for (Parsed& p : batch) {
+      s.unreadable += static_cast<long>(p.problems.size());
+      for (formats::adif::Problem& pr : p.problems) s.damaged.push_back(std::move(pr));
+      if (!p.has_record) continue;
+      imp.record(p.qso, p.prepared, p.offset, p.line);
+      imp.next_run();
+      if (opt.progress && p.offset >= next_report) {
+        opt.progress(p.offset, bytes.size());
+        next_report = p.offset + bytes.size() / 100 + 1;
+      }
     }
   }
-  s.unreadable += static_cast<long>(problems.size());
-  for (formats::adif::Problem& p : problems) s.damaged.push_back(std::move(p));
   if (opt.progress) opt.progress(bytes.size(), bytes.size());
   imp.finish();
   db.close_all();

@@ -75,6 +75,9 @@ char32_t next_code_point(std::string_view s, std::size_t& i) {
 }  // namespace
 
 std::string ascii_text(std::string_view cp437_text) {
+  bool plain = true;
+  for (char c : cp437_text) plain = plain && c >= 0x20 && c < 0x7F;
+  if (plain) return std::string(cp437_text);
   std::string out;
   out.reserve(cp437_text.size());
   for (char c : cp437_text) {

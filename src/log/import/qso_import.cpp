@@ -1,5 +1,6 @@
 #include "log/import/qso_import.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/text.h"
@@ -104,13 +105,6 @@ void put_padded(std::array<char, N>& out, std::size_t at, std::string_view v, st
   for (std::size_t i = 0; i < width; ++i) out[at + i] = i < v.size() ? v[i] : ' ';
 }
 
-template <std::size_t N>
-std::uint64_t fnv1a(const std::array<char, N>& bytes) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return h;
-}
-
 }  // namespace
 
 QsoImport::CallKey QsoImport::call_key(std::string_view call) {
@@ -120,17 +114,17 @@ QsoImport::CallKey QsoImport::call_key(std::string_view call) {
 }
 
 QsoImport::QsoKey QsoImport::key_of(const state::CallRecord& r) {
-  QsoKey k{{}, r.date.serial()};
+  QsoKey k{{}, static_cast<std::int32_t>(r.date.serial())};
   put_padded(k.text, 0, r.call, 10);
   put_padded(k.text, 10, r.mode, 3);
   put_padded(k.text, 13, r.prop, 2);
   return k;
 }
 
-std::size_t QsoImport::KeyHash::operator()(const CallKey& k) const { return static_cast<std::size_t>(fnv1a(k)); }
+std::uint64_t QsoImport::KeyHash::operator()(const CallKey& k) const { return mix_bytes(k.data(), k.size()); }
 
-std::size_t QsoImport::KeyHash::operator()(const QsoKey& k) const {
-  return static_cast<std::size_t>((fnv1a(k.text) ^ static_cast<std::uint64_t>(k.day)) * 1099511628211ull);
+std::uint64_t QsoImport::KeyHash::operator()(const QsoKey& k) const {
+  return mix_bytes(k.text.data(), k.text.size(), static_cast<std::uint64_t>(k.day));
 }
 
 void QsoImport::open() {
@@ -138,39 +132,78 @@ void QsoImport::open() {
   std::vector<table::IndexFile> indexes;
   if (!settings_.dry_run) {
     db_.select(1);
-    std::vector<table::IndexFile> missing;  // built together, in one pass over the log
     for (const table::IndexFile& ix : schema::kCalls.indexes) {
       const std::string file = table::in_dir(settings_.dir, ix.file);
-      if (!db_.exists(file)) missing.emplace_back(file, ix.key);
+      if (!db_.exists(file)) missing_.emplace_back(file, ix.key);
       indexes.emplace_back(file, ix.key);
     }
-    if (!missing.empty()) {
-      open_log_table(db_, calls, schema::kCalls);
-      db_.build_indexes(missing);
+    index_files_ = indexes;
+    const table::Table& plain = open_log_table(db_, calls, schema::kCalls);
+    rebuild_indexes_ = settings_.expected_qsos > 0 && settings_.expected_qsos / 4 >= plain.reccount();
+    if (rebuild_indexes_) {
+      indexes.clear();
+    } else if (!missing_.empty()) {
+      db_.build_indexes(missing_);  // built together, in one pass over the log
+      missing_.clear();
     }
   }
   prefixes_ = std::make_unique<prefix::PrefixLookup>(read_prefix_lookup(db_, settings_.dir));
   db_.select(2);
   qsos_ = &open_log_table(db_, table::in_dir(settings_.dir, schema::kQso.file), schema::kQso);
+  in_log_.reserve(qsos_->reccount());
   for (db_.go_top(); !db_.eof(); db_.skip()) {
     load_qso(*qsos_, record_);
     ++in_log_[key_of(record_)];
   }
   db_.select(1);
-  calls_ = &open_log_table(db_, calls, schema::kCalls, indexes);
+  // Taken as it was opened above when no index is to follow.
+  calls_ = rebuild_indexes_ && db_.table() ? db_.table() : &open_log_table(db_, calls, schema::kCalls, indexes);
+  call_records_.emplace(*calls_, RecordMaker::Kind::call);
+  qso_records_.emplace(*qsos_, RecordMaker::Kind::qso);
+  worked_.reserve(calls_->reccount() + static_cast<std::size_t>(std::max(0L, settings_.expected_qsos)) / 2);
+  in_log_.reserve(in_log_.size() + calls_->reccount());
   for (calls_->go_top(); !calls_->eof(); calls_->skip()) {
     if (calls_->deleted()) continue;
     load_call(*calls_, record_);
-    worked_.insert(call_key(record_.call));
+    ++worked_[call_key(record_.call)];
     ++in_log_[key_of(record_)];
   }
+}
+
+void QsoImport::hold_tables() {
+  if (!open_ || settings_.dry_run) return;
+  calls_->hold_lock();
+  qsos_->hold_lock();
+}
+
+void QsoImport::release_tables() {
+  if (!open_ || settings_.dry_run) return;
+  qsos_->release_lock();
+  calls_->release_lock();
 }
 
 void QsoImport::finish() {
   if (!open_) return;
   open_ = false;
-  calls_ = qsos_ = nullptr;
   std::optional<Error> first;
+  // No table lock is held while index files are written: a reader may
+  // hold an index file's lock while it waits for a table.
+  if (qsos_) qsos_->release_lock();
+  if (calls_) calls_->release_lock();
+  if (rebuild_indexes_ && calls_) {
+    // Built over the records as they stand, also after a failure: what
+    // went in is whole and indexed.
+    try {
+      db_.select(1);
+      if (counts_.calls_added > 0)
+        db_.build_indexes(index_files_);
+      else if (!missing_.empty())
+        db_.build_indexes(missing_);
+    } catch (const Error& e) {
+      first = e;
+    }
+  }
+  calls_ = qsos_ = nullptr;
   for (int area : {2, 1}) {
     try {
       db_.select(area);
@@ -182,56 +215,92 @@ void QsoImport::finish() {
   if (first) throw *first;
 }
 
-Judgement QsoImport::add(const IncomingQso& q, std::string* reason) {
-  std::string why = call_refusal(q.call);
+PreparedQso QsoImport::prepare(const IncomingQso& q) const {
+  PreparedQso p;
+  std::string& why = p.refusal;
+  why = call_refusal(q.call);
   if (why.empty()) why = date_refusal(q.date, settings_.today);
   if (why.empty() && !schema::valid_mode(q.mode)) why = "mode " + shown(q.mode) + " not in the log";
   if (why.empty() && !schema::valid_prop(pad_or_cut(q.prop, 2))) why = "propagation " + shown(q.prop) + " not in the log";
-  if (!why.empty()) {
-    skip(why);
-    if (reason) *reason = std::move(why);
+  if (!why.empty()) return p;
+  state::CallRecord& r = p.record;
+  take_qso(q, r);
+  // The station, which counts only when the call is new.
+  const std::string wae = wae_code(q.wae);
+  p.wae_from_prefixes = wae.empty();
+  r.wae = pad_or_cut(wae, 4);
+  r.name = pad_or_cut(trim(q.name), 14);
+  const std::string loc = log_locator(q.locator);
+  p.locator_left_blank = loc.empty() && !trim(q.locator).empty();
+  r.locator = pad_or_cut(loc, 6);
+  r.dok = pad_or_cut(trim(q.dok), 6);
+  r.qsl = q.qsl ? "Y" : "N";
+  return p;
+}
+
+Judgement QsoImport::add(const PreparedQso& p, std::string* reason) {
+  if (!p.refusal.empty()) {
+    skip(p.refusal);
+    if (reason) *reason = p.refusal;
     return Judgement::skipped;
   }
-  take_qso(q);
+  const state::CallRecord& r = p.record;
   // The log holds no times, so two QSOs of one call, day, mode and
   // propagation are both real: each one the log held before the session
   // stands for one QSO given, and the rest go in.
-  if (auto i = in_log_.find(key_of(record_)); i != in_log_.end() && i->second > 0) {
-    --i->second;
+  if (int* n = in_log_.find(key_of(r)); n && *n > 0) {
+    --*n;
     ++counts_.duplicates;
     return Judgement::duplicate;
   }
   const bool later = batching_ && !settings_.dry_run;  // counted when written
-  if (worked_.count(call_key(record_.call))) {
+  const CallKey call = call_key(r.call);
+  if (worked_.contains(call)) {
     if (later) {
-      batch_qsos_.push_back(record_);
+      batch_qsos_.push_back(r);
       return Judgement::qso_added;
     }
-    if (!settings_.dry_run) append_qso(*qsos_, record_);
+    if (!settings_.dry_run) {
+      if (qso_records_->fits())
+        qsos_->append_records(qso_records_->image(r), 1);
+      else
+        append_qso(*qsos_, r);
+    }
     ++counts_.qsos_added;
     return Judgement::qso_added;
   }
-  fill_station(q);
-  worked_.insert(call_key(record_.call));
+  const state::CallRecord* station = &r;
+  if (p.wae_from_prefixes) {
+    record_ = r;
+    record_.wae = pad_or_cut(prefixes_->country(trimmed(r.call)), 4);
+    station = &record_;
+  }
+  if (p.locator_left_blank) ++counts_.locators_left_blank;
+  ++worked_[call];
   if (later) {
-    batch_calls_.push_back(record_);
+    batch_calls_.push_back(*station);
     return Judgement::call_added;
   }
-  if (!settings_.dry_run) append_call(*calls_, record_);
+  if (!settings_.dry_run) {
+    if (call_records_->fits())
+      calls_->append_records(call_records_->image(*station), 1);
+    else
+      append_call(*calls_, *station);
+  }
   ++counts_.calls_added;
   return Judgement::call_added;
 }
 
-void QsoImport::take_qso(const IncomingQso& q) {
-  record_.call = pad_or_cut(q.call, 10);
-  record_.date = q.date;
-  record_.mode = pad_or_cut(trimmed(q.mode), 3);
-  record_.prop = pad_or_cut(q.prop, 2);
+void QsoImport::take_qso(const IncomingQso& q, state::CallRecord& r) {
+  r.call = pad_or_cut(q.call, 10);
+  r.date = q.date;
+  r.mode = pad_or_cut(trimmed(q.mode), 3);
+  r.prop = pad_or_cut(q.prop, 2);
 }
 
 void QsoImport::match(const IncomingQso& q) {
-  take_qso(q);
-  if (auto i = in_log_.find(key_of(record_)); i != in_log_.end() && i->second > 0) --i->second;
+  take_qso(q, record_);
+  if (int* n = in_log_.find(key_of(record_)); n && *n > 0) --*n;
 }
 
 void QsoImport::add(std::span<const IncomingQso> qsos) {
@@ -257,17 +326,6 @@ void QsoImport::write_batch() {
   counts_.calls_added += static_cast<long>(calls.size());
   append_qsos(*qsos_, qsos);
   counts_.qsos_added += static_cast<long>(qsos.size());
-}
-
-void QsoImport::fill_station(const IncomingQso& q) {
-  const std::string wae = wae_code(q.wae);
-  record_.wae = pad_or_cut(wae.empty() ? prefixes_->country(q.call) : wae, 4);
-  record_.name = pad_or_cut(trim(q.name), 14);
-  const std::string loc = log_locator(q.locator);
-  if (loc.empty() && !trim(q.locator).empty()) ++counts_.locators_left_blank;
-  record_.locator = pad_or_cut(loc, 6);
-  record_.dok = pad_or_cut(trim(q.dok), 6);
-  record_.qsl = q.qsl ? "Y" : "N";
 }
 
 }  // namespace veldora::logbook

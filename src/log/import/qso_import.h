@@ -53,14 +53,15 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "base/date.h"
+#include "log/call_buffers.h"
+#include "log/import/flat_counts.h"
 #include "state/call_record.h"
 #include "table/dir_lock.h"
 #include "table/work_areas.h"
@@ -96,10 +97,26 @@ struct ImportCounts {
 
 enum class Judgement { call_added, qso_added, duplicate, skipped };
 
+// A QSO checked and made into the records it may become (QsoImport::
+// prepare): the part of the work that needs nothing of the session's
+// state, so that a source may do it on a thread of its own.
+struct PreparedQso {
+  std::string refusal;              // why the log cannot hold it, or ""
+  state::CallRecord record;         // as stored: call, date, mode, prop and the station
+  bool wae_from_prefixes = false;   // the WAE code is the prefix table's, taken when the call is new
+  bool locator_left_blank = false;  // a locator in no form the log holds
+};
+
 struct ImportSettings {
   std::string dir;  // the data directory, "" for the current one
   bool dry_run = false;
   Date today = Date::today();
+  // About how many QSOs the session will be given, 0 when not known. When
+  // that is a quarter of the log or more, the five indexes of CALLS.DAT
+  // do not follow each new call but are built anew in one pass when the
+  // session closes (and only those missing when no call went in): cheaper
+  // for a big import, and the same indexes.
+  long expected_qsos = 0;
 };
 
 class QsoImport {
@@ -115,7 +132,12 @@ class QsoImport {
 
   // Judges one QSO, writes it when it goes in, counts it. For a skipped
   // QSO, reason (when given) receives why.
-  Judgement add(const IncomingQso& q, std::string* reason = nullptr);
+  Judgement add(const IncomingQso& q, std::string* reason = nullptr) { return add(prepare(q), reason); }
+  // The same in two steps: prepare() may run on another thread beside
+  // add() (it reads only what the session was opened with), add() then
+  // judges and writes in the order of the QSOs.
+  PreparedQso prepare(const IncomingQso& q) const;
+  Judgement add(const PreparedQso& p, std::string* reason = nullptr);
   // Judges the QSOs in their order and writes what goes in, in two writes.
   void add(std::span<const IncomingQso> qsos);
   // A QSO the source handed in an earlier session, which went in then or
@@ -129,38 +151,50 @@ class QsoImport {
   void skip(const std::string& reason) { ++counts_.skipped[reason]; }
   // Closes the log's tables (Errors of the last writes come from here).
   void finish();
+  // For a caller that adds many QSOs one after the other: holds the
+  // exclusive locks of CALLS.DAT and then CALLS.QSO (the order readers
+  // take them in) over a run of adds, so that each write takes no lock of
+  // its own; release_tables() lets waiting readers in between two runs,
+  // and finish() releases them too. A reader then sees the tables as they
+  // stand between two runs, every record whole.
+  void hold_tables();
+  void release_tables();
 
  private:
   void open();
-  void fill_station(const IncomingQso& q);
+
   void write_batch();
 
   table::WorkAreas& db_;
   ImportSettings settings_;
   ImportCounts& counts_;
   bool open_ = false;
+  bool rebuild_indexes_ = false;  // the indexes are built when the session closes
+  std::vector<table::IndexFile> index_files_;  // the five, in the data directory
+  std::vector<table::IndexFile> missing_;      // those missing at the start
   state::CallRecord record_;
   table::Table* calls_ = nullptr;
   table::Table* qsos_ = nullptr;
   std::unique_ptr<prefix::PrefixLookup> prefixes_;
+  std::optional<RecordMaker> call_records_, qso_records_;  // what a single add appends
   // A call as stored (10 positions), and what identifies a QSO: call, mode
   // and propagation as stored, and the day; held without a heap block each.
   using CallKey = std::array<char, 10>;
   struct QsoKey {
     std::array<char, 15> text;
-    long day;
+    std::int32_t day;
     bool operator==(const QsoKey&) const = default;
   };
   struct KeyHash {
-    std::size_t operator()(const CallKey& k) const;
-    std::size_t operator()(const QsoKey& k) const;
+    std::uint64_t operator()(const CallKey& k) const;
+    std::uint64_t operator()(const QsoKey& k) const;
   };
   static CallKey call_key(std::string_view call);
   static QsoKey key_of(const state::CallRecord& r);
-  // The call, date, mode and propagation of q into record_, as stored.
-  void take_qso(const IncomingQso& q);
-  std::unordered_set<CallKey, KeyHash> worked_;
-  std::unordered_map<QsoKey, int, KeyHash> in_log_;  // QSOs of the log not yet matched
+  // The call, date, mode and propagation of q into r, as stored.
+  static void take_qso(const IncomingQso& q, state::CallRecord& r);
+  FlatCounts<CallKey, KeyHash> worked_;
+  FlatCounts<QsoKey, KeyHash> in_log_;  // QSOs of the log not yet matched
   // A batch's records, written when it ends.
   bool batching_ = false;
   std::vector<state::CallRecord> batch_calls_, batch_qsos_;

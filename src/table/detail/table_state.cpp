@@ -237,6 +237,7 @@ void TableState::reserve_records(std::size_t n) {
 }
 
 void TableState::close() {
+  release_lock();
   std::optional<Error> first;
   auto attempt = [&first](auto&& step) {
     try {
@@ -315,6 +316,7 @@ bool TableState::reopen(const std::string& name, const Site& site) {
   FileIdentity now;
   if (!f || f->identity(now) || !identity_ || !proves(*identity_, identity_at_, now)) return false;
   file_ = std::move(f);
+  lock_held_ = false;
   name_ = name;
   site_ = &site;
   filter_ = {};
@@ -424,7 +426,7 @@ namespace {
 // each of its writes; nothing where files have no locks.
 class StepLock {
  public:
-  explicit StepLock(File& f) : f_(f), held_(f.lock(File::Lock::exclusive) == 0) {}
+  StepLock(File& f, bool held_already) : f_(f), held_(!held_already && f.lock(File::Lock::exclusive) == 0) {}
   ~StepLock() {
     if (held_) f_.lock(File::Lock::none);
   }
@@ -438,9 +440,18 @@ class StepLock {
 
 }  // namespace
 
+void TableState::hold_lock() {
+  if (file_ && !lock_held_) lock_held_ = file_->lock(File::Lock::exclusive) == 0;
+}
+
+void TableState::release_lock() {
+  if (file_ && lock_held_) file_->lock(File::Lock::none);
+  lock_held_ = false;
+}
+
 void TableState::append_image(const char* records, std::uint32_t n, bool changed_first) {
   require_writable();
-  StepLock step(*file_);
+  StepLock step(*file_, lock_held_);
   const std::uint32_t first = layout_.count + 1, last = layout_.count + n;
   const std::size_t bytes_len = std::size_t{n} * layout_.record_len;
   reserve_records(last);

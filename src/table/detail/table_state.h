@@ -110,6 +110,8 @@ class TableState {
   void append(std::initializer_list<FieldValue> values) { append(values.begin(), values.size()); }
   void append(const std::vector<FieldValue>& values) { append(values.data(), values.size()); }
   void append_blank();
+  void hold_lock();
+  void release_lock();
   void replace_fields(std::initializer_list<FieldValue> values) { replace_fields(values.begin(), values.size()); }
   void replace_fields(const std::vector<FieldValue>& values) { replace_fields(values.data(), values.size()); }
   void replace(const FieldValue& value) { replace_fields(&value, 1); }
@@ -171,6 +173,7 @@ class TableState {
   FileSystem& fs_;
   const Site* site_;
   std::unique_ptr<File> file_;
+  bool lock_held_ = false;  // hold_lock(): the steps take no lock of their own
   std::string name_, path_;
   std::string header_;  // the header bytes as on disk
   Layout layout_;

@@ -496,6 +496,7 @@ void TableState::pack_without(std::uint32_t gone) {
   if (err) fail_write(err, out.failed_step());
 
   file_ = out.release();
+  lock_held_ = false;  // the old file's lock went with it
   header_ = head;
   // A few records packed away are a few changes of each index: the entry
   // goes, the numbers above it move down; the keys stay as they are. The

@@ -180,39 +180,51 @@ TEST_F(AdifImport, DamagedRecordsAreReportedWithTheirLineAndTheRestGoesIn) {
   EXPECT_EQ(calls[1][1], "DK1FF");
 }
 
+// A file big beside the log has the indexes built when the import ends,
+// a small one has them follow each call: the same indexes either way.
 TEST_F(AdifImport, EveryIndexIsRightAfterwardsAndOtherReadersReadTheTables) {
-  write_log({{"SM", "SM5XYZ", "", "JO89AA", "19950101", "CW", "MS", "", ""}}, {});
-  std::string file;
-  for (int i = 0; i < 60; ++i) {
-    const std::string call = "DK" + std::to_string(i % 9) + std::string(1, static_cast<char>('Z' - i % 26)) + "X";
-    file += "<CALL:" + std::to_string(call.size()) + ">" + call + "<QSO_DATE:8>19" + std::to_string(70 + i % 25) +
-            "0101<BAND:2>2m<MODE:2>CW<PROP_MODE:2>TR<GRIDSQUARE:6>JO" + std::to_string(40 + i % 50) + "AB" +
-            "<APP_VELDORA_DOK:3>" + std::string(1, static_cast<char>('A' + i % 5)) + "01<EOR>\n";
-  }
-  const ImportSummary s = run(file);
-  ASSERT_GT(s.calls_added, 20);
-  table::WorkAreas db;
-  for (const table::IndexFile& ix : schema::kCalls.indexes) {
-    db.use(at(schema::kCalls.file), {table::IndexFile(at(ix.file), ix.key)});
-    std::vector<std::string> keys;
-    for (db.go_top(); !db.eof(); db.skip()) {
-      std::string k;
-      for (std::string_view part : {"WAE", "CALL", "DATUM", "LOC", "DOK"})
-        if (ix.key == part || (ix.key == "WAE+CALL" && (part == "WAE" || part == "CALL"))) k += db.text(part);
-      keys.push_back(k);
+  for (const int old_calls : {1, 400}) {
+    SCOPED_TRACE(std::to_string(old_calls) + " calls in the log");
+    Rows log;
+    for (int i = 0; i < old_calls; ++i)
+      log.push_back({"SM",
+                     "SM" + std::to_string(i % 10) + std::string(1, static_cast<char>('A' + i / 10 % 26)) +
+                         std::string(1, static_cast<char>('A' + i / 260)) + "Y",
+                     "", "JO89AA", "19950101", "CW", "MS", "", ""});
+    write_log(log, {});
+    for (const table::IndexFile& ix : schema::kCalls.indexes) std::filesystem::remove(at(ix.file));
+    std::string file;
+    for (int i = 0; i < 60; ++i) {
+      const std::string call = "DK" + std::to_string(i % 9) + std::string(1, static_cast<char>('Z' - i % 26)) + "X";
+      file += "<CALL:" + std::to_string(call.size()) + ">" + call + "<QSO_DATE:8>19" + std::to_string(70 + i % 25) +
+              "0101<BAND:2>2m<MODE:2>CW<PROP_MODE:2>TR<GRIDSQUARE:6>JO" + std::to_string(40 + i % 50) + "AB" +
+              "<APP_VELDORA_DOK:3>" + std::string(1, static_cast<char>('A' + i % 5)) + "01<EOR>\n";
     }
-    EXPECT_EQ(keys.size(), db.reccount()) << ix.file;
-    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << ix.file;
-    EXPECT_TRUE(db.table()->index_count() == 1);
+    const ImportSummary s = run(file);
+    ASSERT_GT(s.calls_added, 20);
+    table::WorkAreas db;
+    for (const table::IndexFile& ix : schema::kCalls.indexes) {
+      db.use(at(schema::kCalls.file), {table::IndexFile(at(ix.file), ix.key)});
+      std::vector<std::string> keys;
+      for (db.go_top(); !db.eof(); db.skip()) {
+        std::string k;
+        for (std::string_view part : {"WAE", "CALL", "DATUM", "LOC", "DOK"})
+          if (ix.key == part || (ix.key == "WAE+CALL" && (part == "WAE" || part == "CALL"))) k += db.text(part);
+        keys.push_back(k);
+      }
+      EXPECT_EQ(keys.size(), db.reccount()) << ix.file;
+      EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << ix.file;
+      EXPECT_TRUE(db.table()->index_count() == 1);
+    }
+    db.close_all();
+    if (!test::dbfread_available()) GTEST_SKIP() << "python3-dbfread is not installed";
+    auto calls = test::dbfread_summary(at("CALLS.DAT"));
+    ASSERT_TRUE(calls);
+    EXPECT_NE(calls->find("| " + std::to_string(old_calls + s.calls_added) + " records"), std::string::npos) << *calls;
+    auto qsos = test::dbfread_summary(at("CALLS.QSO"));
+    ASSERT_TRUE(qsos);
+    EXPECT_NE(qsos->find("| " + std::to_string(s.qsos_added) + " records"), std::string::npos) << *qsos;
   }
-  db.close_all();
-  if (!test::dbfread_available()) GTEST_SKIP() << "python3-dbfread is not installed";
-  auto calls = test::dbfread_summary(at("CALLS.DAT"));
-  ASSERT_TRUE(calls);
-  EXPECT_NE(calls->find("| " + std::to_string(1 + s.calls_added) + " records"), std::string::npos) << *calls;
-  auto qsos = test::dbfread_summary(at("CALLS.QSO"));
-  ASSERT_TRUE(qsos);
-  EXPECT_NE(qsos->find("| " + std::to_string(s.qsos_added) + " records"), std::string::npos) << *qsos;
 }
 
 // The Nth change of a file fails, for every N until an import runs
