@@ -30,8 +30,13 @@ std::string text_of(const std::string* v) { return v ? *v : std::string(); }
 
 class Importer {
  public:
+  // The new records are written in groups (of a run at most), each in
+  // two writes per table, not two per record: a program killed inside a
+  // run loses the run's group, which the same file imported again adds.
+  static constexpr std::size_t kGroupRecords = 4096;
+
   Importer(table::WorkAreas& db, const ImportOptions& opt, ImportSummary& s, long expected)
-      : opt_(opt), s_(s), log_(db, {opt.dir, opt.dry_run, opt.today, expected}, s) {
+      : opt_(opt), s_(s), log_(db, {opt.dir, opt.dry_run, opt.today, expected, kGroupRecords}, s) {
     log_.hold_tables();
     held_since_ = std::chrono::steady_clock::now();
   }
