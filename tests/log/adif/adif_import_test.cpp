@@ -231,6 +231,45 @@ TEST_F(AdifImport, EveryIndexIsRightAfterwardsAndOtherReadersReadTheTables) {
   }
 }
 
+// The same across the batches the file is read and judged in (2048
+// records each, their room used again for later ones): records the
+// reader refuses before the first and the last record of each batch, and
+// one at the very end after a full batch.
+TEST_F(AdifImport, DamagedRecordsAtTheEdgesOfTheBatchesKeepTheirPlace) {
+  write_log({}, {});
+  const std::string rest = "<QSO_DATE:8>19900101<BAND:2>2m<MODE:2>CW<PROP_MODE:2>MS<EOR>\n";
+  const int records = 40 * 2048;
+  std::string file;
+  std::vector<int> lines;
+  int line = 0, no_call = 0;
+  for (int k = 0; k < records; ++k) {
+    std::string call = "DK";
+    for (int v = k, i = 0; i < 4; ++i, v /= 26) call += static_cast<char>('A' + v % 26);
+    if (k % 2048 == 0 || k % 2048 == 2047) {
+      file += "<CALL:6>" + call + "<NAME:90>Hans" + rest;
+      lines.push_back(++line);
+    }
+    if (k % 5000 == 2047) {
+      file += rest;
+      lines.push_back(++line);
+      ++no_call;
+    } else {
+      file += "<CALL:6>" + call + rest;
+      ++line;
+    }
+  }
+  file += "<CALL:5>DK1GG<QSO_DATE:8>19900101<BAND:2>2m";  // no <EOR>
+  lines.push_back(++line);
+  const ImportSummary s = run(file);
+  std::vector<int> found;
+  for (const formats::adif::Problem& p : s.damaged) found.push_back(p.line);
+  EXPECT_EQ(found, lines);
+  EXPECT_EQ(s.unreadable, 2 * 40 + 1);
+  EXPECT_EQ(s.records, records);
+  EXPECT_EQ(s.calls_added, records - no_call);
+  EXPECT_EQ(rows(schema::kCalls).size(), static_cast<std::size_t>(records - no_call));
+}
+
 // The Nth change of a file fails, for every N until an import runs
 // through: what is on disk then is whole records, readable with their
 // indexes, and a second import completes the log.
