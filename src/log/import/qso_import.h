@@ -47,7 +47,8 @@
 //    an Error part way through: what was written before it stays, whole;
 //  - a dry run judges alike, builds no index and writes nothing;
 //  - opening reads the prefix table and the whole log once; each QSO then
-//    costs a lookup in memory and at most one append (a batch two).
+//    costs a lookup in memory and at most one append (a batch two, a
+//    group two per group).
 #pragma once
 
 #include <array>
