@@ -41,9 +41,9 @@ class Importer {
     held_since_ = std::chrono::steady_clock::now();
   }
 
-  // The tables' locks are held over runs of some 50 milliseconds: each
-  // record still reaches its table when it is judged, and a reader waits
-  // for about one run. Between two runs the import pauses a moment, so
+  // The tables' locks are held over runs of some 50 milliseconds: the
+  // run's group is written before they are released, so a reader sees
+  // every record judged before it, and waits for about one run. Between two runs the import pauses a moment, so
   // that a reader woken by the release takes its lock before the next run
   // would take them again (then the import waits while it reads).
   void next_run() {
