@@ -4,11 +4,13 @@
 // floors at the same size: one pwrite of the exported bytes, a plain loop
 // over the file's bytes, one pwrite of the tables the import writes, and
 // the two pwrites per record (the record, then the count) that writing
-// each record as it is judged costs.
+// each record as it is judged costs, and the two per group that the import
+// pays.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
@@ -144,33 +146,49 @@ void BM_ImportFloor_OnePwriteOfTheTables(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportFloor_OnePwriteOfTheTables)->Apply(sizes);
 
-// Each record of both tables written as the import writes it: its bytes
-// at the end of its file, then the count in the header.
-void BM_ImportFloor_TwoPwritesPerRecord(benchmark::State& state) {
-  const Directory& d = directory(static_cast<int>(state.range(0)));
+// Both tables written as an import writes them: `per_write` records at the
+// end of the file in one piece, then the count in the header.
+long write_in_groups(const Directory& d, std::size_t per_write) {
   const std::string calls = Directory::slurp(d.in("demo", schema::kCalls.file));
   const std::string qsos = Directory::slurp(d.in("demo", schema::kQso.file));
   long records = 0;
-  for (auto _ : state) {
-    records = 0;
-    for (const std::string* t : {&calls, &qsos}) {
-      const std::size_t header = static_cast<unsigned char>((*t)[8]) | static_cast<std::size_t>(static_cast<unsigned char>((*t)[9])) << 8;
-      const std::size_t length = static_cast<unsigned char>((*t)[10]) | static_cast<std::size_t>(static_cast<unsigned char>((*t)[11])) << 8;
-      const int fd = ::open(d.in("demo", "floor.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0 || ::pwrite(fd, t->data(), header, 0) != static_cast<ssize_t>(header)) std::abort();
-      std::uint32_t n = 0;
-      for (std::size_t at = header; at + length < t->size(); at += length, ++n) {
-        if (::pwrite(fd, t->data() + at, length + 1, static_cast<off_t>(at)) != static_cast<ssize_t>(length + 1) ||
-            ::pwrite(fd, &n, 4, 4) != 4)
-          std::abort();
-      }
-      ::close(fd);
-      records += n;
+  for (const std::string* t : {&calls, &qsos}) {
+    const std::size_t header = static_cast<unsigned char>((*t)[8]) | static_cast<std::size_t>(static_cast<unsigned char>((*t)[9])) << 8;
+    const std::size_t length = static_cast<unsigned char>((*t)[10]) | static_cast<std::size_t>(static_cast<unsigned char>((*t)[11])) << 8;
+    const int fd = ::open(d.in("demo", "floor.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::pwrite(fd, t->data(), header, 0) != static_cast<ssize_t>(header)) std::abort();
+    const std::uint32_t all = static_cast<std::uint32_t>((t->size() - header - 1) / length);
+    for (std::uint32_t n = 0; n < all;) {
+      const std::uint32_t group = std::min<std::uint32_t>(static_cast<std::uint32_t>(per_write), all - n);
+      const std::size_t at = header + std::size_t{n} * length, bytes = std::size_t{group} * length + 1;
+      n += group;
+      if (::pwrite(fd, t->data() + at, bytes, static_cast<off_t>(at)) != static_cast<ssize_t>(bytes) ||
+          ::pwrite(fd, &n, 4, 4) != 4)
+        std::abort();
     }
+    ::close(fd);
+    records += all;
   }
+  return records;
+}
+
+// Each record its own two writes, as a QSO saved on its own.
+void BM_ImportFloor_TwoPwritesPerRecord(benchmark::State& state) {
+  const Directory& d = directory(static_cast<int>(state.range(0)));
+  long records = 0;
+  for (auto _ : state) records = write_in_groups(d, 1);
   state.counters["records"] = static_cast<double>(records);
 }
 BENCHMARK(BM_ImportFloor_TwoPwritesPerRecord)->Apply(sizes)->Iterations(3);
+
+// The groups of the ADIF import (4096 records at most per write).
+void BM_ImportFloor_TwoPwritesPerGroup(benchmark::State& state) {
+  const Directory& d = directory(static_cast<int>(state.range(0)));
+  long records = 0;
+  for (auto _ : state) records = write_in_groups(d, 4096);
+  state.counters["records"] = static_cast<double>(records);
+}
+BENCHMARK(BM_ImportFloor_TwoPwritesPerGroup)->Apply(sizes);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 // real file system.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -81,5 +82,25 @@ class FaultyFileSystem : public ForwardingFileSystem {
     return std::make_unique<FaultyFile>(*this, std::move(f));
   }
 };
+
+// Runs body(fs) in a child process, with fs over the real file system
+// killing it at its Nth change of a file, and returns how the child ended:
+// kKilled when killed there, 0 when body went through (or the status it
+// gave ::_exit), -1 when it did not exit (it crashed).
+template <class Body>
+int exit_of_child_killed_at(long n, Body body) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    FaultyFileSystem fs(posix_file_system());
+    fs.kill = true;
+    fs.fail_at = n;
+    body(fs);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace veldora::table::testing

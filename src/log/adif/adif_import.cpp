@@ -30,15 +30,20 @@ std::string text_of(const std::string* v) { return v ? *v : std::string(); }
 
 class Importer {
  public:
+  // The new records are written in groups (of a run at most), each in
+  // two writes per table, not two per record: a program killed inside a
+  // run loses the run's group, which the same file imported again adds.
+  static constexpr std::size_t kGroupRecords = 4096;
+
   Importer(table::WorkAreas& db, const ImportOptions& opt, ImportSummary& s, long expected)
-      : opt_(opt), s_(s), log_(db, {opt.dir, opt.dry_run, opt.today, expected}, s) {
+      : opt_(opt), s_(s), log_(db, {opt.dir, opt.dry_run, opt.today, expected, kGroupRecords}, s) {
     log_.hold_tables();
     held_since_ = std::chrono::steady_clock::now();
   }
 
-  // The tables' locks are held over runs of some 50 milliseconds: each
-  // record still reaches its table when it is judged, and a reader waits
-  // for about one run. Between two runs the import pauses a moment, so
+  // The tables' locks are held over runs of some 50 milliseconds: the
+  // run's group is written before they are released, so a reader sees
+  // every record judged before it, and waits for about one run. Between two runs the import pauses a moment, so
   // that a reader woken by the release takes its lock before the next run
   // would take them again (then the import waits while it reads).
   void next_run() {
@@ -147,78 +152,16 @@ namespace {
 struct Parsed {
   std::vector<formats::adif::Problem> problems;
   bool has_record = false;
+  formats::adif::Record record;  // as read, until the rules have judged it
   RecordQso qso;
   logbook::PreparedQso prepared;  // of qso.qso when it is one
-  std::size_t offset = 0;
-  int line = 0;
 };
 
-// Reads the file, applies the rules and prepares the QSOs on a thread of
-// its own, a batch of records ahead of the one that judges and writes
-// them: the work is the same and in the same order, so the result is that
-// of one thread.
-class ParsedQueue {
+// Batches handed from one thread to the next, in order, a few ahead.
+class Handoff {
  public:
-  ParsedQueue(std::string_view bytes, const ImportOptions& opt, const logbook::QsoImport& log)
-      : bytes_(bytes), opt_(opt), log_(log) {
-    thread_ = std::thread([this] { produce(); });
-  }
-  ~ParsedQueue() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-  }
-  ParsedQueue(const ParsedQueue&) = delete;
-  ParsedQueue& operator=(const ParsedQueue&) = delete;
-
-  // The next batch in order; false once the file is done.
-  bool next(std::vector<Parsed>& batch) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !ready_.empty() || done_; });
-    if (ready_.empty()) {
-      if (failure_) std::rethrow_exception(failure_);
-      return false;
-    }
-    batch.swap(ready_.front());
-    ready_.pop_front();
-    changed_.notify_all();
-    return true;
-  }
-
- private:
-  static constexpr std::size_t kBatch = 2048, kAhead = 8;
-
-  void produce() {
-    try {
-      formats::adif::Reader reader(bytes_);
-      formats::adif::Record rec;
-      std::vector<Parsed> batch;
-      Parsed p;
-      while (reader.next(rec, p.problems)) {
-        p.has_record = true;
-        p.qso = qso_of_record(rec, opt_);
-        if (p.qso.outcome == RecordQso::Outcome::qso) p.prepared = log_.prepare(p.qso.qso);
-        p.offset = rec.offset;
-        p.line = rec.line;
-        batch.push_back(std::move(p));
-        p = Parsed{};
-        if (batch.size() == kBatch && !hand_over(batch)) return;
-      }
-      if (!p.problems.empty()) batch.push_back(std::move(p));
-      if (!batch.empty() && !hand_over(batch)) return;
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      failure_ = std::current_exception();
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    done_ = true;
-    changed_.notify_all();
-  }
-
-  bool hand_over(std::vector<Parsed>& batch) {
+  // False once the taker has stopped.
+  bool put(std::vector<Parsed>& batch) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return ready_.size() < kAhead || stop_; });
     if (stop_) return false;
@@ -228,16 +171,136 @@ class ParsedQueue {
     changed_.notify_all();
     return true;
   }
+  // No more batches; failure (if any) is thrown to the taker after the last.
+  void end(std::exception_ptr failure) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failure_ = std::move(failure);
+    done_ = true;
+    changed_.notify_all();
+  }
+  // The next batch in order; false once they are all taken or the
+  // handoff has stopped.
+  bool take(std::vector<Parsed>& batch) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !ready_.empty() || done_ || stop_; });
+    if (stop_) return false;
+    if (ready_.empty()) {
+      if (failure_) std::rethrow_exception(failure_);
+      return false;
+    }
+    batch.swap(ready_.front());
+    ready_.pop_front();
+    changed_.notify_all();
+    return true;
+  }
+  // For batches given back to be filled again, their records' room kept:
+  // the taker never waits for one (there is none, or no room to keep it).
+  void offer(std::vector<Parsed>& batch) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ready_.size() < kAhead) ready_.push_back(std::move(batch));
+  }
+  bool try_take(std::vector<Parsed>& batch) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ready_.empty()) return false;
+    batch.swap(ready_.front());
+    ready_.pop_front();
+    return true;
+  }
+  // Ends the handoff for both sides.
+  void stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+    changed_.notify_all();
+  }
 
-  std::string_view bytes_;
-  const ImportOptions& opt_;
-  const logbook::QsoImport& log_;
+  static constexpr std::size_t kBatch = 2048, kAhead = 8;
+
+ private:
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::vector<Parsed>> ready_;
   bool done_ = false, stop_ = false;
   std::exception_ptr failure_;
-  std::thread thread_;
+};
+
+// Reads the file on one thread and applies the rules and prepares the
+// QSOs on another, batches of records ahead of the one that judges and
+// writes them: the work is the same and in the same order, so the result
+// is that of one thread.
+class ParsedQueue {
+ public:
+  ParsedQueue(std::string_view bytes, const ImportOptions& opt, const logbook::QsoImport& log)
+      : bytes_(bytes), opt_(opt), log_(log) {
+    reader_ = std::thread([this] { read(); });
+    rules_ = std::thread([this] { judge(); });
+  }
+  ~ParsedQueue() {
+    judged_.stop();
+    read_.stop();
+    rules_.join();
+    reader_.join();
+  }
+  ParsedQueue(const ParsedQueue&) = delete;
+  ParsedQueue& operator=(const ParsedQueue&) = delete;
+
+  // The next batch in order; false once the file is done.
+  bool next(std::vector<Parsed>& batch) { return judged_.take(batch); }
+  // A batch taken with next() and done with, to be filled again.
+  void give_back(std::vector<Parsed>& batch) { spent_.offer(batch); }
+
+ private:
+  void read() {
+    std::exception_ptr failure;
+    try {
+      formats::adif::Reader reader(bytes_);
+      std::vector<Parsed> batch;
+      for (bool more = true; more;) {
+        // A batch given back keeps its records' room.
+        if (!spent_.try_take(batch)) batch.clear();
+        batch.resize(Handoff::kBatch);
+        std::size_t n = 0;
+        while (n < Handoff::kBatch) {
+          Parsed& p = batch[n];
+          p.problems.clear();
+          p.has_record = reader.next(p.record, p.problems);
+          if (p.has_record || !p.problems.empty()) ++n;
+          if (!p.has_record) {
+            more = false;
+            break;
+          }
+        }
+        batch.resize(n);
+        if (!batch.empty() && !read_.put(batch)) return;
+      }
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    read_.end(failure);
+  }
+
+  void judge() {
+    std::exception_ptr failure;
+    try {
+      std::vector<Parsed> batch;
+      while (read_.take(batch)) {
+        for (Parsed& p : batch) {
+          if (!p.has_record) continue;
+          p.qso = qso_of_record(p.record, opt_);
+          if (p.qso.outcome == RecordQso::Outcome::qso) p.prepared = log_.prepare(p.qso.qso);
+        }
+        if (!judged_.put(batch)) return;
+      }
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    judged_.end(failure);
+  }
+
+  std::string_view bytes_;
+  const ImportOptions& opt_;
+  const logbook::QsoImport& log_;
+  Handoff read_, judged_, spent_;
+  std::thread reader_, rules_;
 };
 
 }  // namespace
@@ -253,13 +316,14 @@ void import_adif(table::WorkAreas& db, std::string_view bytes, const ImportOptio
       s.unreadable += static_cast<long>(p.problems.size());
       for (formats::adif::Problem& pr : p.problems) s.damaged.push_back(std::move(pr));
       if (!p.has_record) continue;
-      imp.record(p.qso, p.prepared, p.offset, p.line);
+      imp.record(p.qso, p.prepared, p.record.offset, p.record.line);
       imp.next_run();
-      if (opt.progress && p.offset >= next_report) {
-        opt.progress(p.offset, bytes.size());
-        next_report = p.offset + bytes.size() / 100 + 1;
+      if (opt.progress && p.record.offset >= next_report) {
+        opt.progress(p.record.offset, bytes.size());
+        next_report = p.record.offset + bytes.size() / 100 + 1;
       }
     }
+    parsed.give_back(batch);
   }
   if (opt.progress) opt.progress(bytes.size(), bytes.size());
   imp.finish();

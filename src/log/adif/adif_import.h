@@ -62,8 +62,11 @@ RecordQso qso_of_record(const formats::adif::Record& r, const ImportOptions& opt
 
 // Imports bytes into the log of opt.dir through db (areas 1 and 2, closed
 // again), counting into s. Missing indexes of CALLS.DAT are built first
-// (not in a dry run). Table failures are Errors; what was written before
-// one stays, whole, and s counts it.
+// (not in a dry run). The new records are written in groups, a run of
+// some 50 milliseconds at most: a program killed meanwhile leaves whole
+// records without the group in work, which the same bytes imported again
+// add. Table failures are Errors; what was written before one stays,
+// whole, and s counts it.
 void import_adif(table::WorkAreas& db, std::string_view bytes, const ImportOptions& opt, ImportSummary& s);
 
 }  // namespace veldora::adif

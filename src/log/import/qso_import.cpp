@@ -1,6 +1,7 @@
 #include "log/import/qso_import.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -160,6 +161,10 @@ void QsoImport::open() {
   calls_ = rebuild_indexes_ && db_.table() ? db_.table() : &open_log_table(db_, calls, schema::kCalls, indexes);
   call_records_.emplace(*calls_, RecordMaker::Kind::call);
   qso_records_.emplace(*qsos_, RecordMaker::Kind::qso);
+  // Tables with fields of other types take each record on its own, which
+  // tells what is wrong.
+  if (!settings_.dry_run && call_records_->fits() && qso_records_->fits())
+    group_records_ = std::max<std::size_t>(1, settings_.group_records);
   worked_.reserve(calls_->reccount() + static_cast<std::size_t>(std::max(0L, settings_.expected_qsos)) / 2);
   in_log_.reserve(in_log_.size() + calls_->reccount());
   for (calls_->go_top(); !calls_->eof(); calls_->skip()) {
@@ -178,14 +183,24 @@ void QsoImport::hold_tables() {
 
 void QsoImport::release_tables() {
   if (!open_ || settings_.dry_run) return;
+  write_group();
   qsos_->release_lock();
   calls_->release_lock();
 }
 
 void QsoImport::finish() {
   if (!open_) return;
-  open_ = false;
   std::optional<Error> first;
+  // What went in before a failure is written too, so that a second run of
+  // the import finds it.
+  if (calls_ && qsos_) {
+    try {
+      write_group();
+    } catch (const Error& e) {
+      first = e;
+    }
+  }
+  open_ = false;
   // No table lock is held while index files are written: a reader may
   // hold an index file's lock while it waits for a table.
   if (qsos_) qsos_->release_lock();
@@ -260,6 +275,11 @@ Judgement QsoImport::add(const PreparedQso& p, std::string* reason) {
       batch_qsos_.push_back(r);
       return Judgement::qso_added;
     }
+    if (group_records_ > 1) {
+      group_qsos_.append(qso_records_->image(r), qsos_->record_length());
+      if (++group_qso_count_ >= group_records_) write_group();
+      return Judgement::qso_added;
+    }
     if (!settings_.dry_run) {
       if (qso_records_->fits())
         qsos_->append_records(qso_records_->image(r), 1);
@@ -279,6 +299,11 @@ Judgement QsoImport::add(const PreparedQso& p, std::string* reason) {
   ++worked_[call];
   if (later) {
     batch_calls_.push_back(*station);
+    return Judgement::call_added;
+  }
+  if (group_records_ > 1) {
+    group_calls_.append(call_records_->image(*station), calls_->record_length());
+    if (++group_call_count_ >= group_records_) write_group();
     return Judgement::call_added;
   }
   if (!settings_.dry_run) {
@@ -317,7 +342,28 @@ void QsoImport::add(std::span<const IncomingQso> qsos) {
   write_batch();
 }
 
+void QsoImport::write_group() {
+  if (group_call_count_ == 0 && group_qso_count_ == 0) return;
+  // Taken out first: after a failed write the group is gone, and its
+  // further QSOs are never written without their calls.
+  std::string calls, qsos;
+  calls.swap(group_calls_);
+  qsos.swap(group_qsos_);
+  const std::uint32_t n_calls = std::exchange(group_call_count_, 0);
+  const std::uint32_t n_qsos = std::exchange(group_qso_count_, 0);
+  calls_->append_records(calls.data(), n_calls);
+  counts_.calls_added += n_calls;
+  qsos_->append_records(qsos.data(), n_qsos);
+  counts_.qsos_added += n_qsos;
+  // The buffers are kept for the next group.
+  calls.clear();
+  qsos.clear();
+  group_calls_.swap(calls);
+  group_qsos_.swap(qsos);
+}
+
 void QsoImport::write_batch() {
+  write_group();
   // The call records first: a further QSO never goes in before its call.
   std::vector<state::CallRecord> calls, qsos;
   calls.swap(batch_calls_);

@@ -37,7 +37,7 @@
 //    it counts with skip() beside the session's.
 // The session guarantees:
 //  - a QSO given alone (add of one) that goes in reaches its table in one
-//    write before add returns; a batch (add of a span) is judged QSO by QSO
+//    write before add returns, or with its group (group_records); a batch (add of a span) is judged QSO by QSO
 //    alike and what goes in is written when add returns, the new call
 //    records in one write and the further QSOs in another. Either way the
 //    five indexes of CALLS.DAT are open and follow, and a write is the
@@ -47,10 +47,13 @@
 //    an Error part way through: what was written before it stays, whole;
 //  - a dry run judges alike, builds no index and writes nothing;
 //  - opening reads the prefix table and the whole log once; each QSO then
-//    costs a lookup in memory and at most one append (a batch two).
+//    costs a lookup in memory and at most one append (a batch two, a
+//    group two per group).
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -117,6 +120,14 @@ struct ImportSettings {
   // session closes (and only those missing when no call went in): cheaper
   // for a big import, and the same indexes.
   long expected_qsos = 0;
+  // How many new records of a table at most wait to be written together
+  // (1: each QSO that goes in is written before add returns). A group is
+  // written when one of its two parts is full, when the tables are
+  // released and when the session closes: its call records (records, then
+  // the count) before its further QSOs, so that no QSO is counted before
+  // its call. A program killed meanwhile loses the group in work; the same
+  // QSOs given again in a later session add exactly those.
+  std::size_t group_records = 1;
 };
 
 class QsoImport {
@@ -156,7 +167,8 @@ class QsoImport {
   // take them in) over a run of adds, so that each write takes no lock of
   // its own; release_tables() lets waiting readers in between two runs,
   // and finish() releases them too. A reader then sees the tables as they
-  // stand between two runs, every record whole.
+  // stand between two runs, every record whole and the group of the run
+  // written.
   void hold_tables();
   void release_tables();
 
@@ -164,6 +176,8 @@ class QsoImport {
   void open();
 
   void write_batch();
+  // Writes the group in work: the call records, then the further QSOs.
+  void write_group();
 
   table::WorkAreas& db_;
   ImportSettings settings_;
@@ -198,6 +212,10 @@ class QsoImport {
   // A batch's records, written when it ends.
   bool batching_ = false;
   std::vector<state::CallRecord> batch_calls_, batch_qsos_;
+  // The group in work: records as the tables store them, and how many.
+  std::size_t group_records_ = 1;
+  std::string group_calls_, group_qsos_;
+  std::uint32_t group_call_count_ = 0, group_qso_count_ = 0;
 };
 
 // Why the log cannot hold the call (capitals), or "".

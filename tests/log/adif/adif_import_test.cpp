@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <sstream>
 
 #include "adif_fixture.h"
 #include "app/dbfread_check.h"
+#include "schema/data_dir.h"
+#include "table/notice.h"
 
 namespace veldora::adif {
 namespace {
@@ -227,6 +231,45 @@ TEST_F(AdifImport, EveryIndexIsRightAfterwardsAndOtherReadersReadTheTables) {
   }
 }
 
+// The same across the batches the file is read and judged in (2048
+// records each, their room used again for later ones): records the
+// reader refuses before the first and the last record of each batch, and
+// one at the very end after a full batch.
+TEST_F(AdifImport, DamagedRecordsAtTheEdgesOfTheBatchesKeepTheirPlace) {
+  write_log({}, {});
+  const std::string rest = "<QSO_DATE:8>19900101<BAND:2>2m<MODE:2>CW<PROP_MODE:2>MS<EOR>\n";
+  const int records = 40 * 2048;
+  std::string file;
+  std::vector<int> lines;
+  int line = 0, no_call = 0;
+  for (int k = 0; k < records; ++k) {
+    std::string call = "DK";
+    for (int v = k, i = 0; i < 4; ++i, v /= 26) call += static_cast<char>('A' + v % 26);
+    if (k % 2048 == 0 || k % 2048 == 2047) {
+      file += "<CALL:6>" + call + "<NAME:90>Hans" + rest;
+      lines.push_back(++line);
+    }
+    if (k % 5000 == 2047) {
+      file += rest;
+      lines.push_back(++line);
+      ++no_call;
+    } else {
+      file += "<CALL:6>" + call + rest;
+      ++line;
+    }
+  }
+  file += "<CALL:5>DK1GG<QSO_DATE:8>19900101<BAND:2>2m";  // no <EOR>
+  lines.push_back(++line);
+  const ImportSummary s = run(file);
+  std::vector<int> found;
+  for (const formats::adif::Problem& p : s.damaged) found.push_back(p.line);
+  EXPECT_EQ(found, lines);
+  EXPECT_EQ(s.unreadable, 2 * 40 + 1);
+  EXPECT_EQ(s.records, records);
+  EXPECT_EQ(s.calls_added, records - no_call);
+  EXPECT_EQ(rows(schema::kCalls).size(), static_cast<std::size_t>(records - no_call));
+}
+
 // The Nth change of a file fails, for every N until an import runs
 // through: what is on disk then is whole records, readable with their
 // indexes, and a second import completes the log.
@@ -252,6 +295,85 @@ TEST_F(AdifImport, AFailedImportLeavesWholeRecords) {
     EXPECT_EQ(rows(schema::kQso).size(), 7u) << "run " << n;
     EXPECT_EQ(again.duplicates + again.calls_added + again.qsos_added, 10) << "run " << n;
   });
+}
+
+// The import writes its new records in groups. A program killed at any
+// write of one: once a command takes the directory again, other readers
+// find whole records as many as the counts say, no further QSO without
+// its call record, and the same file imported again makes the log of an
+// import that was never killed.
+TEST_F(AdifImport, AKillAtAnyWriteOfAGroupLosesNothingASecondRunAdds) {
+  // More new calls than a group holds, each followed by a further QSO: a
+  // group's QSOs need its call records.
+  std::string file;
+  for (int i = 0; i < 4500; ++i) {
+    std::string call = "DK1";
+    for (int v = i, k = 0; k < 3; ++k, v /= 26) call += static_cast<char>('A' + v % 26);
+    for (const char* date : {"19900101", "19910101"})
+      file += "<CALL:6>" + call + "<QSO_DATE:8>" + date + "<BAND:2>2m<MODE:3>SSB<PROP_MODE:2>TR<EOR>\n";
+  }
+  write_log({}, {});
+  const std::string calls = table::testing::slurp(at(schema::kCalls.file));
+  const std::string qsos = table::testing::slurp(at(schema::kQso.file));
+  run(file);
+  const Rows whole_calls = rows(schema::kCalls), whole_qsos = rows(schema::kQso);
+  ASSERT_EQ(whole_calls.size(), 4500u);
+  ASSERT_EQ(whole_qsos.size(), 4500u);
+  const bool dbfread = test::dbfread_available();
+  // Counted and read records, then records lacking a value, then QSOs without their call.
+  const std::string check =
+      "import sys\n"
+      "from dbfread import DBF\n"
+      "c, q = DBF(sys.argv[1]), DBF(sys.argv[2])\n"
+      "cr, qr = list(c), list(q)\n"
+      "known = set(r['CALL'] for r in cr)\n"
+      "print(c.header.numrecords, len(cr), q.header.numrecords, len(qr),"
+      " sum(not (r['CALL'] and r['DATUM'] and r['MODE'] and r['PROP']) for r in cr + qr),"
+      " sum(r['CALL'] not in known for r in qr))\n";
+  const table::NoticeSink before = table::set_notice_sink([](const std::string&) {});
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE("killed at write " + std::to_string(n));
+    table::testing::spit(at(schema::kCalls.file), calls);
+    table::testing::spit(at(schema::kQso.file), qsos);
+    for (const table::IndexFile& ix : schema::kCalls.indexes) std::filesystem::remove(at(ix.file));
+    const int status = table::testing::exit_of_child_killed_at(n, [&](table::FileSystem& fs) {
+      table::WorkAreas db(fs);
+      ImportSummary s;
+      try {
+        import_adif(db, file, opt, s);
+      } catch (const Error&) {
+        ::_exit(1);
+      }
+    });
+    ASSERT_GE(status, 0);
+    {
+      table::DirLock lock;  // mends what the kill left, as every command does
+      ASSERT_EQ(schema::lock_data_dir(lock, dir), "");
+    }
+    if (dbfread) {
+      const auto found = test::python_output(check, at(schema::kCalls.file) + " " + at(schema::kQso.file));
+      ASSERT_TRUE(found);
+      std::istringstream in(*found);
+      long counted_calls, read_calls, counted_qsos, read_qsos, lacking, without_call;
+      in >> counted_calls >> read_calls >> counted_qsos >> read_qsos >> lacking >> without_call;
+      ASSERT_TRUE(in) << *found;
+      EXPECT_EQ(counted_calls, read_calls);
+      EXPECT_EQ(counted_qsos, read_qsos);
+      EXPECT_EQ(lacking, 0);
+      EXPECT_EQ(without_call, 0);
+    }
+    const ImportSummary again = run(file);
+    EXPECT_EQ(again.damaged.size(), 0u);
+    EXPECT_EQ(rows(schema::kCalls), whole_calls);
+    EXPECT_EQ(rows(schema::kQso), whole_qsos);
+    if (status == 0) {
+      EXPECT_GT(n, 4);  // the import wrote at all
+      break;
+    }
+    ASSERT_EQ(status, table::testing::FaultyFileSystem::kKilled);
+    ASSERT_LT(n, 400);
+  }
+  table::set_notice_sink(before);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // doubles none: the next drain finds what went in before the kill by the
 // QSO import's count of the log, whatever the inbox says of it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -48,18 +46,9 @@ TEST_F(InboxKill, AKillAtAnyWriteOfADrainLosesAndDoublesNothing) {
   for (long n = 1;; ++n) {
     SCOPED_TRACE("killed at write " + std::to_string(n));
     fill();
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      table::testing::FaultyFileSystem fs(table::posix_file_system());
-      fs.kill = true;
-      fs.fail_at = n;
-      drain(1000000, fs);
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
+    const int status =
+        table::testing::exit_of_child_killed_at(n, [&](table::FileSystem& fs) { drain(1000000, fs); });
+    ASSERT_GE(status, 0);
     // The program starts again and drains what it finds.
     InboxDrain again(dir);
     table::WorkAreas db;
@@ -67,12 +56,12 @@ TEST_F(InboxKill, AKillAtAnyWriteOfADrainLosesAndDoublesNothing) {
     EXPECT_EQ(sorted(qsos()), expected);
     const std::string now = statuses();
     EXPECT_EQ(now.find('N'), std::string::npos) << now;
-    if (WEXITSTATUS(status) == 0) {
+    if (status == 0) {
       EXPECT_GT(n, 3);  // the drain writes at all
       EXPECT_EQ(now, marked);
       break;
     }
-    ASSERT_EQ(WEXITSTATUS(status), table::testing::FaultyFileSystem::kKilled);
+    ASSERT_EQ(status, table::testing::FaultyFileSystem::kKilled);
   }
 }
 
