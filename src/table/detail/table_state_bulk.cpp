@@ -93,12 +93,14 @@ void TableState::build(const std::vector<OpenIndex*>& ixs, const std::function<v
     // The entries go in sorted order straight into the block the index takes.
     RecordBuffer entries;
     if (!entries.reserve(n * e)) raise(*site_, ErrorClass::fatal, "out of memory");
-    char* out = entries.data();
-    for (std::size_t j = 0; j < n; ++j, out += e) {
-      if (j + 16 < n) __builtin_prefetch(held + std::size_t{order[j + 16]} * k);
-      std::memcpy(out, held + std::size_t{order[j]} * k, k);
-      Index::put_recno(out + k, order[j] + 1);
-    }
+    for_each_piece(n, kThreadedBuild, [&](std::size_t begin, std::size_t end) {
+      char* out = entries.data() + begin * e;
+      for (std::size_t j = begin; j < end; ++j, out += e) {
+        if (j + 16 < end) __builtin_prefetch(held + std::size_t{order[j + 16]} * k);
+        std::memcpy(out, held + std::size_t{order[j]} * k, k);
+        Index::put_recno(out + k, order[j] + 1);
+      }
+    });
     keys.release();
     ix.index.adopt(std::move(entries), n);
     ix.changes.clear();
