@@ -13,6 +13,7 @@
 #include "stats/stat_record.h"
 #include "stats/stat_rows.h"
 #include "stats/stat_screens.h"
+#include "table/record_buffer.h"
 #include "table/work_areas.h"
 #include "table/file_replacement.h"
 #include "table/work_files.h"
@@ -256,9 +257,14 @@ void install_statistics(state::Context& cx) {
     con.cursor_on(true);
     notice(con, " sorting statistics-file ... ");
     if (rows) order = rows->in_stat_dat_order();
-    write_rows(cx, stat_new, fields, rows ? &*rows : nullptr, order);
-    // The contest file's records are taken while the log is open.
-    if (rows) kon = rows->contest_rows();
+    // The contest file's records are taken while the log is open, side by
+    // side with writing STAT.DAT: both only read the rows.
+    run_pieces(2, [&](std::size_t piece) {
+      if (piece == 0)
+        write_rows(cx, stat_new, fields, rows ? &*rows : nullptr, order);
+      else if (rows)
+        kon = rows->contest_rows();
+    });
     order = {};
     write_rows(cx, kon_new, fields, rows ? &*rows : nullptr, kon);
     cx.statistics->dx_calls = static_cast<int>(kon.size());
@@ -268,6 +274,9 @@ void install_statistics(state::Context& cx) {
   // tables are read again when next opened.
   db.forget_kept(schema::kCalls.file);
   db.forget_kept(schema::kQso.file);
+  // Their blocks are not kept for reuse either: STAT.DAT and its index
+  // keys and entries are bigger, and would come on top of them.
+  table::RecordBuffer::drop_kept();
   remove_if_there(cx, schema::kStatTmp.file);
 
   notice(con, " creating sort-files ... ");

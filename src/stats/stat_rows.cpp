@@ -1,6 +1,7 @@
 #include "stats/stat_rows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -80,49 +81,71 @@ struct Keyed {
   StatRow row() const { return {call, qso}; }
 };
 
-// A stable sort of n rows by their numbers, `spare` as large: least
-// significant digit first, 11 bits at a time, passing over digits that are
-// the same in every row (the high ones, mostly). Each pass counts and
-// moves the rows in pieces side by side; a piece's rows of one digit go
-// after those of the pieces before it, so the order of equal digits stays.
+// A stable sort of n rows by their numbers, `spare` as large. The rows
+// are first split by their highest 11 bits that differ, counted and moved
+// in pieces side by side (a piece's rows of one digit go after those of
+// the pieces before it, so the order of equal numbers stays); then each
+// group is sorted on the bits below, least significant digit first, 11
+// bits at a time, passing over digits that are the same in every row, the
+// groups side by side.
 void sort_keyed(Keyed* v, Keyed* spare, std::size_t n) {
   constexpr int kBits = 11;
-  constexpr std::size_t kDigits = (64 + kBits - 1) / kBits, kRadix = std::size_t{1} << kBits;
+  constexpr std::size_t kRadix = std::size_t{1} << kBits;
   if (n == 0) return;
-  // The digits that differ between rows: those where some row differs
-  // from the first in them.
   std::uint64_t differ = 0;
   for (std::size_t i = 1; i < n; ++i) differ |= v[i].key ^ v[0].key;
+  if (differ == 0) return;
+  const int high = 63 - __builtin_clzll(differ);
+  const int top = std::max(0, high - (kBits - 1));
+  auto top_digit = [top](const Keyed& k) { return static_cast<std::size_t>(k.key >> top) & (kRadix - 1); };
   const std::size_t pieces = piece_count(n, 1 << 16);
-  std::vector<std::uint32_t> counts(pieces * kRadix);
-  Keyed *from = v, *to = spare;
-  for (std::size_t d = 0; d < kDigits; ++d) {
-    const int shift = static_cast<int>(d) * kBits;
-    if (((differ >> shift) & (kRadix - 1)) == 0) continue;
-    // Each piece counts its own digits in the order the rows stand now.
-    std::fill(counts.begin(), counts.end(), 0);
-    run_pieces(pieces, [&](std::size_t p) {
-      std::uint32_t* c = &counts[p * kRadix];
-      for (std::size_t i = piece_start(n, pieces, p), end = piece_start(n, pieces, p + 1); i < end; ++i)
-        ++c[(from[i].key >> shift) & (kRadix - 1)];
-    });
-    // Where each piece's rows of each digit go.
-    std::uint32_t at = 0;
-    for (std::size_t b = 0; b < kRadix; ++b)
-      for (std::size_t p = 0; p < pieces; ++p) {
-        std::uint32_t& c = counts[p * kRadix + b];
-        const std::uint32_t here = c;
-        c = at;
-        at += here;
-      }
-    run_pieces(pieces, [&](std::size_t p) {
-      std::uint32_t* place = &counts[p * kRadix];
-      for (std::size_t i = piece_start(n, pieces, p), end = piece_start(n, pieces, p + 1); i < end; ++i)
-        to[place[(from[i].key >> shift) & (kRadix - 1)]++] = from[i];
-    });
-    std::swap(from, to);
+  std::vector<std::uint32_t> counts(pieces * kRadix, 0);
+  run_pieces(pieces, [&](std::size_t p) {
+    std::uint32_t* c = &counts[p * kRadix];
+    for (std::size_t i = piece_start(n, pieces, p), end = piece_start(n, pieces, p + 1); i < end; ++i) ++c[top_digit(v[i])];
+  });
+  // Where each piece's rows of each digit go, and where each group begins.
+  std::vector<std::uint32_t> group(kRadix + 1);
+  std::uint32_t at = 0;
+  for (std::size_t b = 0; b < kRadix; ++b) {
+    group[b] = at;
+    for (std::size_t p = 0; p < pieces; ++p) {
+      std::uint32_t& c = counts[p * kRadix + b];
+      const std::uint32_t here = c;
+      c = at;
+      at += here;
+    }
   }
-  if (from != v) std::copy(from, from + n, v);
+  group[kRadix] = at;
+  run_pieces(pieces, [&](std::size_t p) {
+    std::uint32_t* place = &counts[p * kRadix];
+    for (std::size_t i = piece_start(n, pieces, p), end = piece_start(n, pieces, p + 1); i < end; ++i)
+      spare[place[top_digit(v[i])]++] = v[i];
+  });
+  // Each group on the bits below its digit, taken by whichever piece is free.
+  std::atomic<std::size_t> taken{0};
+  run_pieces(pieces, [&](std::size_t) {
+    std::vector<std::uint32_t> count(kRadix);
+    for (std::size_t g; (g = taken.fetch_add(1)) < kRadix;) {
+      const std::size_t begin = group[g], len = group[g + 1] - begin;
+      Keyed *from = spare + begin, *to = v + begin;
+      for (int shift = 0; shift < top && len > 1; shift += kBits) {
+        const std::uint64_t mask = (std::uint64_t{1} << std::min(kBits, top - shift)) - 1;
+        if (((differ >> shift) & mask) == 0) continue;
+        std::fill(count.begin(), count.end(), 0u);
+        for (std::size_t i = 0; i < len; ++i) ++count[(from[i].key >> shift) & mask];
+        std::uint32_t sum = 0;
+        for (auto& c : count) {
+          const std::uint32_t here = c;
+          c = sum;
+          sum += here;
+        }
+        for (std::size_t i = 0; i < len; ++i) to[count[(from[i].key >> shift) & mask]++] = from[i];
+        std::swap(from, to);
+      }
+      if (from != v + begin) std::copy(from, from + len, v + begin);
+    }
+  });
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ bool RecordBuffer::reserve(std::size_t bytes) {
   return true;
 }
 
+void RecordBuffer::drop_kept() {}
+
 #else
 
 // The kept blocks: a log with its five indexes and a lookup table with
@@ -87,6 +89,14 @@ void RecordBuffer::release() {
   }
   data_ = nullptr;
   capacity_ = 0;
+}
+
+void RecordBuffer::drop_kept() {
+  std::lock_guard<std::mutex> hold(spares_lock);
+  for (auto& s : spares) {
+    if (s.data) ::munmap(s.data, s.size);
+    s = {};
+  }
 }
 
 bool RecordBuffer::reserve(std::size_t bytes) {

@@ -35,6 +35,9 @@ class RecordBuffer {
   bool reserve(std::size_t bytes);
   // Gives the block back for reuse.
   void release();
+  // Gives the kept blocks back to the system: for a step that has closed
+  // tables it will not open again and goes on to take much memory anew.
+  static void drop_kept();
 
  private:
   char* data_ = nullptr;

@@ -14,6 +14,7 @@
 #include "table/index.h"
 #include "table/index_file.h"
 #include "table/key.h"
+#include "table/key_sort.h"
 #include "table/little_endian.h"
 #include "table_fixture.h"
 
@@ -357,6 +358,44 @@ TEST_F(IndexTest, IndexesBuiltTogetherEachKeepTheirOrder) {
     EXPECT_EQ(count, n);
     db.close();
     EXPECT_EQ(slurp("WC.IDX"), before) << "taken as it was written";
+  }
+}
+
+// Keys enough to be split by their first two bytes and sorted group by
+// group side by side: the order of one stable sort, whatever the groups.
+TEST(KeySort, ManyKeysComeInTheOrderOfOneStableSort) {
+  struct Case {
+    const char* what;
+    std::size_t key_len;
+    unsigned first_bytes;  // distinct values of the first two bytes (0: any byte)
+    unsigned other_bytes;  // distinct values of the rest, from 'A' (0: any byte)
+  };
+  const Case cases[] = {
+      {"one big group and small ones, duplicates", 15, 5, 3},
+      {"every key equal", 6, 1, 1},
+      {"any bytes, many tiny groups", 6, 0, 0},
+      {"three bytes, groups decided by one more", 3, 40, 0},
+      {"locator-like, a few big groups", 6, 18, 10},
+  };
+  const std::size_t n = 300000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mt19937 rng(11);
+    std::string keys(n * c.key_len, '\0');
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t b = 0; b < c.key_len; ++b) {
+        const unsigned kinds = b < 2 ? c.first_bytes : c.other_bytes;
+        // Skewed: the first kind of the first byte is drawn most often.
+        const unsigned pick = kinds == 0 ? rng() % 256 : (b == 0 && rng() % 2 ? 0 : rng() % kinds);
+        keys[i * c.key_len + b] = static_cast<char>(kinds == 0 ? pick : 'A' + pick);
+      }
+    }
+    std::vector<std::uint32_t> want(n);
+    for (std::size_t i = 0; i < n; ++i) want[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(want.begin(), want.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return std::memcmp(keys.data() + a * c.key_len, keys.data() + b * c.key_len, c.key_len) < 0;
+    });
+    EXPECT_TRUE(sort_keys(keys.data(), c.key_len, n) == want);
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -312,8 +313,10 @@ class TableState {
   void settle(std::uint32_t r, bool forward);
   bool seek_key(const char* key, std::size_t len);
 
-  // Builds every index given from the records in one pass over them.
-  void build(const std::vector<OpenIndex*>& ixs) const;
+  // Builds every index given from the records in one pass over them;
+  // `built(i)` runs as soon as index i is complete, on the thread that
+  // built it.
+  void build(const std::vector<OpenIndex*>& ixs, const std::function<void(std::size_t)>& built = {}) const;
   void build(OpenIndex& ix) const { build(std::vector<OpenIndex*>{&ix}); }
   std::uint64_t key_hash(const Key& key) const;
   void write_index_file(OpenIndex& ix, const TableMark& mark);

@@ -13,6 +13,7 @@
 #include "table/hash.h"
 #include "table/key_sort.h"
 #include "table/little_endian.h"
+#include "base/parallel.h"
 #include "table/detail/table_state.h"
 #include "table/table.h"
 
@@ -73,51 +74,39 @@ std::uint64_t TableState::key_hash(const Key& key) const {
   return table_key_hash(key, records_.data(), layout_.record_len, layout_.count);
 }
 
-void TableState::build(const std::vector<OpenIndex*>& ixs) const {
+void TableState::build(const std::vector<OpenIndex*>& ixs, const std::function<void(std::size_t)>& built) const {
   const std::size_t n = layout_.count, rl = layout_.record_len;
-  // Every key of every index in one pass over the records.
-  std::vector<RecordBuffer> keys(ixs.size());
-  for (std::size_t i = 0; i < ixs.size(); ++i)
-    if (!keys[i].reserve(n * ixs[i]->key.length())) raise(*site_, ErrorClass::fatal, "out of memory");
-  for (std::size_t r = 0; r < n; ++r) {
-    const char* rec = records_.data() + r * rl;
-    for (std::size_t i = 0; i < ixs.size(); ++i) {
-      const std::size_t k = ixs[i]->key.length();
-      ixs[i]->key.encode(rec, keys[i].data() + r * k);
-    }
-  }
-  auto finish = [&](std::size_t i) {
+  // One index after the other, so that only its keys and its sort are held
+  // beside the entries made; its keys are encoded in pieces side by side,
+  // which share nothing but the records, unchanged meanwhile.
+  for (std::size_t i = 0; i < ixs.size(); ++i) {
     OpenIndex& ix = *ixs[i];
     const std::size_t k = ix.key.length(), e = k + 4;
-    const char* held = keys[i].data();
+    RecordBuffer keys;
+    if (!keys.reserve(n * k)) raise(*site_, ErrorClass::fatal, "out of memory");
+    char* held = keys.data();
+    for_each_piece(n, kThreadedBuild, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t r = begin; r < end; ++r) ix.key.encode(records_.data() + r * rl, held + r * k);
+    });
     ix.key_hash = held_key_hash(held, k, n);
     const std::vector<std::uint32_t> order = sort_keys(held, k, n);
     // The entries go in sorted order straight into the block the index takes.
     RecordBuffer entries;
     if (!entries.reserve(n * e)) raise(*site_, ErrorClass::fatal, "out of memory");
-    char* out = entries.data();
-    for (std::size_t j = 0; j < n; ++j, out += e) {
-      if (j + 16 < n) __builtin_prefetch(held + std::size_t{order[j + 16]} * k);
-      std::memcpy(out, held + std::size_t{order[j]} * k, k);
-      Index::put_recno(out + k, order[j] + 1);
-    }
-    keys[i].release();
+    for_each_piece(n, kThreadedBuild, [&](std::size_t begin, std::size_t end) {
+      char* out = entries.data() + begin * e;
+      for (std::size_t j = begin; j < end; ++j, out += e) {
+        if (j + 16 < end) __builtin_prefetch(held + std::size_t{order[j + 16]} * k);
+        std::memcpy(out, held + std::size_t{order[j]} * k, k);
+        Index::put_recno(out + k, order[j] + 1);
+      }
+    });
+    keys.release();
     ix.index.adopt(std::move(entries), n);
     ix.changes.clear();
     ix.change_count = 0;
-  };
-  // Big indexes are sorted side by side; they share nothing but the
-  // records, which stay as they are meanwhile.
-  std::vector<std::exception_ptr> failed(ixs.size());
-  for_each_index(ixs.size(), n >= kThreadedBuild, [&](std::size_t i) {
-    try {
-      finish(i);
-    } catch (...) {
-      failed[i] = std::current_exception();
-    }
-  });
-  for (auto& f : failed)
-    if (f) std::rethrow_exception(f);
+    if (built) built(i);
+  }
 }
 
 namespace {
@@ -375,18 +364,39 @@ void TableState::build_indexes(const std::vector<IndexFile>& files) {
     built.push_back(new_index(files[i].file, keys[i]));
     raw.push_back(built.back().get());
   }
-  build(raw);
   // Each file is flushed before it is renamed into place; on a file system
-  // that allows it the files go out side by side, so their flushes overlap.
+  // that allows it an index goes out on a thread of its own as soon as it
+  // is built, while the next one is built.
   std::vector<std::exception_ptr> failed(built.size());
   const TableMark now = mark(false);
-  for_each_index(built.size(), fs_.concurrent(), [&](std::size_t i) {
+  auto write = [&](std::size_t i) {
     try {
       write_index_file(*built[i], now);
     } catch (...) {
       failed[i] = std::current_exception();
     }
-  });
+  };
+  std::vector<std::thread> writers;
+  auto join = [&writers] {
+    for (auto& w : writers) w.join();
+    writers.clear();
+  };
+  try {
+    build(raw, [&](std::size_t i) {
+      if (fs_.concurrent() && layout_.count >= kThreadedBuild && i + 1 < built.size()) {
+        try {
+          writers.emplace_back(write, i);
+          return;
+        } catch (const std::system_error&) {
+        }
+      }
+      write(i);
+    });
+  } catch (...) {
+    join();
+    throw;
+  }
+  join();
   // The indexes up to the first that could not be written stay open, as
   // when they are written one after the other.
   for (std::size_t i = 0; i < built.size(); ++i) {
