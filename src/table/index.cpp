@@ -189,7 +189,10 @@ bool Index::erase(const char* key, std::uint32_t recno) {
       carve(p.block, p.slot);
     else
       own_all();
+    // Entries out of order (a damaged file) may hide it once moved: then
+    // it is not there, and the file is rebuilt.
     p = find(key, recno);
+    if (p == end()) return false;
   }
   ++version_;
   --size_;
