@@ -22,7 +22,12 @@ void put_text(char* out, std::size_t width, const char* from, std::size_t len) {
   std::memset(out + n, ' ', width - n);
 }
 
-bool in_year_ymd(int ymd, int year) { return year == 0 || (ymd != 0 && ymd / 10000 == year); }
+// Whether a stored date is of the year (0: every year, and no date is read).
+bool of_year(const char* datum, int year) {
+  if (year == 0) return true;
+  const int ymd = stored_ymd(datum);
+  return ymd != 0 && ymd / 10000 == year;
+}
 
 // Fewer distances or lookups than these are done on one thread.
 constexpr std::size_t kPieceOfDistances = 16384;
@@ -239,7 +244,7 @@ StatRows::StatRows(const table::Table& calls, const table::Table& qsos, std::str
     std::vector<std::vector<std::uint32_t>> in_year(parts);
     run_pieces(parts, [&](std::size_t p) {
       for (std::size_t r = piece_start(n, parts, p) + 1, end = piece_start(n, parts, p + 1); r <= end; ++r)
-        if (in_year_ymd(stored_ymd(calls_.at(static_cast<std::uint32_t>(r)) + c_datum_.offset), year)) {
+        if (of_year(calls_.at(static_cast<std::uint32_t>(r)) + c_datum_.offset, year)) {
           in_year[p].push_back(static_cast<std::uint32_t>(r));
           wanted[r - 1] = 1;
         }
@@ -258,7 +263,7 @@ StatRows::StatRows(const table::Table& calls, const table::Table& qsos, std::str
     std::vector<std::vector<std::uint32_t>> in_year(parts);
     run_pieces(parts, [&](std::size_t p) {
       for (std::size_t q = piece_start(nq, parts, p) + 1, end = piece_start(nq, parts, p + 1); q <= end; ++q)
-        if (in_year_ymd(stored_ymd(qsos_.at(static_cast<std::uint32_t>(q)) + q_datum_.offset), year))
+        if (of_year(qsos_.at(static_cast<std::uint32_t>(q)) + q_datum_.offset, year))
           in_year[p].push_back(static_cast<std::uint32_t>(q));
     });
     if (parts == 1) picked = std::move(in_year[0]);
