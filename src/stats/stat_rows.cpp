@@ -22,7 +22,12 @@ void put_text(char* out, std::size_t width, const char* from, std::size_t len) {
   std::memset(out + n, ' ', width - n);
 }
 
-bool in_year_ymd(int ymd, int year) { return year == 0 || (ymd != 0 && ymd / 10000 == year); }
+// Whether a stored date is of the year (0: every year, and no date is read).
+bool of_year(const char* datum, int year) {
+  if (year == 0) return true;
+  const int ymd = stored_ymd(datum);
+  return ymd != 0 && ymd / 10000 == year;
+}
 
 // Fewer distances or lookups than these are done on one thread.
 constexpr std::size_t kPieceOfDistances = 16384;
@@ -239,7 +244,7 @@ StatRows::StatRows(const table::Table& calls, const table::Table& qsos, std::str
     std::vector<std::vector<std::uint32_t>> in_year(parts);
     run_pieces(parts, [&](std::size_t p) {
       for (std::size_t r = piece_start(n, parts, p) + 1, end = piece_start(n, parts, p + 1); r <= end; ++r)
-        if (in_year_ymd(stored_ymd(calls_.at(static_cast<std::uint32_t>(r)) + c_datum_.offset), year)) {
+        if (of_year(calls_.at(static_cast<std::uint32_t>(r)) + c_datum_.offset, year)) {
           in_year[p].push_back(static_cast<std::uint32_t>(r));
           wanted[r - 1] = 1;
         }
@@ -258,7 +263,7 @@ StatRows::StatRows(const table::Table& calls, const table::Table& qsos, std::str
     std::vector<std::vector<std::uint32_t>> in_year(parts);
     run_pieces(parts, [&](std::size_t p) {
       for (std::size_t q = piece_start(nq, parts, p) + 1, end = piece_start(nq, parts, p + 1); q <= end; ++q)
-        if (in_year_ymd(stored_ymd(qsos_.at(static_cast<std::uint32_t>(q)) + q_datum_.offset), year))
+        if (of_year(qsos_.at(static_cast<std::uint32_t>(q)) + q_datum_.offset, year))
           in_year[p].push_back(static_cast<std::uint32_t>(q));
     });
     if (parts == 1) picked = std::move(in_year[0]);
@@ -327,12 +332,54 @@ StatRows::StatRows(const table::Table& calls, const table::Table& qsos, std::str
 
 void StatRows::measure(std::string_view own_locator, const std::vector<char>& wanted) {
   const std::string own(own_locator);
+  // Far fewer locators than calls: each wanted call's locator as a number
+  // (0: none wanted), then each distinct one measured once, the numbers
+  // split among the pieces by their hashes.
+  std::vector<std::uint64_t> keys(wanted.size());
   for_each_piece(wanted.size(), kPieceOfDistances, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       CallFacts& f = facts_[i];
       put_text(f.loc, 6, calls_.at(static_cast<std::uint32_t>(i + 1)) + c_loc_.offset, c_loc_.len);
       f.square = static_cast<std::uint16_t>(grid_square(std::string_view(f.loc, 6)));
-      f.dist = wanted[i] ? stat_distance(own, std::string_view(f.loc, 6)) : 0;
+      f.dist = 0;
+      std::uint64_t k = 0;
+      if (wanted[i]) {
+        std::memcpy(&k, f.loc, 6);
+        k |= std::uint64_t{1} << 56;
+      }
+      keys[i] = k;
+    }
+  });
+  auto hash = [](std::uint64_t k) { return k * 0x9E3779B97F4A7C15ull; };
+  const std::size_t shards = piece_count(wanted.size(), kPieceOfDistances);
+  run_pieces(shards, [&](std::size_t s) {
+    struct Slot {
+      std::uint64_t key = 0;
+      std::int32_t dist = 0;
+    };
+    std::vector<Slot> table(1024);
+    std::size_t used = 0;
+    auto place = [&](std::uint64_t k) -> Slot& {
+      const std::size_t mask = table.size() - 1;
+      for (std::size_t at = (hash(k) >> 20) & mask;; at = (at + 1) & mask)
+        if (table[at].key == k || table[at].key == 0) return table[at];
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const std::uint64_t k = keys[i];
+      if (k == 0 || (hash(k) >> 58) % shards != s) continue;
+      Slot& slot = place(k);
+      if (slot.key == 0) {
+        slot = {k, stat_distance(own, std::string_view(facts_[i].loc, 6))};
+        if (++used * 2 > table.size()) {
+          std::vector<Slot> old(table.size() * 2);
+          old.swap(table);
+          for (const Slot& o : old)
+            if (o.key) place(o.key) = o;
+          facts_[i].dist = place(k).dist;
+          continue;
+        }
+      }
+      facts_[i].dist = slot.dist;
     }
   });
 }

@@ -55,22 +55,32 @@ void csv_row(std::ostream& out, const std::vector<std::string>& fields) {
 }
 
 // What make(i, buf) appends for each i of 0 .. n (whole lines, or
-// nothing), made a piece each side by side, and written in order; never
-// more than a few pieces are held at once.
+// nothing), made a piece each side by side, and written in order; while a
+// round of pieces is made, the round before is written, so that never more
+// than two rounds are held at once.
 void write_made(std::ostream& out, std::size_t n, const std::function<void(std::size_t, std::string&)>& make) {
   constexpr std::size_t kPiece = 1 << 15;
-  const std::size_t workers = piece_count(n, kPiece);
-  std::vector<std::string> bufs(workers);
-  for (std::size_t at = 0; at < n; at += workers * kPiece) {
-    const std::size_t round_end = std::min(n, at + workers * kPiece);
+  const std::size_t workers = piece_count(n, kPiece), round = workers * kPiece;
+  std::vector<std::string> bufs[2] = {std::vector<std::string>(workers), std::vector<std::string>(workers)};
+  std::vector<std::string>* made = nullptr;  // the round before, not yet written
+  std::size_t made_pieces = 0;
+  auto write = [&] {
+    for (std::size_t p = 0; p < made_pieces; ++p) out << (*made)[p];
+  };
+  for (std::size_t at = 0, r = 0; at < n; at += round, ++r) {
+    const std::size_t round_end = std::min(n, at + round);
     const std::size_t pieces = (round_end - at + kPiece - 1) / kPiece;
-    run_pieces(pieces, [&](std::size_t p) {
-      std::string& b = bufs[p];
+    std::vector<std::string>& fill = bufs[r % 2];
+    run_pieces(pieces + (made ? 1 : 0), [&](std::size_t p) {
+      if (p == pieces) return write();
+      std::string& b = fill[p];
       b.clear();
       for (std::size_t i = at + p * kPiece, end = std::min(round_end, at + (p + 1) * kPiece); i < end; ++i) make(i, b);
     });
-    for (std::size_t p = 0; p < pieces; ++p) out << bufs[p];
+    made = &fill;
+    made_pieces = pieces;
   }
+  if (made) write();
 }
 
 // YYYY-MM-DD, or "" for the empty date.
