@@ -195,19 +195,10 @@ int build_contest_file(state::Context& cx, const std::string& source, const std:
   use_stat_table(cx, source);
   table::Table* t = db.table();
   if (!t) return 0;
-  // The first record of each call at 500 km or more, in the order of the
-  // statistics file; the sort on the call keeps it first.
-  std::vector<char> take(std::size_t{t->reccount()} + 2, 0);
-  const StatFileRecords records(*t);
-  ContestPicker picker(records.size() / 4 + 1024);
-  int n = 0;
-  for (std::size_t i = 0; i < records.size(); ++i)
-    if ((take[i + 1] = picker.take(records.call(i), records.dist(i)))) ++n;
-  t->set_filter([&take](const table::Table& r) { return take[r.recno()] != 0; });
-  db.sort_to(target, {"CALL"});
-  t->set_filter({});
+  const std::vector<std::uint32_t> numbers = contest_record_numbers(StatFileRecords(*t));
+  t->copy_to(target, numbers);
   db.close();
-  return n;
+  return static_cast<int>(numbers.size());
 }
 
 void install_statistics(state::Context& cx) {
