@@ -249,15 +249,20 @@ void install_statistics(state::Context& cx) {
     notice(con, " sorting statistics-file ... ");
     if (rows) order = rows->in_stat_dat_order();
     // The contest file's records are taken while the log is open, side by
-    // side with writing STAT.DAT: both only read the rows.
+    // side with writing STAT.DAT: both only read the rows. Where the file
+    // system takes writes from two threads, the contest file is written
+    // beside STAT.DAT too.
+    const bool side_by_side = db.fs().concurrent();
     run_pieces(2, [&](std::size_t piece) {
-      if (piece == 0)
+      if (piece == 0) {
         write_rows(cx, stat_new, fields, rows ? &*rows : nullptr, order);
-      else if (rows)
-        kon = rows->contest_rows();
+      } else {
+        if (rows) kon = rows->contest_rows();
+        if (side_by_side) write_rows(cx, kon_new, fields, rows ? &*rows : nullptr, kon);
+      }
     });
     order = {};
-    write_rows(cx, kon_new, fields, rows ? &*rows : nullptr, kon);
+    if (!side_by_side) write_rows(cx, kon_new, fields, rows ? &*rows : nullptr, kon);
     cx.statistics->dx_calls = static_cast<int>(kon.size());
   }
   db.close_all();
