@@ -195,19 +195,10 @@ int build_contest_file(state::Context& cx, const std::string& source, const std:
   use_stat_table(cx, source);
   table::Table* t = db.table();
   if (!t) return 0;
-  // The first record of each call at 500 km or more, in the order of the
-  // statistics file; the sort on the call keeps it first.
-  std::vector<char> take(std::size_t{t->reccount()} + 2, 0);
-  const StatFileRecords records(*t);
-  ContestPicker picker(records.size() / 4 + 1024);
-  int n = 0;
-  for (std::size_t i = 0; i < records.size(); ++i)
-    if ((take[i + 1] = picker.take(records.call(i), records.dist(i)))) ++n;
-  t->set_filter([&take](const table::Table& r) { return take[r.recno()] != 0; });
-  db.sort_to(target, {"CALL"});
-  t->set_filter({});
+  const std::vector<std::uint32_t> numbers = contest_record_numbers(StatFileRecords(*t));
+  t->copy_to(target, numbers);
   db.close();
-  return n;
+  return static_cast<int>(numbers.size());
 }
 
 void install_statistics(state::Context& cx) {
@@ -258,15 +249,20 @@ void install_statistics(state::Context& cx) {
     notice(con, " sorting statistics-file ... ");
     if (rows) order = rows->in_stat_dat_order();
     // The contest file's records are taken while the log is open, side by
-    // side with writing STAT.DAT: both only read the rows.
+    // side with writing STAT.DAT: both only read the rows. Where the file
+    // system takes writes from two threads, the contest file is written
+    // beside STAT.DAT too.
+    const bool side_by_side = db.fs().concurrent();
     run_pieces(2, [&](std::size_t piece) {
-      if (piece == 0)
+      if (piece == 0) {
         write_rows(cx, stat_new, fields, rows ? &*rows : nullptr, order);
-      else if (rows)
-        kon = rows->contest_rows();
+      } else {
+        if (rows) kon = rows->contest_rows();
+        if (side_by_side) write_rows(cx, kon_new, fields, rows ? &*rows : nullptr, kon);
+      }
     });
     order = {};
-    write_rows(cx, kon_new, fields, rows ? &*rows : nullptr, kon);
+    if (!side_by_side) write_rows(cx, kon_new, fields, rows ? &*rows : nullptr, kon);
     cx.statistics->dx_calls = static_cast<int>(kon.size());
   }
   db.close_all();

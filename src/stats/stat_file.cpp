@@ -72,6 +72,42 @@ void StatFileRecords::fields(std::size_t i, StatFields& f) const {
   f.dist = dist(i);
 }
 
+std::vector<std::uint32_t> contest_record_numbers(const StatFileRecords& r) {
+  // The far records' calls, ten characters each, in stored order; a stable
+  // sort on them puts each call's first record first among its own.
+  const std::size_t n = r.size();
+  const std::size_t pieces = piece_count(n, std::size_t{1} << 16);
+  std::vector<std::vector<char>> calls(pieces);
+  std::vector<std::vector<std::uint32_t>> numbers(pieces);
+  run_pieces(pieces, [&](std::size_t p) {
+    for (std::size_t i = piece_start(n, pieces, p), end = piece_start(n, pieces, p + 1); i < end; ++i) {
+      if (r.dist(i) < kContestDistance) continue;
+      const std::string_view call = r.call(i);
+      const std::size_t at = calls[p].size();
+      calls[p].resize(at + 10, ' ');
+      std::memcpy(calls[p].data() + at, call.data(), std::min<std::size_t>(call.size(), 10));
+      numbers[p].push_back(static_cast<std::uint32_t>(i + 1));
+    }
+  });
+  std::vector<char> keys;
+  std::vector<std::uint32_t> far;
+  for (std::size_t p = 0; p < pieces; ++p) {
+    keys.insert(keys.end(), calls[p].begin(), calls[p].end());
+    far.insert(far.end(), numbers[p].begin(), numbers[p].end());
+    calls[p] = {};
+    numbers[p] = {};
+  }
+  std::vector<std::uint32_t> out;
+  const char* last = nullptr;
+  for (std::uint32_t i : table::sort_keys(keys.data(), 10, far.size())) {
+    const char* call = keys.data() + std::size_t{i} * 10;
+    if (last && std::memcmp(last, call, 10) == 0) continue;
+    last = call;
+    out.push_back(far[i]);
+  }
+  return out;
+}
+
 namespace {
 
 // Figures of the records made a piece each side by side (the pieces in

@@ -45,6 +45,10 @@ class StatFileRecords {
   static Slot slot(const table::Table& t, std::string_view name);
 };
 
+// The records of the contest file, as numbers from 1: of each call at
+// kContestDistance or more its first record, in call order.
+std::vector<std::uint32_t> contest_record_numbers(const StatFileRecords& r);
+
 // The country table of the records, as counting them in the order of
 // WAE.STA (country, then call) gives it; `last_call`: the call counted
 // last in that order (the one the progress box shows at the end).

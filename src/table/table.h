@@ -207,6 +207,9 @@ class Table {
   void sort_to(const std::string& target, const std::vector<std::string>& key_fields) {
     s_->sort_to(target, key_fields);
   }
+  // Writes the given records (numbers from 1, in that order, any of them
+  // again) to a new table with the same fields; this table stays as it is.
+  void copy_to(const std::string& target, const std::vector<std::uint32_t>& records) { s_->copy_to(target, records); }
 
  private:
   // The work areas keep a closed table's state for its next opening.

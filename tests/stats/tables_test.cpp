@@ -224,9 +224,10 @@ TEST_F(Tables, ContestResult) {
 
 TEST_F(Tables, ContestFileRebuiltWhenMissing) {
   install_1992();
+  const std::string installed = table::testing::slurp("STAT_KON.DAT");
   std::filesystem::remove("STAT_KON.DAT");
   ASSERT_TRUE(h.run("\"n\"", [&] { contest_evaluation(cx); }));
-  EXPECT_TRUE(exists("STAT_KON.DAT"));
+  EXPECT_EQ(table::testing::slurp("STAT_KON.DAT"), installed);
   EXPECT_EQ(statistics.dx_calls, 2);
   bool told = false;
   for (const auto& sc : h.be.shown()) told = told || sc.text_at(23, 4, 28) == "creating DX-contest file ...";

@@ -294,6 +294,15 @@ TEST_F(Engine, TablesOverTheBytesAsRecordByRecord) {
   EXPECT_EQ(square_lines(square_counts(file, &last_loc)), square_lines(square_counts(records)));
   EXPECT_EQ(last_loc, "RR99XX");
   EXPECT_EQ(month_screen(month_counts(file, 500)), month_screen(month_counts(records, 500)));
+  // The contest file's records: each call's first far record, in call order.
+  const std::vector<StatRecord> kon = contest_records(records);
+  const std::vector<std::uint32_t> numbers = contest_record_numbers(file);
+  ASSERT_EQ(numbers.size(), kon.size());
+  ASSERT_FALSE(kon.empty());
+  for (std::size_t i = 0; i < kon.size(); ++i) {
+    const StatRecord& r = records[numbers[i] - 1];
+    ASSERT_TRUE(r.call == kon[i].call && r.dist == kon[i].dist) << i;
+  }
   t->close();
 }
 

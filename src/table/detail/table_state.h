@@ -126,6 +126,7 @@ class TableState {
   void pack();
   void delete_and_pack();
   void sort_to(const std::string& target, const std::vector<std::string>& key_fields);
+  void copy_to(const std::string& target, const std::vector<std::uint32_t>& records);
   std::vector<std::uint32_t> records_with(int field, std::string_view value);
 
   // --- kept between two openings (table_cache.h)

@@ -631,8 +631,7 @@ void TableState::sort_to(const std::string& target, const std::vector<std::strin
     if (kept_as_bytes(f)) refuse_field(f);
   }
   const Key key = Key::of_fields(fields, layout_);
-  const std::string target_path = fs_.resolve(target);
-  if (same_name(target_path, path_)) raise(*site_, ErrorClass::data, "file already open", target);
+  if (same_name(fs_.resolve(target), path_)) raise(*site_, ErrorClass::data, "file already open", target);
 
   // The records that pass the filter, in the controlling order; the
   // position is put back afterwards.
@@ -651,9 +650,17 @@ void TableState::sort_to(const std::string& target, const std::vector<std::strin
   for (std::size_t i = 0; i < picked.size(); ++i) key.encode(record_at(picked[i]), keys.data() + i * k);
   std::vector<std::uint32_t> order = sort_keys(keys.data(), k, picked.size());
   keys = {};
+  for (std::uint32_t& i : order) i = picked[i];
+  copy_to(target, order);
+}
 
+void TableState::copy_to(const std::string& target, const std::vector<std::uint32_t>& records) {
+  const std::string target_path = fs_.resolve(target);
+  if (same_name(target_path, path_)) raise(*site_, ErrorClass::data, "file already open", target);
+  for (std::uint32_t r : records)
+    if (r < 1 || r > layout_.count) raise(*site_, ErrorClass::data, "record out of range", target);
   FileReplacement out(fs_, target_path);
-  std::string head = new_header(static_cast<std::uint32_t>(picked.size()));
+  std::string head = new_header(static_cast<std::uint32_t>(records.size()));
   int err = out.open();
   if (!err) err = out.write(head.data(), head.size());
   // Records are gathered in sorted order, which is random in memory: a
@@ -661,11 +668,11 @@ void TableState::sort_to(const std::string& target, const std::vector<std::strin
   const std::size_t rl = layout_.record_len;
   const std::size_t per_chunk = std::max<std::size_t>(1, (64 << 10) / rl);
   std::vector<char> chunk(per_chunk * rl);
-  for (std::size_t i = 0; !err && i < order.size();) {
-    std::size_t n = std::min(per_chunk, order.size() - i);
+  for (std::size_t i = 0; !err && i < records.size();) {
+    std::size_t n = std::min(per_chunk, records.size() - i);
     for (std::size_t j = 0; j < n; ++j, ++i) {
-      if (i + 16 < order.size()) __builtin_prefetch(record_at(picked[order[i + 16]]));
-      std::memcpy(chunk.data() + j * rl, record_at(picked[order[i]]), rl);
+      if (i + 16 < records.size()) __builtin_prefetch(record_at(records[i + 16]));
+      std::memcpy(chunk.data() + j * rl, record_at(records[i]), rl);
     }
     err = out.write(chunk.data(), n * rl);
   }
