@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -135,6 +136,8 @@ void BM_EdiImport130Logs(benchmark::State& state) {
   for (int n = 0; n < kEdiFiles; ++n) names.push_back(std::to_string(n));
   edi::EdiOptions opt;
   opt.dir = d.in("log", "");
+  // As the command tells it: the files' lines.
+  for (const std::string& log : logs) opt.expected_qsos += static_cast<long>(std::count(log.begin(), log.end(), '\n'));
   edi::EdiSummary s;
   for (auto _ : state) {
     state.PauseTiming();

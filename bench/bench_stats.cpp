@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "app/demo_data.h"
@@ -233,13 +234,32 @@ BENCHMARK(BM_ContestEvaluationAfterInstall)->Unit(benchmark::kMillisecond);
 
 std::optional<std::string> no_env(const char*) { return std::nullopt; }
 
+// Output that is counted and dropped, as the command's standard output to
+// /dev/null: a growing string would time its own copies.
+class CountingSink : public std::streambuf {
+ public:
+  std::size_t bytes = 0;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) ++bytes;
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    bytes += static_cast<std::size_t>(n);
+    return n;
+  }
+};
+
 void BM_StatsCommand(benchmark::State& state, const char* report) {
   directory();
   for (auto _ : state) {
-    std::ostringstream out, err;
+    CountingSink sink;
+    std::ostream out(&sink);
+    std::ostringstream err;
     if (cli::run_stats_command({".", "--year", "0", "--report", report, "--locator", kLocator}, out, err, no_env) != 0)
       state.SkipWithError(err.str().c_str());
-    state.counters["bytes_out"] = static_cast<double>(out.str().size());
+    state.counters["bytes_out"] = static_cast<double>(sink.bytes);
   }
 }
 BENCHMARK_CAPTURE(BM_StatsCommand, countries, "countries")->Unit(benchmark::kMillisecond);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <ostream>
@@ -53,8 +54,12 @@ int run_import(const std::vector<std::string>& args, std::ostream& err, bool pro
   opt.band_given = line.has("--band");
   if (std::string prop = prop_option(line); !prop.empty()) opt.prop = prop;
   opt.dry_run = line.has("--dry-run");
-  // Every file must be there before anything is written.
-  for (const std::string& f : line.operands) (void)read_file(f);
+  // Every file must be there before anything is written; their lines say
+  // about how many QSOs are coming.
+  for (const std::string& f : line.operands) {
+    const std::string bytes = read_file(f);
+    opt.expected_qsos += static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
+  }
 
   table::DirLock lock;
   lock_log(lock, opt.dir);

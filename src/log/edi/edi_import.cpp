@@ -64,7 +64,7 @@ std::string file_refusal(const formats::edi::Log& log, const EdiOptions& opt, Co
 class Importer {
  public:
   Importer(table::WorkAreas& db, const EdiOptions& opt, EdiSummary& s)
-      : opt_(opt), s_(s), log_(db, {opt.dir, opt.dry_run, opt.today}, s) {}
+      : opt_(opt), s_(s), log_(db, {opt.dir, opt.dry_run, opt.today, opt.expected_qsos}, s) {}
 
   // One file: its QSOs go in together, in one batch of the QSO import.
   void file(const std::string& name, const std::string& bytes) {

@@ -44,6 +44,10 @@ struct EdiOptions {
   std::string prop = "TR";  // the log code every QSO gets
   bool dry_run = false;
   Date today = Date::today();
+  // About how many QSOs the files hold (their lines will do), 0 when not
+  // known: for many files into a small log the indexes are then built at
+  // the end (logbook::ImportSettings::expected_qsos).
+  long expected_qsos = 0;
   // Called with the files done so far and all there are.
   std::function<void(std::size_t, std::size_t)> progress;
 };

@@ -3,8 +3,12 @@
 // read the tables back as rows of trimmed text.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/cp437.h"
@@ -59,6 +63,26 @@ class AdifDir : public table::testing::TempDir {
       if (!failed) return;
       ASSERT_LT(n, 200);
     }
+  }
+
+  // Each of the log's five indexes, opened on its own, takes every call
+  // record, in the order of its key.
+  void expect_indexes_in_order() {
+    table::WorkAreas db;
+    for (const table::IndexFile& ix : schema::kCalls.indexes) {
+      db.use(at(schema::kCalls.file), {table::IndexFile(at(ix.file), ix.key)});
+      std::vector<std::string> keys;
+      for (db.go_top(); !db.eof(); db.skip()) {
+        std::string k;
+        for (std::string_view part : {"WAE", "CALL", "DATUM", "LOC", "DOK"})
+          if (ix.key == part || (ix.key == "WAE+CALL" && (part == "WAE" || part == "CALL"))) k += db.text(part);
+        keys.push_back(k);
+      }
+      EXPECT_EQ(keys.size(), db.reccount()) << ix.file;
+      EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << ix.file;
+      EXPECT_EQ(db.table()->index_count(), 1u) << ix.file;
+    }
+    db.close_all();
   }
 
   // Every record in record order, values trimmed, text in UTF-8.

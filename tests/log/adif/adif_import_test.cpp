@@ -206,21 +206,7 @@ TEST_F(AdifImport, EveryIndexIsRightAfterwardsAndOtherReadersReadTheTables) {
     }
     const ImportSummary s = run(file);
     ASSERT_GT(s.calls_added, 20);
-    table::WorkAreas db;
-    for (const table::IndexFile& ix : schema::kCalls.indexes) {
-      db.use(at(schema::kCalls.file), {table::IndexFile(at(ix.file), ix.key)});
-      std::vector<std::string> keys;
-      for (db.go_top(); !db.eof(); db.skip()) {
-        std::string k;
-        for (std::string_view part : {"WAE", "CALL", "DATUM", "LOC", "DOK"})
-          if (ix.key == part || (ix.key == "WAE+CALL" && (part == "WAE" || part == "CALL"))) k += db.text(part);
-        keys.push_back(k);
-      }
-      EXPECT_EQ(keys.size(), db.reccount()) << ix.file;
-      EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << ix.file;
-      EXPECT_TRUE(db.table()->index_count() == 1);
-    }
-    db.close_all();
+    expect_indexes_in_order();
     if (!test::dbfread_available()) GTEST_SKIP() << "python3-dbfread is not installed";
     auto calls = test::dbfread_summary(at("CALLS.DAT"));
     ASSERT_TRUE(calls);

@@ -164,26 +164,33 @@ TEST_F(EdiImport, ADryRunJudgesAlikeAndWritesNothing) {
 
 // The Nth change of a file fails, for every N until an import runs
 // through: the tables then hold whole records, as many as the summary
-// counts, and a second import completes the log.
+// counts, and a second import completes the log. So with the indexes
+// following each call and with them built at the end (many QSOs told for
+// a small log); the indexes are right afterwards either way.
 TEST_F(EdiImport, AFailedImportLeavesWholeRecordsAndASecondRunCompletesTheLog) {
-  write_log({}, {});
   const std::string header = "PBand=144 MHz\r\nTDate=19950506;19950507\r\n";
   made["1.edi"] = edi_log(header, {"950506;1400;DL1ABC;1;59;001;59;001;;JO62QM;500",
                                    "950506;1410;G4XYZ;2;599;002;599;002;;IO91WM;900",
                                    "950507;0800;DL1ABC;2;599;003;599;003;;JO62QM;500"});
   made["2.edi"] = edi_log(header, {"950506;1500;SM5XYZ;1;59;001;59;001;;JO89AA;1100",
                                    "950507;0900;G4XYZ;1;59;002;59;002;;IO91WM;900"});
-  EdiSummary s;
   const auto read = [&](const std::string& f) { return made[f]; };
-  each_failing_write([&](table::WorkAreas& db) { import_edi(db, {"1.edi", "2.edi"}, read, opt, s = {}); }, [&](long n) {
-    EXPECT_EQ(rows(schema::kCalls).size(), static_cast<std::size_t>(s.calls_added)) << "run " << n;
-    EXPECT_EQ(rows(schema::kQso).size(), static_cast<std::size_t>(s.qsos_added)) << "run " << n;
-    for (const auto& r : rows(schema::kCalls)) EXPECT_TRUE(r[4].size() == 8 && r[5].size() >= 2) << "run " << n;
-    const EdiSummary again = run({"1.edi", "2.edi"});
-    EXPECT_EQ(rows(schema::kCalls).size(), 3u) << "run " << n;
-    EXPECT_EQ(rows(schema::kQso).size(), 2u) << "run " << n;
-    EXPECT_EQ(again.duplicates + again.calls_added + again.qsos_added, 5) << "run " << n;
-  });
+  for (const long told : {0L, 100L}) {
+    SCOPED_TRACE(std::to_string(told) + " QSOs told");
+    opt.expected_qsos = told;
+    write_log({}, {});
+    EdiSummary s;
+    each_failing_write([&](table::WorkAreas& db) { import_edi(db, {"1.edi", "2.edi"}, read, opt, s = {}); }, [&](long n) {
+      EXPECT_EQ(rows(schema::kCalls).size(), static_cast<std::size_t>(s.calls_added)) << "run " << n;
+      EXPECT_EQ(rows(schema::kQso).size(), static_cast<std::size_t>(s.qsos_added)) << "run " << n;
+      for (const auto& r : rows(schema::kCalls)) EXPECT_TRUE(r[4].size() == 8 && r[5].size() >= 2) << "run " << n;
+      const EdiSummary again = run({"1.edi", "2.edi"});
+      EXPECT_EQ(rows(schema::kCalls).size(), 3u) << "run " << n;
+      EXPECT_EQ(rows(schema::kQso).size(), 2u) << "run " << n;
+      EXPECT_EQ(again.duplicates + again.calls_added + again.qsos_added, 5) << "run " << n;
+    });
+    expect_indexes_in_order();
+  }
 }
 
 }  // namespace
